@@ -1,0 +1,25 @@
+# Thin wrapper over CMake. `make run` and `make test` install what is
+# missing, build, and then run Quillday on the samples or the whole suite.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: setup configure build run test clean
+
+setup:
+	@./scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@./scripts/run-samples $(BUILD)
+
+test: build
+	@./scripts/run-tests $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

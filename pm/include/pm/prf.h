@@ -1,0 +1,41 @@
+// Profiles: application name -> key name -> value, kept in files of the
+// binary profile format (docs/profile-format.md).
+//
+// HINI_USERPROFILE is the user's profile: $USER_INI when set, else
+// ${XDG_CONFIG_HOME:-~/.config}/os2/OS2.INI. HINI_PROFILE queries the user
+// profile, then the read-only system profile ($SYSTEM_INI, else
+// /etc/xdg/os2/OS2SYS.INI); writes to it go to the user profile.
+// A handle from PrfOpenProfile names a private profile file.
+#pragma once
+
+#include "pm/os2def.h"
+
+#define HINI_PROFILE ((HINI)0)
+#define HINI_USERPROFILE ((HINI)0xFFFFFFFFu)
+#define HINI_SYSTEMPROFILE ((HINI)0xFFFFFFFEu)
+
+// Opens a private profile by file name. A file that does not exist gives an
+// empty profile that is created on the first write. Returns 0 on failure.
+HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
+BOOL PrfCloseProfile(HINI hini);
+
+// Copies at most *pulBufferMax bytes of the stored value into pBuffer and
+// sets *pulBufferMax to the bytes copied. An absent key leaves the buffer
+// untouched and returns FALSE.
+BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferMax);
+
+// Copies the stored string (cut to fit with its NUL) or, when the key is
+// absent, pszDefault. Returns the bytes copied including the NUL (0 when
+// nothing was copied).
+ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
+                            ULONG ulBufferMax);
+
+// Size of a stored value in bytes; FALSE when the key is absent.
+BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
+
+// Stores ulDataLen bytes. No data (null or length 0) deletes the key; a null
+// key deletes the application.
+BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLen);
+
+// Stores the string with its terminating NUL; a null string deletes the key.
+BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData);

@@ -1,0 +1,86 @@
+// Test seams of the platform layer. Only tests use these.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pm/os2def.h"
+
+// ---- Message boxes ------------------------------------------------------------
+struct PmMessageBoxCall {
+  HWND parent;
+  HWND owner;
+  std::string text;     // as passed, code page 850
+  std::string caption;  // as passed
+  ULONG id;
+  ULONG style;
+};
+// While set, every WinMessageBox is recorded and answered by the handler
+// instead of being shown; an empty function removes it.
+void PmSeamInterceptMessageBoxes(std::function<ULONG(const PmMessageBoxCall&)> handler);
+
+// ---- Clock ----------------------------------------------------------------------
+// While set, PmTime returns what the function returns; an empty function
+// restores the real clock.
+void PmSeamSetClock(std::function<time_t()> clock);
+
+// ---- System information -----------------------------------------------------------
+// The version DosQuerySysInfo reports (QSV_VERSION_MAJOR, QSV_VERSION_MINOR).
+void PmSeamSetSystemVersion(ULONG major, ULONG minor);
+void PmSeamResetSystemVersion();
+
+// ---- Modules and memory --------------------------------------------------------
+// Makes DosLoadModule of this name fail (true) or behave normally (false).
+void PmSeamFailModule(const std::string& moduleName, bool fail);
+// Makes every DosAllocSharedMem fail while set.
+void PmSeamFailSharedMemory(bool fail);
+
+// ---- Window system ----------------------------------------------------------------
+// Runs after a dialog's controls exist and WM_INITDLG has been handled,
+// before its modal loop starts, so a test can drive the dialog by messages
+// (and end it with WinDismissDlg).
+void PmSeamOnDialogCreated(std::function<void(HWND hwndDlg, ULONG idDlg)> hook);
+// Handles every message waiting in the queue, and every Qt event, until
+// nothing is left.
+void PmSeamPumpUntilIdle();
+// Makes the window-system call of this name fail: "WinInitialize",
+// "WinCreateMsgQueue", "WinRegisterClass", "WinCreateStdWindow",
+// "WinStartTimer", "WinCreateHelpInstance", "WinAssociateHelpInstance",
+// "WinOpenClipbrd", "WinEmptyClipbrd".
+void PmSeamFailCall(const std::string& callName, bool fail);
+bool PmSeamCallFails(const std::string& callName);
+
+// ---- Recording presentation space -------------------------------------------------
+// A presentation space that draws nothing, measures with fixed metrics and
+// records every GPI call made on it, for layout tests.
+struct PmRecordingMetrics {
+  // Advance width of one character in the current font; boxHeight is the
+  // character box height in pixels (the font size), selection the FATTR_SEL_* flags.
+  std::function<LONG(unsigned char c, LONG boxHeight, USHORT selection)> advance;
+  // Ascent (TXTBOX_TOPRIGHT y) and descent for a character box height.
+  std::function<LONG(LONG boxHeight)> ascent;
+  std::function<LONG(LONG boxHeight)> descent;
+};
+
+struct PmGpiCall {
+  std::string call;  // "GpiMove", "GpiCharString", "GpiSetCharBreakExtra", "GpiSetColor",
+                     // "GpiCreateLogFont", "GpiSetCharBox", "GpiSetCharSet", "GpiQueryTextBox",
+                     // "WinFillRect"
+  LONG a = 0, b = 0, c = 0, d = 0;  // the call's numbers: x, y / extra / colour / lcid, box ...
+  std::string text;                 // text drawn or measured, face name of a logical font
+  USHORT selection = 0;             // fsSelection of a logical font
+  USHORT codepage = 0;              // usCodePage of a logical font
+};
+
+HPS PmSeamCreateRecordingPS(const PmRecordingMetrics& metrics);
+void PmSeamDestroyRecordingPS(HPS hps);
+const std::vector<PmGpiCall>& PmSeamRecordedCalls(HPS hps);
+void PmSeamClearRecordedCalls(HPS hps);
+// While set, WinBeginPaint and WinGetPS of this window hand out the
+// recording presentation space instead of a real one (0 removes it).
+void PmSeamUseRecordingPS(HWND hwnd, HPS hpsRecording);
+// Face names GpiCreateLogFont treats as installed on a recording
+// presentation space (every other face gives FONT_DEFAULT).
+void PmSeamSetInstalledFaces(const std::vector<std::string>& faces);

@@ -1,0 +1,30 @@
+// Which day slot is shown: the quote methods, the day offset and the
+// current date.
+#pragma once
+
+#include <ctime>
+
+#include "pm/os2def.h"
+
+extern SHORT DayIndex;         // slot read from every package, 0..365
+extern SHORT DayOffset;        // shift set by the day commands
+extern USHORT DayOffsetActive; // a day command was used since the last New
+extern SHORT IncrementIndex;   // the index the Incremental method last took
+extern SHORT RandomSeed;       // 0 until the generator is seeded
+extern struct tm CurrentDate;  // local time as last refreshed
+
+// Reads the clock and stores the local broken-down time as CurrentDate.
+void RefreshCurrentDate();
+
+SHORT DateDayIndex();
+SHORT RandomDayIndex();
+SHORT IncrementalDayIndex();
+
+// DayOffset 0, DayOffsetActive off.
+void ResetDayOffset();
+
+// Chooses DayIndex by the QuoteMethod setting; any other value keeps it.
+void ChooseDayIndex();
+
+// The user-profile key of the Incremental counter.
+constexpr const char* IncrementNumKey = "IncrementNum";

@@ -1,0 +1,45 @@
+// The shown day's readings: one PackageEntry per enabled package that has a
+// reading, in the order the directory search returned the files.
+#pragma once
+
+#include "pm/os2def.h"
+
+constexpr size_t TextPieceSize = 256;  // up to 255 characters and the terminator
+constexpr size_t TitleSize = 41;
+constexpr size_t ReferenceSize = 256;
+constexpr size_t FileNameSize = 13;  // an 8.3 name
+constexpr size_t FaceNameSize = 62;
+constexpr SHORT DefaultFontSize = 18;
+
+// One chunk of a reading's text.
+struct TextPiece {
+  char Text[TextPieceSize];
+  TextPiece* Next;  // the following piece of the same reading, null for the last
+};
+
+// One package's reading for the shown day.
+struct PackageEntry {
+  TextPiece FirstPiece;  // its Next leads to the further pieces; its text is never empty
+  char Marker;           // the package's reference marker, 0 for none
+  char Title[TitleSize];
+  char Reference[ReferenceSize];  // after the marker rules; may be empty
+  char FileName[FileNameSize];    // as found, with its extension
+  char FaceName[FaceNameSize];
+  SHORT FontSize;
+  PackageEntry* Next;
+};
+
+// The head of the EntryList; null when the list is empty. The list owns
+// every entry and each entry the pieces behind its FirstPiece.
+extern PackageEntry* EntryList;
+
+// Rebuilds the EntryList for the current settings and date.
+void LoadDay();
+
+// Releases every entry and piece and leaves the list empty.
+void FreeEntryList();
+
+// The pattern of enabled and disabled package files, and the text file.
+constexpr const char* EnabledPackagePattern = "*.QDP";
+constexpr const char* DisabledPackagePattern = "*.OFF";
+constexpr const char* DayTextFileName = "QUILLDAY.TXT";
