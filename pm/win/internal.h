@@ -1,0 +1,24 @@
+// The seams between the parts of the window system. Internal to pm/win.
+#pragma once
+
+#include <QRect>
+
+#include "pm/os2def.h"
+
+class QPainter;
+class QWidget;
+
+// ---- The window core (window.cpp) -------------------------------------------------
+// The Qt widget that shows a window, or null (object windows, frame controls
+// that are desktop decorations, windows without a widget).
+QWidget* PmWidgetOfWindow(HWND hwnd);
+// The window a widget shows, or 0.
+HWND PmWindowOfWidget(const QWidget* widget);
+
+// ---- Painting (paint.cpp, gpi.cpp) ---------------------------------------------------
+// The window core brackets the WM_PAINT it sends from a widget's paint event
+// with these, so that WinBeginPaint of that window hands out a drawing
+// presentation space on the painter. dirty is the area Qt asks for, in the
+// widget's own (top-left) coordinates.
+void PmBeginWidgetPaint(HWND hwnd, QPainter* painter, const QRect& dirty);
+void PmEndWidgetPaint(HWND hwnd);
