@@ -39,6 +39,15 @@ void LoadDay();
 // Releases every entry and piece and leaves the list empty.
 void FreeEntryList();
 
+// Releases a chain of separately allocated pieces, from piece on (null: none).
+void FreeTextPieces(TextPiece* piece);
+
+// Bounded copies into fixed-width fields of size bytes: at most size - 1
+// characters are kept and the field is always terminated.
+void CopyField(char* field, size_t size, const char* text);
+// Appends text behind what the field holds, within the same bound.
+void AppendField(char* field, size_t size, const char* text);
+
 // The pattern of enabled and disabled package files, and the text file.
 constexpr const char* EnabledPackagePattern = "*.QDP";
 constexpr const char* DisabledPackagePattern = "*.OFF";

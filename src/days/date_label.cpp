@@ -1,0 +1,35 @@
+// The date label of the menu bar: "Wed Sep 3, 1997".
+#include "days/date_label.h"
+
+#include <cstdio>
+
+#include "days/day_index.h"
+
+char DateLabel[DateLabelSize] = "";
+
+namespace {
+
+const char* const DayNames[] = {"Sun ", "Mon ", "Tue ", "Wed ", "Thu ", "Fri ", "Sat "};
+const char* const MonthNames[] = {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ",
+                                  "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
+constexpr int FirstLabelledYear = 93;  // 1993, in years since 1900
+
+// Only a date from 1993 on with a day of the week and a month in range gets a
+// label; anything else would index past the name tables.
+bool HasLabel(const struct tm& date) {
+  return date.tm_year >= FirstLabelledYear && date.tm_wday >= 0 && date.tm_wday <= 6 &&
+         date.tm_mon >= 0 && date.tm_mon <= 11;
+}
+
+}  // namespace
+
+void ComputeDateLabel(char* label, size_t size) {
+  RefreshCurrentDate();
+  if (!label || size == 0) return;
+  if (!HasLabel(CurrentDate)) {
+    label[0] = '\0';
+    return;
+  }
+  snprintf(label, size, "%s%s%i, %li", DayNames[CurrentDate.tm_wday], MonthNames[CurrentDate.tm_mon],
+           CurrentDate.tm_mday, static_cast<long>(CurrentDate.tm_year) + 1900);
+}

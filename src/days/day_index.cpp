@@ -1,0 +1,116 @@
+// The day index: which of a package's 366 slots is shown. All arithmetic is
+// done on 16-bit values, as the stored counter and the offsets are 16-bit.
+#include "days/day_index.h"
+
+#include <cstdlib>
+
+#include "pm/clock.h"
+#include "pm/prf.h"
+#include "shell/globals.h"
+
+SHORT DayIndex = 0;
+SHORT DayOffset = 0;
+USHORT DayOffsetActive = 0;
+SHORT IncrementIndex = 0;
+SHORT RandomSeed = 0;
+struct tm CurrentDate = {};
+
+namespace {
+
+constexpr SHORT SlotCount = 366;
+constexpr SHORT LastSlot = 365;
+constexpr SHORT February29 = 59;     // day of the year of 29 February in a leap year
+constexpr SHORT LeapDaySlot = 355;   // the slot 29 February reads (that of 22 December)
+
+bool IsLeapYear(SHORT year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Folds an index shifted by an offset back into 0..365.
+SHORT WrapIntoSlots(SHORT n) {
+  while (n > LastSlot) n = static_cast<SHORT>(n - SlotCount);
+  while (n < 0) n = static_cast<SHORT>(n + SlotCount);
+  return n;
+}
+
+// A counter found in the profile outside 0..365 can only come from a damaged
+// or foreign profile; it is reduced modulo 366 (as a signed number, so -1
+// reads as 365) so that the index handed on is always a valid slot.
+SHORT ReduceIntoSlots(SHORT n) { return static_cast<SHORT>(((n % SlotCount) + SlotCount) % SlotCount); }
+
+// Reads "IncrementNum" from the user (and system) profile into
+// IncrementIndex. An absent key, or a value that is not 2 bytes wide, leaves
+// IncrementIndex as it was.
+void QueryIncrementNum() {
+  SHORT stored = IncrementIndex;
+  ULONG size = sizeof stored;
+  if (PrfQueryProfileData(HINI_PROFILE, ProfileAppName, IncrementNumKey, &stored, &size) &&
+      size == sizeof stored) {
+    IncrementIndex = stored;
+  }
+  IncrementIndex = ReduceIntoSlots(IncrementIndex);
+}
+
+void WriteIncrementNum(SHORT next) {
+  PrfWriteProfileData(HINI_USERPROFILE, ProfileAppName, IncrementNumKey, &next, sizeof next);
+}
+
+}  // namespace
+
+void RefreshCurrentDate() {
+  time_t now = PmTime(nullptr);
+  struct tm local;
+  if (localtime_r(&now, &local)) CurrentDate = local;
+}
+
+SHORT DateDayIndex() {
+  SHORT year = static_cast<SHORT>(CurrentDate.tm_year + 1900);
+  SHORT n = static_cast<SHORT>(CurrentDate.tm_yday);
+  if (IsLeapYear(year)) {
+    if (n == February29) {
+      n = LeapDaySlot;
+    } else if (n > February29) {
+      n = static_cast<SHORT>(n - 1);
+    }
+  }
+  return WrapIntoSlots(static_cast<SHORT>(n + DayOffset));
+}
+
+SHORT RandomDayIndex() {
+  if (RandomSeed == 0) {
+    RandomSeed = static_cast<SHORT>(PmTime(nullptr));
+    srand(static_cast<unsigned>(static_cast<int>(RandomSeed)));
+  }
+  return static_cast<SHORT>(rand() % SlotCount);
+}
+
+SHORT IncrementalDayIndex() {
+  if (DayOffsetActive) return WrapIntoSlots(static_cast<SHORT>(IncrementIndex + DayOffset));
+  QueryIncrementNum();
+  SHORT n = IncrementIndex;
+  USHORT next = static_cast<USHORT>(n + 1);
+  while (next > LastSlot) next = static_cast<USHORT>(next - SlotCount);
+  WriteIncrementNum(static_cast<SHORT>(next));
+  IncrementIndex = n;
+  return n;
+}
+
+void ResetDayOffset() {
+  DayOffset = 0;
+  DayOffsetActive = 0;
+}
+
+void ChooseDayIndex() {
+  switch (Settings.QuoteMethod) {
+    case QuoteMethodUnset:
+    case QuoteMethodDate:
+      DayIndex = DateDayIndex();
+      break;
+    case QuoteMethodRandom:
+      DayIndex = RandomDayIndex();
+      break;
+    case QuoteMethodIncremental:
+      DayIndex = IncrementalDayIndex();
+      break;
+    default:
+      break;  // a damaged setting keeps the last index
+  }
+}

@@ -1,0 +1,133 @@
+// LoadDay: the shown day's readings from every enabled package of the
+// current directory, and the text file QUILLDAY.TXT.
+#include "packages/load_day.h"
+
+#include <cstring>
+#include <new>
+
+#include "days/day_index.h"
+#include "packages/package_reader.h"
+#include "pm/msgbox.h"
+#include "pm/prf.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr size_t ProfileKeySize = 256;  // a profile key holds at most 255 characters
+constexpr const char* FontNameSuffix = "_fontname";
+constexpr const char* FontSizeSuffix = "_fontsize";
+constexpr const char* NoPackagesText = "No package files were found in the current directory.";
+constexpr const char* NoPackagesCaption = "Uh oh...";
+
+// Forms file name + suffix; false when the key would exceed 255 characters.
+bool FormFontKey(char* key, const char* fileName, const char* suffix) {
+  int length = snprintf(key, ProfileKeySize, "%s%s", fileName, suffix);
+  return length >= 0 && static_cast<size_t>(length) < ProfileKeySize;
+}
+
+// The package's face and size from QUILLDAY.INI, defaults DefaultFace and
+// 18. The keys are formed from the whole file name as found; a name too long
+// for a key gets the defaults.
+void ReadEntryFont(PackageEntry* entry, const char* fileName) {
+  CopyField(entry->FaceName, FaceNameSize, DefaultFace);
+  entry->FontSize = DefaultFontSize;
+  char faceKey[ProfileKeySize];
+  char sizeKey[ProfileKeySize];
+  if (!FormFontKey(faceKey, fileName, FontNameSuffix) || !FormFontKey(sizeKey, fileName, FontSizeSuffix)) {
+    return;
+  }
+  HINI profile = PrfOpenProfile(hab, ProfileFileName);
+  if (profile == NULLHANDLE) return;  // 0 would name the user profile
+  PrfQueryProfileString(profile, ProfileAppName, faceKey, DefaultFace, entry->FaceName, FaceNameSize);
+  entry->FaceName[FaceNameSize - 1] = '\0';
+  ULONG size = sizeof entry->FontSize;
+  PrfQueryProfileData(profile, ProfileAppName, sizeKey, &entry->FontSize, &size);
+  PrfCloseProfile(profile);
+}
+
+// Reads one package's day into a new entry and appends it behind *tail when
+// it has a reading; returns the tail to append the next entry to. When the
+// entry cannot be allocated the package is skipped whole, lines included.
+PackageEntry** ReadOnePackage(const char* fileName, FILE* textFile, PackageEntry** tail) {
+  PackageEntry* entry = new (std::nothrow) PackageEntry{};
+  if (!entry) return tail;
+  ReadPackageDay(fileName, entry, textFile);
+  if (entry->FirstPiece.Text[0] == '\0') {
+    FreeTextPieces(entry->FirstPiece.Next);
+    delete entry;
+    return tail;
+  }
+  ReadEntryFont(entry, fileName);
+  CopyField(entry->FileName, FileNameSize, fileName);  // a longer name is cut to 12
+  *tail = entry;
+  return &entry->Next;
+}
+
+// Writes each LF as CR LF to the file behind the cookie, so the reader's
+// "\n" lines get the text file's line ends.
+ssize_t WriteWithCrLf(void* cookie, const char* data, size_t size) {
+  FILE* target = static_cast<FILE*>(cookie);
+  size_t done = 0;
+  while (done < size) {
+    const char* lineEnd = static_cast<const char*>(memchr(data + done, '\n', size - done));
+    size_t run = lineEnd ? static_cast<size_t>(lineEnd - (data + done)) : size - done;
+    if (fwrite(data + done, 1, run, target) != run) return static_cast<ssize_t>(done);
+    done += run;
+    if (lineEnd) {
+      if (fwrite("\r\n", 1, 2, target) != 2) return static_cast<ssize_t>(done);
+      ++done;
+    }
+  }
+  return static_cast<ssize_t>(size);
+}
+
+int CloseCrLfTarget(void* cookie) { return fclose(static_cast<FILE*>(cookie)); }
+
+// Opens QUILLDAY.TXT emptied, as a stream that ends lines with CR LF. Null
+// when it cannot be opened: the day is loaded without it.
+FILE* OpenDayTextFile() {
+  FILE* file = fopen(DayTextFileName, "wb");
+  if (!file) return nullptr;
+  cookie_io_functions_t functions = {nullptr, WriteWithCrLf, nullptr, CloseCrLfTarget};
+  FILE* stream = fopencookie(file, "w", functions);
+  if (!stream) fclose(file);
+  return stream;
+}
+
+}  // namespace
+
+bool StartPackageSearch(PackageSearch* search) {
+  search->Dir = HDIR_CREATE;
+  ULONG count = 1;
+  APIRET rc = DosFindFirst(EnabledPackagePattern, &search->Dir, FILE_NORMAL, &search->Found,
+                           sizeof search->Found, &count, FIL_STANDARD);
+  if (rc == NO_ERROR && count > 0) return true;
+  if (rc == NO_ERROR) DosFindClose(search->Dir);
+  return false;
+}
+
+void ReadFoundPackages(PackageSearch* search, FILE* textFile) {
+  PackageEntry** tail = &EntryList;
+  while (*tail) tail = &(*tail)->Next;
+  ULONG count = 1;
+  do {
+    tail = ReadOnePackage(search->Found.achName, textFile, tail);
+    count = 1;
+  } while (DosFindNext(search->Dir, &search->Found, sizeof search->Found, &count) == NO_ERROR && count > 0);
+  DosFindClose(search->Dir);
+}
+
+void LoadDay() {
+  ShowAnswers = 0;
+  AnswersPresent = 0;
+  FreeEntryList();
+  PackageSearch search;
+  if (!StartPackageSearch(&search)) {
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, NoPackagesText, NoPackagesCaption, 0, MB_OK | MB_INFORMATION);
+    return;
+  }
+  ChooseDayIndex();
+  FILE* textFile = Settings.SaveFile ? OpenDayTextFile() : nullptr;
+  ReadFoundPackages(&search, textFile);
+  if (textFile) fclose(textFile);
+}

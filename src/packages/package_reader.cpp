@@ -1,0 +1,304 @@
+// The two readers of package files. Both read raw bytes from the first byte
+// on, keep every field within its limit whatever the file says, stop at the
+// end of the file, and close the file before they return.
+#include "packages/package_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "days/day_index.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr int MaxTitles = 7;
+constexpr size_t TitleFieldSize = 40;
+constexpr size_t DayTableSize = 370;
+constexpr size_t DescriptionEntry = 366;
+constexpr size_t DescriptionSize = 256;
+constexpr SHORT LastSlot = 365;
+constexpr SHORT PlanDays = 365;  // a reading plan uses slots 0..364
+constexpr char PlanPrefix[] = "Through the Bible";
+constexpr char DashMarker = '-';
+constexpr char QuizMarker = '\\';
+// A day of a damaged package whose DayTable puts the slot's end far beyond
+// its start stops after this many pieces (about 1 MB of text), so one slot
+// cannot take memory without bound even in a huge file.
+constexpr size_t MaxPiecesPerSlot = 4096;
+
+// An open package file and the offset of the next byte to read.
+struct PackageFile {
+  FILE* File;
+  uint64_t Position;
+};
+
+// What both readers take from the start of the file: format byte, titles,
+// marker and DayTable.
+struct PackageHeader {
+  UCHAR Format;
+  int StoredTitles;  // the title records kept: TitleCount limited to 0..7
+  char Titles[MaxTitles][TitleFieldSize + 1];
+  char Marker;
+  ULONG DayTable[DayTableSize];
+};
+
+bool ReadByte(PackageFile& file, UCHAR& byte) {
+  int c = getc(file.File);
+  if (c == EOF) return false;
+  byte = static_cast<UCHAR>(c);
+  ++file.Position;
+  return true;
+}
+
+size_t ReadBytes(PackageFile& file, void* dest, size_t count) {
+  size_t got = fread(dest, 1, count, file.File);
+  file.Position += got;
+  return got;
+}
+
+bool SeekTo(PackageFile& file, ULONG offset) {
+  if (fseek(file.File, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  file.Position = offset;
+  return true;
+}
+
+// Reads one 41-byte title record into title (null: read and dropped). A
+// length byte above 40 keeps the whole 40-byte field.
+bool ReadTitleRecord(PackageFile& file, char* title) {
+  UCHAR length;
+  char field[TitleFieldSize];
+  if (!ReadByte(file, length) || ReadBytes(file, field, TitleFieldSize) != TitleFieldSize) return false;
+  if (title) {
+    size_t kept = std::min<size_t>(length, TitleFieldSize);
+    memcpy(title, field, kept);
+    title[kept] = '\0';
+  }
+  return true;
+}
+
+bool ReadDayTable(PackageFile& file, ULONG* table) {
+  UCHAR bytes[DayTableSize * 4];
+  if (ReadBytes(file, bytes, sizeof bytes) != sizeof bytes) return false;
+  for (size_t i = 0; i < DayTableSize; ++i) {
+    const UCHAR* entry = bytes + 4 * i;
+    table[i] = ULONG(entry[0]) | ULONG(entry[1]) << 8 | ULONG(entry[2]) << 16 | ULONG(entry[3]) << 24;
+  }
+  return true;
+}
+
+// Reads the header from the first byte. A TitleCount above 7 still has all
+// its records read, so that the marker and DayTable are found where the
+// layout puts them, but only the first 7 are kept; a count of 0 or less has
+// none. False when the file ends before the DayTable is complete.
+bool ReadHeader(PackageFile& file, PackageHeader& header) {
+  UCHAR reserved[2];
+  UCHAR count;
+  UCHAR marker;
+  if (!ReadByte(file, header.Format) || ReadBytes(file, reserved, 2) != 2 || !ReadByte(file, count)) {
+    return false;
+  }
+  int titleCount = static_cast<signed char>(count);
+  header.StoredTitles = std::clamp(titleCount, 0, MaxTitles);
+  for (int i = 0; i < titleCount; ++i) {
+    if (!ReadTitleRecord(file, i < MaxTitles ? header.Titles[i] : nullptr)) return false;
+  }
+  if (!ReadByte(file, marker)) return false;
+  header.Marker = static_cast<char>(marker);
+  return ReadDayTable(file, header.DayTable);
+}
+
+bool OpenPackage(PackageFile& file, const char* fileName) {
+  file.File = fopen(fileName, "rb");
+  file.Position = 0;
+  return file.File != nullptr;
+}
+
+bool IsAcceptedFormat(UCHAR format) {
+  return format <= 32 && format % 10 <= 2;
+}
+
+bool IsReadingPlan(const PackageHeader& header) {
+  return header.StoredTitles > 0 && strncmp(header.Titles[0], PlanPrefix, sizeof PlanPrefix - 1) == 0;
+}
+
+// The slot to read for the shown day, or -1 when the package has no reading:
+// a reading plan outside the Date method, or a day index out of range.
+int ChooseSlot(const PackageHeader& header) {
+  if (DayIndex < 0 || DayIndex > LastSlot) return -1;
+  if (!IsReadingPlan(header)) return DayIndex;
+  if (Settings.QuoteMethod != QuoteMethodDate) return -1;
+  SHORT planDay = static_cast<SHORT>(DayIndex - Settings.PlanOffset);
+  while (planDay < 0) planDay = static_cast<SHORT>(planDay + PlanDays);
+  while (planDay > PlanDays - 1) planDay = static_cast<SHORT>(planDay - PlanDays);
+  return planDay;
+}
+
+// Reads one piece record: its length byte, then that many bytes. A NUL byte
+// cannot live in a terminated field and is dropped here, like the other
+// control bytes later. False when the file ends before the length byte.
+bool ReadPieceRecord(PackageFile& file, TextPiece& piece) {
+  UCHAR length;
+  piece.Next = nullptr;
+  piece.Text[0] = '\0';
+  if (!ReadByte(file, length)) return false;
+  size_t got = ReadBytes(file, piece.Text, length);
+  char* end = std::remove(piece.Text, piece.Text + got, '\0');
+  *end = '\0';
+  return true;
+}
+
+// Reads the slot's records into the entry: the first always, the next ones
+// while the position lies before the slot's end and the file has bytes.
+// False when a further piece could not be allocated.
+bool ReadSlot(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry) {
+  if (!SeekTo(file, header.DayTable[slot]) || !ReadPieceRecord(file, entry->FirstPiece)) return true;
+  ULONG end = header.DayTable[slot + 1];
+  TextPiece* last = &entry->FirstPiece;
+  for (size_t pieces = 1; file.Position < end && pieces < MaxPiecesPerSlot; ++pieces) {
+    TextPiece* piece = new (std::nothrow) TextPiece;
+    if (!piece) return false;
+    if (!ReadPieceRecord(file, *piece)) {
+      delete piece;
+      break;
+    }
+    last->Next = piece;
+    last = piece;
+  }
+  return true;
+}
+
+void DropFurtherPieces(PackageEntry* entry) {
+  FreeTextPieces(entry->FirstPiece.Next);
+  entry->FirstPiece.Next = nullptr;
+}
+
+void RemoveControlBytes(TextPiece* piece) {
+  for (; piece; piece = piece->Next) {
+    char* end = std::remove_if(piece->Text, piece->Text + strlen(piece->Text),
+                               [](char c) { return static_cast<UCHAR>(c) < 32; });
+    *end = '\0';
+  }
+}
+
+// Takes the reference off the end of the text: from the last marker of the
+// last piece, or else from the last marker of the piece before it (then the
+// last piece joins the reference and is released). A reference longer than
+// the field is cut to 255 characters.
+void TakeReference(PackageEntry* entry) {
+  TextPiece* beforeLast = nullptr;
+  TextPiece* last = &entry->FirstPiece;
+  while (last->Next) {
+    beforeLast = last;
+    last = last->Next;
+  }
+  char* found = strrchr(last->Text, entry->Marker);
+  if (found) {
+    CopyField(entry->Reference, ReferenceSize, found);
+    *found = '\0';
+    return;
+  }
+  if (!beforeLast || !(found = strrchr(beforeLast->Text, entry->Marker))) return;
+  CopyField(entry->Reference, ReferenceSize, found);
+  AppendField(entry->Reference, ReferenceSize, last->Text);
+  *found = '\0';
+  beforeLast->Next = nullptr;
+  delete last;
+}
+
+// The dash becomes "- ", the backslash marks a quiz answer, any other marker
+// is dropped. Every quiz package reaching this point sets AnswersPresent.
+void ApplyMarkerRule(PackageEntry* entry) {
+  if (entry->Marker == QuizMarker) AnswersPresent = 1;
+  char* reference = entry->Reference;
+  size_t length = strlen(reference);
+  if (length == 0) return;
+  if (entry->Marker == DashMarker) {
+    length = std::min(length, ReferenceSize - 2);  // room for the added space
+    memmove(reference + 2, reference + 1, length - 1);
+    reference[1] = ' ';
+    reference[length + 1] = '\0';
+  } else {
+    memmove(reference, reference + 1, length);
+  }
+}
+
+void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
+  fprintf(textFile, "%s\n", entry->Title);
+  for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
+    fprintf(textFile, "%s", piece->Text);
+  }
+  if (entry->Marker) {
+    fprintf(textFile, " %s\n", entry->Reference);
+  } else {
+    fprintf(textFile, "\n");
+  }
+}
+
+// Reads the chosen slot and turns it into the reading: the text without
+// control bytes, the reference by the marker rules, the title of the day.
+void ReadReading(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry,
+                 FILE* textFile) {
+  bool complete = ReadSlot(file, header, slot, entry);
+  fclose(file.File);
+  if (!complete || entry->FirstPiece.Text[0] == '\0') {
+    DropFurtherPieces(entry);
+    entry->FirstPiece.Text[0] = '\0';
+    return;
+  }
+  RemoveControlBytes(&entry->FirstPiece);
+  if (entry->Marker) {
+    TakeReference(entry);
+    ApplyMarkerRule(entry);
+  }
+  if (header.StoredTitles > 0) {
+    CopyField(entry->Title, TitleSize, header.Titles[slot % header.StoredTitles]);
+  }
+  if (textFile) WriteTextLines(textFile, entry);
+}
+
+}  // namespace
+
+void ReadPackageDay(const char* fileName, PackageEntry* entry, FILE* textFile) {
+  entry->Marker = 0;
+  entry->Reference[0] = '\0';
+  entry->Title[0] = '\0';
+  PackageFile file;
+  if (!OpenPackage(file, fileName)) return;
+  PackageHeader header;
+  int slot = -1;
+  if (ReadHeader(file, header) && IsAcceptedFormat(header.Format)) {
+    entry->Marker = header.Marker;
+    slot = ChooseSlot(header);
+  }
+  if (slot < 0) {
+    fclose(file.File);
+    return;
+  }
+  ReadReading(file, header, slot, entry, textFile);
+}
+
+const char* ReadPackageDescription(const char* fileName) {
+  static char result[DescriptionSize];
+  result[0] = '\0';
+  PackageFile file;
+  if (!OpenPackage(file, fileName)) return result;
+  PackageHeader header;
+  if (!ReadHeader(file, header)) {
+    fclose(file.File);
+    return result;
+  }
+  char description[DescriptionSize] = "";
+  UCHAR length;
+  if (SeekTo(file, header.DayTable[DescriptionEntry]) && ReadByte(file, length)) {
+    description[ReadBytes(file, description, length)] = '\0';
+  }
+  fclose(file.File);
+  if (header.StoredTitles > 0 && strlen(header.Titles[0]) + strlen(description) + 4 < 254) {
+    AppendField(result, sizeof result, header.Titles[0]);
+    AppendField(result, sizeof result, ": ");
+  }
+  AppendField(result, sizeof result, description);
+  return result;
+}
