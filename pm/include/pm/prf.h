@@ -14,27 +14,37 @@
 #define HINI_USERPROFILE ((HINI)0xFFFFFFFFu)
 #define HINI_SYSTEMPROFILE ((HINI)0xFFFFFFFEu)
 
-// Opens a private profile by file name. A file that does not exist gives an
-// empty profile that is created on the first write. Returns 0 on failure.
+// Opens a private profile by file name. A file that does not exist (also in
+// a folder that does not exist) gives an empty profile that is created on the
+// first write; a file that exists but cannot be read opens empty and is never
+// written. Returns 0 only for a null or empty name (0 is also HINI_PROFILE,
+// as on the platform).
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
+// FALSE for a handle that PrfOpenProfile did not give or that is closed.
 BOOL PrfCloseProfile(HINI hini);
 
 // Copies at most *pulBufferMax bytes of the stored value into pBuffer and
-// sets *pulBufferMax to the bytes copied. An absent key leaves the buffer
-// untouched and returns FALSE.
+// sets *pulBufferMax to the bytes copied. An absent key leaves the buffer and
+// *pulBufferMax untouched and returns FALSE.
+// A null pszApp names the list of application names, a null pszKey the list
+// of key names of pszApp: each name with its NUL, the list ended by one more
+// NUL (PrfQueryProfileSize gives its length).
 BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferMax);
 
 // Copies the stored string (cut to fit with its NUL) or, when the key is
 // absent, pszDefault. Returns the bytes copied including the NUL (0 when
-// nothing was copied).
+// nothing was copied: no buffer, ulBufferMax 0, or no value and no default).
+// A stored value ends at its first NUL or, when it has none, at its end.
 ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
                             ULONG ulBufferMax);
 
 // Size of a stored value in bytes; FALSE when the key is absent.
 BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
 
-// Stores ulDataLen bytes. No data (null or length 0) deletes the key; a null
-// key deletes the application.
+// Stores ulDataLen bytes (at most 65,535; more is refused). No data (null or
+// length 0) deletes the key; a null key deletes the application. Writes are
+// atomic; a damaged file is first kept beside itself as NAME.bak. Writes to
+// HINI_SYSTEMPROFILE fail.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLen);
 
 // Stores the string with its terminating NUL; a null string deletes the key.

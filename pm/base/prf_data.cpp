@@ -1,0 +1,99 @@
+// Lookups and edits of a profile held in memory. Names compare exactly
+// (letter case counts); new applications and keys go to the end, so the
+// order is the order of first writing.
+#include "base/prf_store.h"
+
+namespace {
+
+PrfApp* FindMutableApp(PrfData& data, std::string_view app) { return const_cast<PrfApp*>(PrfFindApp(data, app)); }
+
+// Appends each name with its NUL; a non-empty list ends with one more NUL.
+template <typename Named>
+std::string NamesOf(const std::vector<Named>& items) {
+  std::string list;
+  for (const Named& item : items) {
+    list += item.name;
+    list += '\0';
+  }
+  if (!list.empty()) list += '\0';
+  return list;
+}
+
+}  // namespace
+
+const PrfApp* PrfFindApp(const PrfData& data, std::string_view app) {
+  for (const PrfApp& candidate : data.apps) {
+    if (candidate.name == app) return &candidate;
+  }
+  return nullptr;
+}
+
+const PrfKey* PrfFindKey(const PrfApp& app, std::string_view key) {
+  for (const PrfKey& candidate : app.keys) {
+    if (candidate.name == key) return &candidate;
+  }
+  return nullptr;
+}
+
+const std::string* PrfFindValue(const PrfData& data, std::string_view app, std::string_view key) {
+  const PrfApp* found = PrfFindApp(data, app);
+  const PrfKey* value = found ? PrfFindKey(*found, key) : nullptr;
+  return value ? &value->value : nullptr;
+}
+
+bool PrfSetValue(PrfData& data, std::string_view app, std::string_view key, std::string_view value) {
+  PrfApp* target = FindMutableApp(data, app);
+  if (!target) {
+    data.apps.push_back(PrfApp{std::string(app), {}});
+    target = &data.apps.back();
+  }
+  for (PrfKey& existing : target->keys) {
+    if (existing.name != key) continue;
+    if (existing.value == value) return false;
+    existing.value.assign(value);
+    return true;
+  }
+  target->keys.push_back(PrfKey{std::string(key), std::string(value)});
+  return true;
+}
+
+bool PrfDeleteKey(PrfData& data, std::string_view app, std::string_view key) {
+  PrfApp* target = FindMutableApp(data, app);
+  if (!target) return false;
+  const size_t before = target->keys.size();
+  std::erase_if(target->keys, [&](const PrfKey& candidate) { return candidate.name == key; });
+  if (target->keys.size() == before) return false;
+  // An application lives only as long as it has keys.
+  if (target->keys.empty()) PrfDeleteApp(data, app);
+  return true;
+}
+
+bool PrfDeleteApp(PrfData& data, std::string_view app) {
+  return std::erase_if(data.apps, [&](const PrfApp& candidate) { return candidate.name == app; }) != 0;
+}
+
+PrfData PrfMerge(const PrfData& first, const PrfData& second) {
+  PrfData merged = first;
+  for (const PrfApp& app : second.apps) {
+    PrfApp* target = FindMutableApp(merged, app.name);
+    if (!target) {
+      merged.apps.push_back(app);
+      continue;
+    }
+    for (const PrfKey& key : app.keys) {
+      if (!PrfFindKey(*target, key.name)) target->keys.push_back(key);
+    }
+  }
+  return merged;
+}
+
+bool PrfNameList(const PrfData& data, const char* app, std::string& list) {
+  if (!app) {
+    list = NamesOf(data.apps);
+    return true;
+  }
+  const PrfApp* found = PrfFindApp(data, app);
+  if (!found) return false;
+  list = NamesOf(found->keys);
+  return true;
+}

@@ -1,0 +1,88 @@
+// The profile store behind the Prf* calls: the in-memory form of a profile,
+// the binary file format (prf_format.cpp), edits of the in-memory form
+// (prf_data.cpp) and the safe replacement of profile files (prf_file.cpp).
+// Internal to the layer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- The in-memory form ---------------------------------------------------------
+// Names hold no NUL; values are raw bytes. Applications and keys keep the order
+// in which they were first written.
+struct PrfKey {
+  std::string name;
+  std::string value;
+};
+
+struct PrfApp {
+  std::string name;
+  std::vector<PrfKey> keys;
+};
+
+struct PrfData {
+  std::vector<PrfApp> apps;
+};
+
+// A value's length is a 16-bit field; a name's length counts its NUL in 16 bits.
+constexpr size_t PrfMaxValueLength = 65535;
+constexpr size_t PrfMaxNameLength = 65534;
+// Larger files are neither read nor written: a real profile is a few
+// kilobytes, and this bound keeps a stray huge file from being loaded whole.
+constexpr size_t PrfMaxFileSize = 64u << 20;
+
+// ---- The file format (prf_format.cpp) ---------------------------------------------
+// Reads a profile image into data. Returns false when the image is damaged;
+// data then holds what was read soundly before the damage. An empty image is
+// a sound, empty profile.
+bool PrfParse(const std::string& bytes, PrfData& data);
+// The image of data in the order of its applications and keys.
+std::string PrfSerialize(const PrfData& data);
+
+// ---- Edits and lookups (prf_data.cpp) ----------------------------------------------
+// The application or key of that name, or null.
+const PrfApp* PrfFindApp(const PrfData& data, std::string_view app);
+const PrfKey* PrfFindKey(const PrfApp& app, std::string_view key);
+// The stored value, or null when the application or key is absent.
+const std::string* PrfFindValue(const PrfData& data, std::string_view app, std::string_view key);
+// Each edit returns true when it changed data.
+bool PrfSetValue(PrfData& data, std::string_view app, std::string_view key, std::string_view value);
+bool PrfDeleteKey(PrfData& data, std::string_view app, std::string_view key);
+bool PrfDeleteApp(PrfData& data, std::string_view app);
+// first, followed by the applications and keys of second that first lacks.
+PrfData PrfMerge(const PrfData& first, const PrfData& second);
+// The application names (null app) or the key names of app: each name with
+// its NUL, the list closed by one more NUL; empty when there are no names.
+// False when app names an absent application.
+bool PrfNameList(const PrfData& data, const char* app, std::string& list);
+
+// ---- Files (prf_file.cpp) ------------------------------------------------------------
+enum class PrfFileState {
+  Absent,      // no such file: an empty profile
+  Loaded,      // read (soundly or not, see damaged)
+  Unreadable,  // exists but cannot be read: never written over
+};
+
+struct PrfFile {
+  PrfFileState state = PrfFileState::Absent;
+  bool damaged = false;  // the bytes were not wholly a sound profile
+  mode_t mode = 0;       // permission bits of the file when it exists
+  std::string bytes;     // the file as read
+  PrfData data;          // what was read soundly
+};
+
+PrfFile PrfReadFile(const std::string& path);
+
+// Changes a profile data structure; returns true when it changed something.
+using PrfEdit = std::function<bool(PrfData&)>;
+
+// Reads the profile file at path afresh, applies edit and, when that changed
+// something, replaces the file atomically; a damaged file is first kept as
+// path + ".bak". On success result holds the profile as now stored. Fails,
+// leaving every file as it was, when the file cannot be read or written.
+bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result);

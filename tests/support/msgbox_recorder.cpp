@@ -1,0 +1,10 @@
+#include "support/msgbox_recorder.h"
+
+MessageBoxRecorder::MessageBoxRecorder(ULONG answer) : answer_(answer) {
+  PmSeamInterceptMessageBoxes([this](const PmMessageBoxCall& call) {
+    calls_.push_back(call);
+    return answer_;
+  });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { PmSeamInterceptMessageBoxes(nullptr); }
