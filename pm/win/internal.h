@@ -5,6 +5,7 @@
 
 #include "pm/os2def.h"
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -22,3 +23,7 @@ HWND PmWindowOfWidget(const QWidget* widget);
 // widget's own (top-left) coordinates.
 void PmBeginWidgetPaint(HWND hwnd, QPainter* painter, const QRect& dirty);
 void PmEndWidgetPaint(HWND hwnd);
+
+// ---- Bitmaps (bitmap.cpp) ------------------------------------------------------------
+// The picture of a bitmap handle from GpiLoadBitmap, or a null image.
+QImage PmBitmapImage(HBITMAP hbm);

@@ -9,6 +9,7 @@
 
 #define GPI_ERROR 0L
 #define GPI_OK 1L
+#define GPI_ALTERROR (-1L)
 
 // Colours (GpiSetColor).
 #define CLR_ERROR (-255L)
@@ -74,7 +75,8 @@ struct STR8 {
 
 #define LCID_DEFAULT 0L
 
-// Makes a logical font under local identifier lcid from the attributes.
+// Makes a logical font under local identifier lcid (1 to 254) from the
+// attributes; a font made earlier under the same identifier is replaced.
 // Returns FONT_MATCH when an installed face matched the face name,
 // FONT_DEFAULT when it did not and the default font was substituted (the
 // substitute is fontconfig's), GPI_ERROR on failure.
@@ -111,6 +113,11 @@ LONG GpiQueryColor(HPS hps);
 #define QF_PRIVATE 0x0002
 #define QF_NO_GENERIC 0x0004
 #define QF_NO_DEVICE 0x0008
+
+// FONTMETRICS fsSelection and fsDefn bits.
+#define FM_SEL_ITALIC 0x0001
+#define FM_SEL_BOLD 0x0020
+#define FM_DEFN_OUTLINE 0x0001
 
 // A font's metrics; 228 bytes. Only the names and a few sizes are filled by
 // this layer; the rest is zero.
@@ -174,7 +181,7 @@ static_assert(sizeof(FONTMETRICS) == 228, "FONTMETRICS is 228 bytes");
 // platform names them ("Liberation Serif Bold"). With *plReqFonts 0 it
 // returns the number of fonts; otherwise it fills up to *plReqFonts records
 // of lMetricsLength bytes, sets *plReqFonts to the number filled and returns
-// the number not returned.
+// the number not returned. GPI_ALTERROR for bad arguments.
 LONG GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plReqFonts, LONG lMetricsLength,
                    FONTMETRICS* afmMetrics);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pm/gpi.h"
 #include "pm/os2def.h"
 
 // ---- Message boxes ------------------------------------------------------------
@@ -43,8 +44,12 @@ void PmSeamFailSharedMemory(bool fail);
 // (and end it with WinDismissDlg).
 void PmSeamOnDialogCreated(std::function<void(HWND hwndDlg, ULONG idDlg)> hook);
 // Handles every message waiting in the queue, and every Qt event, until
-// nothing is left.
+// nothing is left but WM_QUIT, which stays waiting for WinGetMsg.
 void PmSeamPumpUntilIdle();
+// True while the innermost window procedure running was handed a posted
+// message by WinDispatchMsg, false when it was called by WinSendMsg (message
+// recorders tell the two apart with it).
+bool PmSeamDispatchingPosted();
 // Makes the window-system call of this name fail: "WinInitialize",
 // "WinCreateMsgQueue", "WinRegisterClass", "WinCreateStdWindow",
 // "WinStartTimer", "WinCreateHelpInstance", "WinAssociateHelpInstance",
@@ -64,14 +69,29 @@ struct PmRecordingMetrics {
   std::function<LONG(LONG boxHeight)> descent;
 };
 
+// One recorded call and its numbers:
+//   GpiMove               a, b: the point
+//   GpiCharString         a, b: the start on the baseline; c: the colour; d: the break
+//                         extra; text: the characters; selection: fsSelection of the font
+//   GpiQueryTextBox       a: the width (TXTBOX_TOPRIGHT x); b: the ascent; c: the count;
+//                         text: the characters measured
+//   GpiSetCharBreakExtra  a: the extra (16.16)
+//   GpiSetColor           a: the colour
+//   GpiCreateLogFont      a: the lcid; b: the result; c: lMaxBaselineExt; d: lAveCharWidth;
+//                         text: the face; selection, codepage and attrs: from the record
+//   GpiSetCharBox         a, b: cx, cy (16.16)
+//   GpiSetCharSet         a: the lcid
+//   WinFillRect           a: the colour; rect: the rectangle
+//   WinBeginPaint         rect: the rectangle handed back to paint
+//   WinEndPaint, WinGetPS, WinReleasePS
 struct PmGpiCall {
-  std::string call;  // "GpiMove", "GpiCharString", "GpiSetCharBreakExtra", "GpiSetColor",
-                     // "GpiCreateLogFont", "GpiSetCharBox", "GpiSetCharSet", "GpiQueryTextBox",
-                     // "WinFillRect"
-  LONG a = 0, b = 0, c = 0, d = 0;  // the call's numbers: x, y / extra / colour / lcid, box ...
-  std::string text;                 // text drawn or measured, face name of a logical font
-  USHORT selection = 0;             // fsSelection of a logical font
-  USHORT codepage = 0;              // usCodePage of a logical font
+  std::string call;
+  LONG a = 0, b = 0, c = 0, d = 0;
+  std::string text;
+  USHORT selection = 0;
+  USHORT codepage = 0;
+  FATTRS attrs = {};
+  RECTL rect = {};
 };
 
 HPS PmSeamCreateRecordingPS(const PmRecordingMetrics& metrics);
@@ -79,7 +99,9 @@ void PmSeamDestroyRecordingPS(HPS hps);
 const std::vector<PmGpiCall>& PmSeamRecordedCalls(HPS hps);
 void PmSeamClearRecordedCalls(HPS hps);
 // While set, WinBeginPaint and WinGetPS of this window hand out the
-// recording presentation space instead of a real one (0 removes it).
+// recording presentation space instead of a real one (0 removes it). Each
+// hand-out starts it with fresh attributes, as a cached presentation space
+// starts every paint; WinEndPaint and WinReleasePS keep it for the test.
 void PmSeamUseRecordingPS(HWND hwnd, HPS hpsRecording);
 // Face names GpiCreateLogFont treats as installed on a recording
 // presentation space (every other face gives FONT_DEFAULT).
