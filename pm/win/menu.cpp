@@ -1,0 +1,236 @@
+// Menus (class WC_MENU): a frame's menu bar is a QMenuBar built from a menu
+// template, each submenu a QMenu. The bar and every submenu have windows
+// that answer the MM_* messages; submenus are object windows owned by the
+// bar. Before a submenu opens the client gets WM_INITMENU; a chosen item
+// posts WM_COMMAND to the client.
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "pm/resource.h"
+#include "win/core.h"
+#include "win/internal.h"
+
+namespace {
+
+struct MenuItem {
+  USHORT id;
+  USHORT style;  // MIS_*
+  USHORT attr;   // MIA_*
+  std::string text;  // as given, code page 850 with "~"
+  QAction* action;
+  HWND submenu;  // the submenu's window, 0 for other items
+};
+
+// One menu window: the bar or a submenu, with its items in order.
+struct MenuState {
+  HWND frame;
+  std::vector<MenuItem> items;
+};
+
+std::map<HWND, MenuState>& Menus() {
+  static std::map<HWND, MenuState> menus;
+  return menus;
+}
+
+// An item of the menu, looked for in its submenus too (depth first, in
+// item order) when search is set; parents receives the submenu items passed
+// on the way down.
+MenuItem* FindItem(HWND menu, USHORT id, bool search, std::vector<MenuItem*>* parents = nullptr) {
+  auto found = Menus().find(menu);
+  if (found == Menus().end()) return nullptr;
+  for (MenuItem& item : found->second.items) {
+    if (item.id == id) return &item;
+  }
+  if (!search) return nullptr;
+  for (MenuItem& item : found->second.items) {
+    if (!item.submenu) continue;
+    if (parents) parents->push_back(&item);
+    if (MenuItem* inner = FindItem(item.submenu, id, true, parents)) return inner;
+    if (parents) parents->pop_back();
+  }
+  return nullptr;
+}
+
+void ApplyAttributes(MenuItem& item) {
+  item.action->setEnabled(!(item.attr & MIA_DISABLED));
+  // Only a checked item is checkable, so that an unchecked one shows no box.
+  const bool checked = item.attr & MIA_CHECKED;
+  item.action->setCheckable(checked);
+  item.action->setChecked(checked);
+}
+
+HWND ClientOf(HWND frame) { return WinWindowFromID(frame, FID_CLIENT); }
+
+void Choose(HWND frame, HWND menu, USHORT id) {
+  // Qt flips a checkable action when chosen; the program decides checks.
+  if (MenuItem* item = FindItem(menu, id, false)) ApplyAttributes(*item);
+  WinPostMsg(ClientOf(frame), WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+}
+
+struct Builder {
+  HWND frame;
+  QMenuBar* bar;
+  const PMMENU* menu;
+  size_t next = 0;  // the template item to take next
+
+  void Fill(HWND window, QWidget* widget, int level);
+  QAction* AddSubmenu(HWND window, QWidget* widget, const PMMENUITEM& entry, HWND* submenu);
+};
+
+QAction* AddAction(QWidget* widget, QAction* action) {
+  widget->addAction(action);
+  return action;
+}
+
+QAction* Builder::AddSubmenu(HWND window, QWidget* widget, const PMMENUITEM& entry, HWND* submenu) {
+  QMenu* qmenu = new QMenu(bar);
+  *submenu = PmCreateWindowWithWidget(HWND_OBJECT, WC_MENU, 0, window, entry.id, qmenu);
+  Menus()[*submenu] = MenuState{frame, {}};
+  const HWND frameHandle = frame;
+  const HWND submenuHandle = *submenu;
+  const USHORT id = entry.id;
+  QObject::connect(qmenu, &QMenu::aboutToShow, [frameHandle, submenuHandle, id] {
+    WinSendMsg(ClientOf(frameHandle), WM_INITMENU, MPFROMSHORT(id), MPFROMHWND(submenuHandle));
+  });
+  Fill(*submenu, qmenu, entry.level + 1);
+  return AddAction(widget, qmenu->menuAction());
+}
+
+// Adds the template's items of this level to a menu, each submenu with the
+// items of the next level that follow it. An item deeper than its place
+// allows (no submenu above it) is skipped.
+void Builder::Fill(HWND window, QWidget* widget, int level) {
+  while (next < menu->count && menu->items[next].level >= level) {
+    const PMMENUITEM& entry = menu->items[next++];
+    if (entry.level > level) continue;
+    MenuItem item{entry.id, entry.style, entry.attr, entry.text ? entry.text : "", nullptr, 0};
+    if (entry.style & MIS_SUBMENU) {
+      item.action = AddSubmenu(window, widget, entry, &item.submenu);
+    } else if (entry.style & MIS_SEPARATOR) {
+      item.action = new QAction(widget);
+      item.action->setSeparator(true);
+      AddAction(widget, item.action);
+    } else {
+      item.action = AddAction(widget, new QAction(widget));
+      const HWND frameHandle = frame;
+      const USHORT id = entry.id;
+      QObject::connect(item.action, &QAction::triggered, [frameHandle, window, id] { Choose(frameHandle, window, id); });
+    }
+    item.action->setText(PmMnemonicText(item.text));
+    ApplyAttributes(item);
+    Menus()[window].items.push_back(item);
+  }
+}
+
+BOOL SetItemText(HWND menu, MPARAM mp1, MPARAM mp2) {
+  MenuItem* item = FindItem(menu, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+  if (!item) return FALSE;
+  const char* text = static_cast<const char*>(PVOIDFROMMP(mp2));
+  item->text = text ? text : "";
+  item->action->setText(PmMnemonicText(item->text));
+  return TRUE;
+}
+
+// Copies the item's text, cut to fit, and returns the characters copied.
+LONG QueryItemText(HWND menu, MPARAM mp1, MPARAM mp2) {
+  MenuItem* item = FindItem(menu, SHORT1FROMMP(mp1), true);
+  const SHORT room = SHORT(SHORT2FROMMP(mp1));
+  char* buffer = static_cast<char*>(PVOIDFROMMP(mp2));
+  if (!item || !buffer || room <= 0) return 0;
+  const size_t count = std::min<size_t>(item->text.size(), size_t(room - 1));
+  std::memcpy(buffer, item->text.data(), count);
+  buffer[count] = '\0';
+  return LONG(count);
+}
+
+BOOL SetItemAttr(HWND menu, MPARAM mp1, MPARAM mp2) {
+  MenuItem* item = FindItem(menu, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+  if (!item) return FALSE;
+  const USHORT mask = SHORT1FROMMP(mp2);
+  item->attr = USHORT((item->attr & ~mask) | (SHORT2FROMMP(mp2) & mask));
+  ApplyAttributes(*item);
+  return TRUE;
+}
+
+USHORT QueryItemAttr(HWND menu, MPARAM mp1, MPARAM mp2) {
+  MenuItem* item = FindItem(menu, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+  return item ? USHORT(item->attr & SHORT1FROMMP(mp2)) : 0;
+}
+
+// An item can be chosen when it exists and neither it nor a submenu above
+// it is disabled.
+BOOL IsItemValid(HWND menu, MPARAM mp1) {
+  std::vector<MenuItem*> parents;
+  MenuItem* item = FindItem(menu, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), &parents);
+  if (!item || (item->attr & MIA_DISABLED)) return FALSE;
+  return std::none_of(parents.begin(), parents.end(), [](MenuItem* p) { return p->attr & MIA_DISABLED; });
+}
+
+// A menu takes its submenus with it.
+void ForgetMenu(HWND menu) {
+  auto found = Menus().find(menu);
+  if (found == Menus().end()) return;
+  std::vector<HWND> submenus;
+  for (const MenuItem& item : found->second.items) {
+    if (item.submenu) submenus.push_back(item.submenu);
+  }
+  Menus().erase(found);
+  for (HWND submenu : submenus) WinDestroyWindow(submenu);
+}
+
+MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case MM_SETITEMTEXT:
+      return MRFROMSHORT(SetItemText(hwnd, mp1, mp2));
+    case MM_QUERYITEMTEXT:
+      return MRFROMLONG(QueryItemText(hwnd, mp1, mp2));
+    case MM_QUERYITEMTEXTLENGTH: {
+      MenuItem* item = FindItem(hwnd, SHORT1FROMMP(mp1), true);
+      return MRFROMLONG(item ? item->text.size() : 0);
+    }
+    case MM_SETITEMATTR:
+      return MRFROMSHORT(SetItemAttr(hwnd, mp1, mp2));
+    case MM_QUERYITEMATTR:
+      return MRFROMSHORT(QueryItemAttr(hwnd, mp1, mp2));
+    case MM_ISITEMVALID:
+      return MRFROMSHORT(IsItemValid(hwnd, mp1));
+    case WM_DESTROY:
+      ForgetMenu(hwnd);
+      return MRESULT(0);
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+void PmRegisterMenuClass() {
+  PmClassInfo info;
+  info.proc = MenuWndProc;
+  // Menu bars come from templates (PmCreateMenuBar); a WC_MENU window
+  // created otherwise (the frame's system menu and min/max buttons) has no
+  // widget.
+  info.factory = PmNoWidget;
+  PmRegisterWindowClass(WC_MENU, info);
+}
+
+HWND PmCreateMenuBar(HWND frame, ULONG idMenu) {
+  const PMMENU* menu = PmFindMenu(idMenu);
+  QWidget* frameWidget = PmWidgetOfWindow(frame);
+  if (!menu || !frameWidget) return 0;
+  QMenuBar* bar = new QMenuBar(frameWidget);
+  bar->setNativeMenuBar(false);
+  const HWND window = PmCreateWindowWithWidget(frame, WC_MENU, WS_VISIBLE, frame, FID_MENU, bar);
+  if (!window) {
+    delete bar;
+    return 0;
+  }
+  Menus()[window] = MenuState{frame, {}};
+  Builder builder{frame, bar, menu};
+  builder.Fill(window, bar, 0);
+  bar->show();
+  return window;
+}
