@@ -1,0 +1,47 @@
+// qdp, the package tool: builds packages from sources and back, and shows
+// what the program would load for a day.
+#include <cstdio>
+#include <cstring>
+
+#include "command_line.h"
+
+namespace {
+
+constexpr const char* ToolHelp =
+    "Usage: qdp COMMAND [ARGUMENTS]\n"
+    "The package tool of Quillday.\n"
+    "\n"
+    "Commands:\n"
+    "  build SOURCE -o FILE.QDP   build a package from a package source\n"
+    "  dump FILE.QDP              write a package's source to standard output\n"
+    "  info FILE                  print a package's first title and description\n"
+    "  today [OPTIONS]            print the day's readings as QUILLDAY.TXT would hold them\n"
+    "\n"
+    "'qdp COMMAND --help' describes a command. Exit status: 0 done, 1 failed,\n"
+    "2 wrong usage.\n";
+
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>&);
+};
+
+constexpr Command Commands[] = {
+    {"build", RunBuild}, {"dump", RunDump}, {"info", RunInfo}, {"today", RunToday}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(ToolHelp, stderr);
+    return ExitUsage;
+  }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    return std::fputs(ToolHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
+  }
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Command& command : Commands) {
+    if (std::strcmp(argv[1], command.name) == 0) return command.run(args);
+  }
+  std::fprintf(stderr, "qdp: unknown command '%s'\nTry 'qdp --help'.\n", argv[1]);
+  return ExitUsage;
+}

@@ -1,0 +1,122 @@
+// The commands on single package files: build, dump and info.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "command_line.h"
+#include "file_io.h"
+#include "packages/package_reader.h"
+#include "pm/cp850.h"
+#include "source_parser.h"
+#include "source_writer.h"
+
+namespace {
+
+// No source or package of daily readings comes near this; a larger file is
+// refused instead of being read into memory.
+constexpr size_t MaxInputSize = 64u << 20;
+
+constexpr const char* BuildHelp =
+    "Usage: qdp build SOURCE -o FILE.QDP\n"
+    "Builds a package from a package source (UTF-8 text; see docs/package-source.md).\n"
+    "The package is written to a temporary file that replaces FILE only when complete.\n"
+    "\n"
+    "  -o, --output FILE   the package file to write (an 8.3 name such as PSALMS.QDP)\n"
+    "  -h, --help          show this help\n";
+
+constexpr const char* DumpHelp =
+    "Usage: qdp dump FILE.QDP\n"
+    "Writes the package's source (UTF-8) to standard output; 'qdp build' of it gives\n"
+    "the same bytes again.\n"
+    "\n"
+    "  -h, --help   show this help\n";
+
+constexpr const char* InfoHelp =
+    "Usage: qdp info FILE\n"
+    "Prints the package's first title and description as the program's package\n"
+    "information lists them.\n"
+    "\n"
+    "  -h, --help   show this help\n";
+
+void PrintMessages(const std::string& path, const std::vector<SourceMessage>& messages, const char* kind) {
+  for (const SourceMessage& message : messages) {
+    const std::string where = message.line != 0 ? path + ":" + std::to_string(message.line) : path;
+    std::fprintf(stderr, "%s: %s%s\n", where.c_str(), kind, message.text.c_str());
+  }
+}
+
+// Package names the program lists: 8.3 names ending in .QDP or .OFF.
+bool IsPackageName(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const size_t dot = name.find('.');
+  return dot >= 1 && dot <= 8 && name.size() - dot == 4 &&
+         (strcasecmp(name.c_str() + dot, ".QDP") == 0 || strcasecmp(name.c_str() + dot, ".OFF") == 0);
+}
+
+// The single operand of a command, or a usage error.
+bool TakeOperand(const ParsedArguments& parsed, const char* what, std::string& operand, std::string& error) {
+  if (parsed.operands.size() == 1) {
+    operand = parsed.operands[0];
+    return true;
+  }
+  error = parsed.operands.empty() ? std::string("missing ") + what : "more than one " + std::string(what);
+  return false;
+}
+
+}  // namespace
+
+int RunBuild(const std::vector<std::string>& args) {
+  ParsedArguments parsed = ParseArguments(args, {{"--output", true, "-o"}});
+  if (parsed.help) return std::fputs(BuildHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
+  std::string sourcePath;
+  if (parsed.error.empty()) TakeOperand(parsed, "source file", sourcePath, parsed.error);
+  if (parsed.error.empty() && parsed.options.count("--output") == 0) parsed.error = "missing -o FILE.QDP";
+  if (!parsed.error.empty()) return UsageError("build", parsed.error);
+  const std::string output = parsed.options["--output"];
+
+  std::string source, error;
+  if (!ReadWholeFile(sourcePath, MaxInputSize, source, error)) return Failure("build", error);
+  const ParsedSource result = ParsePackageSource(source);
+  PrintMessages(sourcePath, result.errors, "");
+  PrintMessages(sourcePath, result.warnings, "warning: ");
+  if (!result.errors.empty()) return ExitFailure;
+  if (!IsPackageName(output)) {
+    std::fprintf(stderr, "qdp build: warning: the program finds packages by 8.3 names ending in .QDP\n");
+  }
+  if (!WriteFileAtomically(output, SerializePackage(result.image), error)) return Failure("build", error);
+  return ExitSuccess;
+}
+
+int RunDump(const std::vector<std::string>& args) {
+  ParsedArguments parsed = ParseArguments(args, {});
+  if (parsed.help) return std::fputs(DumpHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
+  std::string path;
+  if (parsed.error.empty()) TakeOperand(parsed, "package file", path, parsed.error);
+  if (!parsed.error.empty()) return UsageError("dump", parsed.error);
+
+  std::string bytes, error, source;
+  PackageImage image;
+  if (!ReadWholeFile(path, MaxInputSize, bytes, error)) return Failure("dump", error);
+  if (!ParsePackage(bytes, image, error) || !WritePackageSource(image, source, error)) {
+    return Failure("dump", path + ": " + error);
+  }
+  return PrintText(source) ? ExitSuccess : Failure("dump", "cannot write to standard output");
+}
+
+int RunInfo(const std::vector<std::string>& args) {
+  ParsedArguments parsed = ParseArguments(args, {});
+  if (parsed.help) return std::fputs(InfoHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
+  std::string path;
+  if (parsed.error.empty()) TakeOperand(parsed, "package file", path, parsed.error);
+  if (!parsed.error.empty()) return UsageError("info", parsed.error);
+
+  // The reader answers "" for a file it cannot open; say why instead.
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return Failure("info", "cannot open '" + path + "': " + std::strerror(errno));
+  std::fclose(file);
+  const std::string text = PmCp850ToUtf8(ReadPackageDescription(path.c_str())) + "\n";
+  return PrintText(text) ? ExitSuccess : Failure("info", "cannot write to standard output");
+}

@@ -1,0 +1,110 @@
+#include "source_value.h"
+
+#include "format_message.h"
+#include "pm/cp850.h"
+
+namespace {
+
+// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot lead.
+size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// The first character of a UTF-8 run that has no place in code page 850,
+// described for a message.
+std::string DescribeUnmappable(const std::string& run) {
+  for (size_t i = 0; i < run.size();) {
+    const size_t length = Utf8SequenceLength(static_cast<unsigned char>(run[i]));
+    if (length == 0 || i + length > run.size()) return "the text is not valid UTF-8";
+    const std::string character = run.substr(i, length);
+    if (PmCp850ToUtf8(PmUtf8ToCp850(character).c_str()) != character) {
+      return "'" + character + "' has no place in code page 850";
+    }
+    i += length;
+  }
+  return "the text is not valid UTF-8";
+}
+
+// Converts a run of plain UTF-8 text (no escapes) to code page 850.
+std::string AppendPlainRun(const std::string& run, std::string& bytes) {
+  for (unsigned char c : run) {
+    if (c < 32 || c == 127) {
+      return FormatMessage("a control character (code %u); write it as \\x%02X if it is meant", c, c);
+    }
+  }
+  const std::string converted = PmUtf8ToCp850(run);
+  if (PmCp850ToUtf8(converted.c_str(), converted.size()) != run) return DescribeUnmappable(run);
+  bytes += converted;
+  return "";
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Decodes the escape at written[i] (a backslash) and advances i past it.
+std::string DecodeEscape(const std::string& written, size_t& i, bool allowBreaks, SourceValue& value) {
+  const char kind = i + 1 < written.size() ? written[i + 1] : '\0';
+  if (kind == '\\') {
+    value.bytes += '\\';
+  } else if (kind == '|' && allowBreaks) {
+    value.breaks.push_back(value.bytes.size());
+  } else if (kind == '|') {
+    return "a record boundary \\| is allowed only in a day's text and reference";
+  } else if (kind == 'x') {
+    const int high = i + 2 < written.size() ? HexDigit(written[i + 2]) : -1;
+    const int low = i + 3 < written.size() ? HexDigit(written[i + 3]) : -1;
+    if (high < 0 || low < 0) return "\\x must be followed by two hex digits";
+    value.bytes += static_cast<char>(high * 16 + low);
+    i += 2;
+  } else if (kind == '\0') {
+    return "a backslash at the end of the line; write \\\\ for a backslash";
+  } else {
+    return std::string("unknown escape \\") + kind + "; write \\\\ for a backslash";
+  }
+  i += 2;
+  return "";
+}
+
+}  // namespace
+
+std::string DecodeSourceValue(const std::string& written, bool allowBreaks, SourceValue& value) {
+  value = SourceValue();
+  size_t i = 0;
+  while (i < written.size()) {
+    const size_t escape = written.find('\\', i);
+    const size_t runEnd = escape == std::string::npos ? written.size() : escape;
+    std::string error = AppendPlainRun(written.substr(i, runEnd - i), value.bytes);
+    i = runEnd;
+    if (error.empty() && i < written.size()) error = DecodeEscape(written, i, allowBreaks, value);
+    if (!error.empty()) return error;
+  }
+  return "";
+}
+
+std::string EncodeSourceValue(const std::string& bytes, const std::vector<size_t>& breaks) {
+  std::string written;
+  size_t nextBreak = 0;
+  for (size_t i = 0; i <= bytes.size(); ++i) {
+    for (; nextBreak < breaks.size() && breaks[nextBreak] == i; ++nextBreak) written += "\\|";
+    if (i == bytes.size()) break;
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\\') {
+      written += "\\\\";
+    } else if (c < 32 || c == 127) {
+      written += FormatMessage("\\x%02X", c);
+    } else {
+      written += PmCp850ToUtf8(&bytes[i], 1);
+    }
+  }
+  if (!written.empty() && written.back() == ' ') written.replace(written.size() - 1, 1, "\\x20");
+  if (!written.empty() && written.front() == ' ') written.replace(0, 1, "\\x20");
+  return written;
+}
