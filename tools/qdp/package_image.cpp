@@ -73,6 +73,11 @@ bool ParseHeader(ByteReader& in, PackageImage& image, std::string& error) {
     image.titles.push_back({field.substr(0, length), field.substr(length)});
   }
   image.marker = in.Byte();
+  if (image.marker != 0 && image.marker < 32) {
+    error = FormatMessage("the marker is the control byte %u, which the program removes before it looks for it",
+                          unsigned{image.marker});
+    return false;
+  }
   return true;
 }
 
