@@ -68,6 +68,8 @@ int Failure(const char* command, const std::string& message) {
   return ExitFailure;
 }
 
+int PrintHelp(const char* help) { return std::fputs(help, stdout) == EOF ? ExitFailure : ExitSuccess; }
+
 bool PrintText(const std::string& text) {
   std::string shown = text;
   if (isatty(STDOUT_FILENO)) {

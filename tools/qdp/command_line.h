@@ -33,6 +33,10 @@ int UsageError(const char* command, const std::string& message);
 // "qdp COMMAND: message" on standard error; returns ExitFailure.
 int Failure(const char* command, const std::string& message);
 
+// Writes a help text to standard output; returns ExitSuccess, or ExitFailure
+// when it could not be written.
+int PrintHelp(const char* help);
+
 // Writes UTF-8 text to standard output. On a terminal, control characters
 // other than line feed and tab are shown as '?', so text taken from a
 // package cannot send escape sequences to it; redirected output is exact.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 #include "command_line.h"
@@ -66,11 +67,22 @@ bool TakeOperand(const ParsedArguments& parsed, const char* what, std::string& o
   return false;
 }
 
+// Reads the one package file operand of dump and info into `path`. Returns
+// the exit status when the command ends here (help shown, wrong usage).
+std::optional<int> ReadPackageArgument(const std::vector<std::string>& args, const char* command,
+                                       const char* help, std::string& path) {
+  ParsedArguments parsed = ParseArguments(args, {});
+  if (parsed.help) return PrintHelp(help);
+  if (parsed.error.empty()) TakeOperand(parsed, "package file", path, parsed.error);
+  if (!parsed.error.empty()) return UsageError(command, parsed.error);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunBuild(const std::vector<std::string>& args) {
   ParsedArguments parsed = ParseArguments(args, {{"--output", true, "-o"}});
-  if (parsed.help) return std::fputs(BuildHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
+  if (parsed.help) return PrintHelp(BuildHelp);
   std::string sourcePath;
   if (parsed.error.empty()) TakeOperand(parsed, "source file", sourcePath, parsed.error);
   if (parsed.error.empty() && parsed.options.count("--output") == 0) parsed.error = "missing -o FILE.QDP";
@@ -91,11 +103,8 @@ int RunBuild(const std::vector<std::string>& args) {
 }
 
 int RunDump(const std::vector<std::string>& args) {
-  ParsedArguments parsed = ParseArguments(args, {});
-  if (parsed.help) return std::fputs(DumpHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
   std::string path;
-  if (parsed.error.empty()) TakeOperand(parsed, "package file", path, parsed.error);
-  if (!parsed.error.empty()) return UsageError("dump", parsed.error);
+  if (std::optional<int> status = ReadPackageArgument(args, "dump", DumpHelp, path)) return *status;
 
   std::string bytes, error, source;
   PackageImage image;
@@ -107,11 +116,8 @@ int RunDump(const std::vector<std::string>& args) {
 }
 
 int RunInfo(const std::vector<std::string>& args) {
-  ParsedArguments parsed = ParseArguments(args, {});
-  if (parsed.help) return std::fputs(InfoHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
   std::string path;
-  if (parsed.error.empty()) TakeOperand(parsed, "package file", path, parsed.error);
-  if (!parsed.error.empty()) return UsageError("info", parsed.error);
+  if (std::optional<int> status = ReadPackageArgument(args, "info", InfoHelp, path)) return *status;
 
   // The reader answers "" for a file it cannot open; say why instead.
   FILE* file = std::fopen(path.c_str(), "rb");

@@ -152,7 +152,7 @@ int RunToday(const std::vector<std::string>& args) {
   TodayRequest request;
   bool help = false;
   const std::string error = ReadRequest(args, request, help);
-  if (help) return std::fputs(TodayHelp, stdout) == EOF ? ExitFailure : ExitSuccess;
+  if (help) return PrintHelp(TodayHelp);
   if (!error.empty()) return UsageError("today", error);
   if (chdir(request.dir.c_str()) != 0) {
     return Failure("today", "cannot enter '" + request.dir + "': " + std::strerror(errno));
