@@ -27,8 +27,10 @@ bool FormFontKey(char* key, const char* fileName, const char* suffix) {
 
 // The package's face and size from QUILLDAY.INI, defaults DefaultFace and
 // 18. The keys are formed from the whole file name as found; a name too long
-// for a key gets the defaults.
-void ReadEntryFont(PackageEntry* entry, const char* fileName) {
+// for a key gets the defaults. The profile is opened at the first reading of
+// a load and kept open for the others (*profile), so that it is read once
+// per load and not once per package.
+void ReadEntryFont(PackageEntry* entry, const char* fileName, HINI* profile) {
   CopyField(entry->FaceName, FaceNameSize, DefaultFace);
   entry->FontSize = DefaultFontSize;
   char faceKey[ProfileKeySize];
@@ -36,19 +38,18 @@ void ReadEntryFont(PackageEntry* entry, const char* fileName) {
   if (!FormFontKey(faceKey, fileName, FontNameSuffix) || !FormFontKey(sizeKey, fileName, FontSizeSuffix)) {
     return;
   }
-  HINI profile = PrfOpenProfile(hab, ProfileFileName);
-  if (profile == NULLHANDLE) return;  // 0 would name the user profile
-  PrfQueryProfileString(profile, ProfileAppName, faceKey, DefaultFace, entry->FaceName, FaceNameSize);
+  if (*profile == NULLHANDLE) *profile = PrfOpenProfile(hab, ProfileFileName);
+  if (*profile == NULLHANDLE) return;  // 0 would name the user profile
+  PrfQueryProfileString(*profile, ProfileAppName, faceKey, DefaultFace, entry->FaceName, FaceNameSize);
   entry->FaceName[FaceNameSize - 1] = '\0';
   ULONG size = sizeof entry->FontSize;
-  PrfQueryProfileData(profile, ProfileAppName, sizeKey, &entry->FontSize, &size);
-  PrfCloseProfile(profile);
+  PrfQueryProfileData(*profile, ProfileAppName, sizeKey, &entry->FontSize, &size);
 }
 
 // Reads one package's day into a new entry and appends it behind *tail when
 // it has a reading; returns the tail to append the next entry to. When the
 // entry cannot be allocated the package is skipped whole, lines included.
-PackageEntry** ReadOnePackage(const char* fileName, FILE* textFile, PackageEntry** tail) {
+PackageEntry** ReadOnePackage(const char* fileName, FILE* textFile, HINI* fontProfile, PackageEntry** tail) {
   PackageEntry* entry = new (std::nothrow) PackageEntry{};
   if (!entry) return tail;
   ReadPackageDay(fileName, entry, textFile);
@@ -57,7 +58,7 @@ PackageEntry** ReadOnePackage(const char* fileName, FILE* textFile, PackageEntry
     delete entry;
     return tail;
   }
-  ReadEntryFont(entry, fileName);
+  ReadEntryFont(entry, fileName, fontProfile);
   CopyField(entry->FileName, FileNameSize, fileName);  // a longer name is cut to 12
   *tail = entry;
   return &entry->Next;
@@ -109,11 +110,13 @@ bool StartPackageSearch(PackageSearch* search) {
 void ReadFoundPackages(PackageSearch* search, FILE* textFile) {
   PackageEntry** tail = &EntryList;
   while (*tail) tail = &(*tail)->Next;
+  HINI fontProfile = NULLHANDLE;
   ULONG count = 1;
   do {
-    tail = ReadOnePackage(search->Found.achName, textFile, tail);
+    tail = ReadOnePackage(search->Found.achName, textFile, &fontProfile, tail);
     count = 1;
   } while (DosFindNext(search->Dir, &search->Found, sizeof search->Found, &count) == NO_ERROR && count > 0);
+  if (fontProfile != NULLHANDLE) PrfCloseProfile(fontProfile);
   DosFindClose(search->Dir);
 }
 

@@ -28,10 +28,17 @@ constexpr char QuizMarker = '\\';
 // cannot take memory without bound even in a huge file.
 constexpr size_t MaxPiecesPerSlot = 4096;
 
+// The stream buffer of a package file: the largest header (seven titles,
+// 1,772 bytes) comes in one read. Giving the stream its buffer also spares
+// the library a status call per file to choose a buffer size, which counts
+// when a load opens a thousand packages.
+constexpr size_t PackageBufferSize = 2048;
+
 // An open package file and the offset of the next byte to read.
 struct PackageFile {
   FILE* File;
   uint64_t Position;
+  char Buffer[PackageBufferSize];
 };
 
 // What both readers take from the start of the file: format byte, titles,
@@ -112,7 +119,9 @@ bool ReadHeader(PackageFile& file, PackageHeader& header) {
 bool OpenPackage(PackageFile& file, const char* fileName) {
   file.File = fopen(fileName, "rb");
   file.Position = 0;
-  return file.File != nullptr;
+  if (!file.File) return false;
+  setvbuf(file.File, file.Buffer, _IOFBF, sizeof file.Buffer);
+  return true;
 }
 
 bool IsAcceptedFormat(UCHAR format) {

@@ -1,0 +1,261 @@
+// The day index: Date with leap years and offsets, Incremental with the
+// counter in the user profile, Random, and the choice by QuoteMethod.
+#include "days/day_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "days/utc_time.h"
+#include "packages/core_test_directory.h"
+#include "pm/prf.h"
+#include "pm/seam.h"
+#include "shell/globals.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+void SetDate(int year, int month, int day) {
+  time_t when = UtcTime(year, month, day);
+  PmSeamSetClock([when] { return when; });
+  RefreshCurrentDate();
+}
+
+class DayIndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings = InitialSettings;
+    DayIndex = 0;
+    ResetDayOffset();
+    IncrementIndex = 0;
+    RandomSeed = 0;
+  }
+  void TearDown() override { PmSeamSetClock(nullptr); }
+
+  // "IncrementNum" as the user profile holds it; -1000 when absent.
+  static int StoredIncrementNum() {
+    SHORT value = -1000;
+    ULONG size = sizeof value;
+    if (!PrfQueryProfileData(HINI_USERPROFILE, ProfileAppName, IncrementNumKey, &value, &size)) return -1000;
+    return value;
+  }
+  static void StoreIncrementNum(SHORT value) {
+    PrfWriteProfileData(HINI_USERPROFILE, ProfileAppName, IncrementNumKey, &value, sizeof value);
+  }
+
+  CoreTestDirectory directory;
+};
+
+TEST_F(DayIndexTest, DateMethodMapsTheCalendarOntoSlots) {
+  struct Row {
+    const char* name;
+    int year, month, day;
+    SHORT offset;
+    SHORT slot;
+  };
+  const Row rows[] = {
+      {"jan1", 2023, 1, 1, 0, 0},
+      {"feb28Leap", 2024, 2, 28, 0, 58},
+      {"feb29ReadsDec22Slot", 2024, 2, 29, 0, 355},
+      {"mar1Leap", 2024, 3, 1, 0, 59},
+      {"mar1Common", 2023, 3, 1, 0, 59},
+      {"dec22Common", 2023, 12, 22, 0, 355},
+      {"dec31Leap", 2024, 12, 31, 0, 364},
+      {"dec31Common", 2023, 12, 31, 0, 364},
+      {"dec31CommonPlusOne", 2023, 12, 31, 1, 365},
+      {"dec31CommonPlusTwo", 2023, 12, 31, 2, 0},
+      {"jan1MinusOne", 2023, 1, 1, -1, 365},
+      {"jan1MinusTwo", 2023, 1, 1, -2, 364},
+      {"year1900Common", 1900, 12, 31, 0, 364},
+      {"year1900Mar1", 1900, 3, 1, 0, 59},
+      {"year2000Leap", 2000, 2, 29, 0, 355},
+      {"year2000Dec31", 2000, 12, 31, 0, 364},
+      {"year2100Common", 2100, 12, 31, 0, 364},
+      {"offsetOfAYear", 2023, 6, 1, 366, 151},
+      {"offsetOfMinusTwoYears", 2023, 6, 1, -732, 151},
+      {"offsetWrapsAsSixteenBits", 2023, 12, 31, 32767, 169},
+      {"mostNegativeOffset", 2023, 1, 1, -32768, 172},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetDate(row.year, row.month, row.day);
+    DayOffset = row.offset;
+    EXPECT_EQ(DateDayIndex(), row.slot);
+  }
+}
+
+TEST_F(DayIndexTest, CurrentDateChangesOnlyWhenRefreshed) {
+  SetDate(2023, 3, 1);
+  time_t later = UtcTime(2023, 7, 4);
+  PmSeamSetClock([later] { return later; });
+  EXPECT_EQ(DateDayIndex(), 59);
+  RefreshCurrentDate();
+  EXPECT_EQ(CurrentDate.tm_year, 123);
+  EXPECT_EQ(CurrentDate.tm_mon, 6);
+  EXPECT_EQ(CurrentDate.tm_mday, 4);
+  EXPECT_EQ(CurrentDate.tm_wday, 2);
+  EXPECT_EQ(DateDayIndex(), 184);
+}
+
+TEST_F(DayIndexTest, ChoiceFollowsTheQuoteMethod) {
+  struct Row {
+    const char* name;
+    LONG method;
+    SHORT before;
+    SHORT after;
+  };
+  const Row rows[] = {
+      {"unsetUsesTheDate", QuoteMethodUnset, 7, 59},
+      {"dateUsesTheDate", QuoteMethodDate, 7, 59},
+      {"incrementalUsesTheCounter", QuoteMethodIncremental, 7, 0},
+      {"damagedSevenKeepsIndex", 7, 7, 7},
+      {"damagedNegativeKeepsIndex", -1, 123, 123},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetDate(2024, 3, 1);
+    Settings.QuoteMethod = row.method;
+    DayIndex = row.before;
+    ChooseDayIndex();
+    EXPECT_EQ(DayIndex, row.after);
+  }
+}
+
+TEST_F(DayIndexTest, DateOffsetStaysUntilReset) {
+  SetDate(2023, 1, 10);
+  DayOffset = -3;
+  DayOffsetActive = 1;
+  EXPECT_EQ(DateDayIndex(), 6);
+  SetDate(2023, 1, 11);
+  EXPECT_EQ(DateDayIndex(), 7);
+  ResetDayOffset();
+  EXPECT_EQ(DayOffset, 0);
+  EXPECT_EQ(DayOffsetActive, 0);
+  EXPECT_EQ(DateDayIndex(), 10);
+}
+
+TEST_F(DayIndexTest, IncrementalAdvancesTheStoredCounter) {
+  struct Row {
+    const char* name;
+    int stored;  // -1000: no value
+    SHORT shown;
+    int storedAfter;
+  };
+  const Row rows[] = {
+      {"noValueShowsZero", -1000, 0, 1},
+      {"tenShowsTen", 10, 10, 11},
+      {"lastSlotWrapsToZero", 365, 365, 0},
+      {"outOfRange366ReducesToZero", 366, 0, 1},
+      {"outOfRange1000Reduces", 1000, 268, 269},
+      {"negativeOneReducesTo365", -1, 365, 0},
+      {"mostNegativeReduces", -32768, 172, 173},
+      {"largestReduces", 32767, 193, 194},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    IncrementIndex = 0;
+    PrfWriteProfileData(HINI_USERPROFILE, ProfileAppName, IncrementNumKey, nullptr, 0);
+    if (row.stored != -1000) StoreIncrementNum(static_cast<SHORT>(row.stored));
+    EXPECT_EQ(IncrementalDayIndex(), row.shown);
+    EXPECT_EQ(IncrementIndex, row.shown);
+    EXPECT_EQ(StoredIncrementNum(), row.storedAfter);
+  }
+}
+
+TEST_F(DayIndexTest, IncrementalDayCommandsShiftAroundTheLastIndex) {
+  Settings.QuoteMethod = QuoteMethodIncremental;
+  StoreIncrementNum(10);
+  ChooseDayIndex();
+  EXPECT_EQ(DayIndex, 10);
+  DayOffset = 1;
+  DayOffsetActive = 1;
+  ChooseDayIndex();
+  EXPECT_EQ(DayIndex, 11);
+  DayOffset = 2;
+  ChooseDayIndex();
+  EXPECT_EQ(DayIndex, 12);
+  EXPECT_EQ(StoredIncrementNum(), 11);
+  DayOffset = 0;  // Day reset keeps the offset active
+  ChooseDayIndex();
+  EXPECT_EQ(DayIndex, 10);
+  ResetDayOffset();  // New
+  ChooseDayIndex();
+  EXPECT_EQ(DayIndex, 11);
+  EXPECT_EQ(StoredIncrementNum(), 12);
+}
+
+TEST_F(DayIndexTest, IncrementalOffsetWrapsBothWays) {
+  IncrementIndex = 365;
+  DayOffsetActive = 1;
+  DayOffset = 1;
+  EXPECT_EQ(IncrementalDayIndex(), 0);
+  IncrementIndex = 0;
+  DayOffset = -1;
+  EXPECT_EQ(IncrementalDayIndex(), 365);
+  DayOffset = 32767;
+  IncrementIndex = 365;
+  EXPECT_EQ(IncrementalDayIndex(), 170);
+  EXPECT_EQ(StoredIncrementNum(), -1000);
+}
+
+// The counter is read through HINI_PROFILE, which also sees the system
+// profile, and always written to the user profile.
+TEST_F(DayIndexTest, IncrementalReadsTheSystemProfileAndWritesTheUserProfile) {
+  {
+    ScopedEnv writeTheSystemProfile("USER_INI", directory.systemProfile().c_str());
+    StoreIncrementNum(40);
+  }
+  EXPECT_EQ(IncrementalDayIndex(), 40);
+  EXPECT_EQ(StoredIncrementNum(), 41);
+  EXPECT_EQ(IncrementalDayIndex(), 41);
+}
+
+TEST_F(DayIndexTest, IncrementalIgnoresAValueOfTheWrongWidth) {
+  IncrementIndex = 20;
+  char oneByte = 7;
+  PrfWriteProfileData(HINI_USERPROFILE, ProfileAppName, IncrementNumKey, &oneByte, 1);
+  EXPECT_EQ(IncrementalDayIndex(), 20);
+  EXPECT_EQ(StoredIncrementNum(), 21);
+}
+
+TEST_F(DayIndexTest, RandomIsSeededOncePerRunFromTheClock) {
+  PmSeamSetClock([] { return time_t(1000003); });
+  SHORT first = RandomDayIndex();
+  EXPECT_EQ(RandomSeed, static_cast<SHORT>(1000003 & 0xFFFF));
+  PmSeamSetClock([] { return time_t(5); });  // a new clock must not reseed
+  SHORT second = RandomDayIndex();
+  EXPECT_EQ(RandomSeed, static_cast<SHORT>(1000003 & 0xFFFF));
+
+  srand(static_cast<unsigned>(static_cast<int>(static_cast<SHORT>(1000003 & 0xFFFF))));
+  EXPECT_EQ(first, rand() % 366);
+  EXPECT_EQ(second, rand() % 366);
+}
+
+TEST_F(DayIndexTest, RandomSeedThatCutsToZeroSeedsAgain) {
+  PmSeamSetClock([] { return time_t(65536); });
+  RandomDayIndex();
+  EXPECT_EQ(RandomSeed, 0);
+  PmSeamSetClock([] { return time_t(65536 + 9); });
+  RandomDayIndex();
+  EXPECT_EQ(RandomSeed, 9);
+}
+
+TEST_F(DayIndexTest, RandomStaysInRangeAndIgnoresTheOffset) {
+  PmSeamSetClock([] { return time_t(1234567); });
+  Settings.QuoteMethod = QuoteMethodRandom;
+  DayOffset = 500;
+  DayOffsetActive = 1;
+  bool seen[366] = {};
+  int distinct = 0;
+  for (int load = 0; load < 4000; ++load) {
+    ChooseDayIndex();
+    ASSERT_GE(DayIndex, 0);
+    ASSERT_LE(DayIndex, 365);
+    if (!seen[DayIndex]) ++distinct;
+    seen[DayIndex] = true;
+  }
+  EXPECT_GT(distinct, 300);  // each load draws afresh over the whole range
+}
+
+}  // namespace

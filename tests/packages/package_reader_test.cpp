@@ -1,0 +1,325 @@
+// The two package readers: slot choice, titles, markers, control bytes, the
+// text-file lines, the description, and packages that break the limits.
+#include "packages/package_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "days/day_index.h"
+#include "packages/core_test_directory.h"
+#include "packages/read_package.h"
+#include "shell/globals.h"
+#include "support/package_writer.h"
+
+namespace {
+
+namespace pw = package_writer;
+
+class PackageReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings = InitialSettings;
+    DayIndex = 0;
+    AnswersPresent = 0;
+  }
+
+  void Write(const std::string& name, const pw::Package& package) { pw::WriteFile(name, pw::Build(package)); }
+
+  CoreTestDirectory directory;
+};
+
+// A package whose slot k has the record "Day k" and titles T0..T(n-1).
+pw::Package NumberedPackage(int titles, char marker = 0) {
+  pw::Package package;
+  package.Titles.clear();
+  for (int i = 0; i < titles; ++i) package.Titles.push_back({"T" + std::to_string(i)});
+  package.Marker = marker;
+  for (int slot = 0; slot < pw::SlotCount; ++slot) package.Slots[slot] = {"Day " + std::to_string(slot)};
+  return package;
+}
+
+TEST_F(PackageReaderTest, FormatByteDecidesWhetherThePackageIsRead) {
+  struct Row {
+    const char* name;
+    int format;
+    bool read;
+  };
+  const Row rows[] = {
+      {"zero", 0, true},          {"one", 1, true},           {"two", 2, true},
+      {"ten", 10, true},          {"twelve", 12, true},       {"twentyOne", 21, true},
+      {"twentyTwo", 22, true},    {"thirty", 30, true},       {"thirtyTwo", 32, true},
+      {"three", 3, false},        {"nine", 9, false},         {"thirteen", 13, false},
+      {"nineteen", 19, false},    {"thirtyThree", 33, false}, {"forty", 40, false},
+      {"twoHundredTwo", 202, false}, {"max", 255, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(1, '~');
+    package.Format = static_cast<uint8_t>(row.format);
+    Write("P.QDP", package);
+    Reading reading = ReadDay("P.QDP");
+    EXPECT_EQ(reading.Present(), row.read);
+    EXPECT_EQ(reading.Marker, row.read ? '~' : 0);
+    EXPECT_EQ(reading.Title, row.read ? "T0" : "");
+    EXPECT_EQ(reading.Lines, row.read ? "T0\nDay 0 \n" : "");
+  }
+}
+
+TEST_F(PackageReaderTest, TitleTurnsWithTheSlot) {
+  struct Row {
+    const char* name;
+    int titles;
+    SHORT day;
+    const char* title;
+  };
+  const Row rows[] = {
+      {"sevenTitlesDay100", 7, 100, "T2"},
+      {"sevenTitlesDay365", 7, 365, "T1"},
+      {"oneTitle", 1, 200, "T0"},
+      {"threeTitlesDay5", 3, 5, "T2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Write("P.QDP", NumberedPackage(row.titles));
+    DayIndex = row.day;
+    Reading reading = ReadDay("P.QDP");
+    EXPECT_EQ(reading.Text(), "Day " + std::to_string(row.day));
+    EXPECT_EQ(reading.Title, row.title);
+  }
+}
+
+TEST_F(PackageReaderTest, ReadingPlanFollowsThePlanOffsetUnderTheDateMethodOnly) {
+  struct Row {
+    const char* name;
+    LONG method;
+    SHORT day;
+    SHORT planOffset;
+    int slot;  // -1: no reading
+  };
+  const Row rows[] = {
+      {"dateBeforeStart", QuoteMethodDate, 10, 20, 355},
+      {"dateOnStartDay", QuoteMethodDate, 20, 20, 0},
+      {"dateAfterStart", QuoteMethodDate, 30, 20, 10},
+      {"dateSlot365WrapsTo0", QuoteMethodDate, 365, 0, 0},
+      {"dateOffset365", QuoteMethodDate, 0, 365, 0},
+      {"dateDay364", QuoteMethodDate, 364, 0, 364},
+      {"unset", QuoteMethodUnset, 10, 20, -1},
+      {"random", QuoteMethodRandom, 10, 20, -1},
+      {"incremental", QuoteMethodIncremental, 10, 20, -1},
+  };
+  pw::Package plan = NumberedPackage(2);
+  plan.Titles[0].Text = "Through the Bible in a Year";
+  Write("PLAN.QDP", plan);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Settings.QuoteMethod = row.method;
+    Settings.PlanOffset = row.planOffset;
+    DayIndex = row.day;
+    Reading reading = ReadDay("PLAN.QDP");
+    if (row.slot < 0) {
+      EXPECT_FALSE(reading.Present());
+      EXPECT_EQ(reading.Lines, "");
+      continue;
+    }
+    EXPECT_EQ(reading.Text(), "Day " + std::to_string(row.slot));
+    EXPECT_EQ(reading.Title, plan.Titles[row.slot % 2].Text);
+  }
+}
+
+TEST_F(PackageReaderTest, OnlyAnExactPlanTitleMakesAReadingPlan) {
+  struct Row {
+    const char* name;
+    const char* firstTitle;
+    bool plan;
+  };
+  const Row rows[] = {
+      {"exact", "Through the Bible", true},
+      {"longer", "Through the Bible in a Year", true},
+      {"lowerCaseB", "Through the bible", false},
+      {"shorter", "Through the Bibl", false},
+      {"leadingSpace", " Through the Bible", false},
+  };
+  Settings.QuoteMethod = QuoteMethodIncremental;  // plans give no reading here
+  DayIndex = 7;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(1);
+    package.Titles[0].Text = row.firstTitle;
+    Write("P.QDP", package);
+    EXPECT_EQ(ReadDay("P.QDP").Present(), !row.plan);
+  }
+}
+
+TEST_F(PackageReaderTest, MarkerTakesTheReferenceOffTheEnd) {
+  struct Row {
+    const char* name;
+    char marker;
+    std::vector<std::string> records;
+    std::vector<std::string> pieces;
+    const char* reference;
+    bool answers;
+  };
+  const Row rows[] = {
+      {"dashAcrossTwoPieces", '-', {"Blessed are the poor -Mat", "t 5:3"}, {"Blessed are the poor "}, "- Matt 5:3",
+       false},
+      {"dashInOnePiece", '-', {"The Lord is my shepherd -Ps 23:1"}, {"The Lord is my shepherd "}, "- Ps 23:1", false},
+      {"tildeTwiceTakesTheLast", '~', {"a ~b c ~Gen 1:1"}, {"a ~b c "}, "Gen 1:1", false},
+      {"tildeInLastOfThree", '~', {"one ", "two ", "three ~Jn 1:1"}, {"one ", "two ", "three "}, "Jn 1:1", false},
+      {"backslashAnswer", '\\', {"Who built the ark? \\Noah"}, {"Who built the ark? "}, "Noah", true},
+      {"backslashWithoutAnswer", '\\', {"No answer today"}, {"No answer today"}, "", true},
+      {"otherMarkerDropped", '#', {"Text #Ps 1:1"}, {"Text "}, "Ps 1:1", false},
+      {"highMarker", '\xAE', {"Text \xAERom 8:28"}, {"Text "}, "Rom 8:28", false},
+      {"noMarker", 0, {"Text ~not a reference"}, {"Text ~not a reference"}, "", false},
+      {"markerInNeitherLastPiece", '~', {"a ~b", "cc", "dd"}, {"a ~b", "cc", "dd"}, "", false},
+      {"markerAbsentOnePiece", '~', {"Only text"}, {"Only text"}, "", false},
+      {"earlierMarkerStaysInText", '~', {"x ~y ", "z ~Ref"}, {"x ~y ", "z "}, "Ref", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(1, row.marker);
+    package.Slots[0] = row.records;
+    Write("P.QDP", package);
+    AnswersPresent = 0;
+    Reading reading = ReadDay("P.QDP");
+    EXPECT_EQ(reading.Pieces, row.pieces);
+    EXPECT_EQ(reading.Reference, row.reference);
+    EXPECT_EQ(AnswersPresent != 0, row.answers);
+  }
+}
+
+TEST_F(PackageReaderTest, AnswersPresentIsNeverCleared) {
+  Write("P.QDP", NumberedPackage(1, '~'));
+  AnswersPresent = 1;
+  ReadDay("P.QDP");
+  EXPECT_EQ(AnswersPresent, 1);
+}
+
+TEST_F(PackageReaderTest, ControlBytesAreRemovedAndHighBytesKept) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> records;
+    const char* text;
+    const char* reference;
+  };
+  const Row rows[] = {
+      {"crLfJoinsWords", {"one\r\ntwo ~Ref"}, "onetwo ", "Ref"},
+      {"tabAndEscape", {"a\tb\x1b" "c ~R"}, "abc ", "R"},
+      {"nulDropped", {std::string("a\0b ~R", 6)}, "ab ", "R"},
+      {"controlInsideReference", {"x ~Re\nf"}, "x ", "Ref"},
+      {"highBytesStay", {"caf\x82 \xE9t\xE9 ~R"}, "caf\x82 \xE9t\xE9 ", "R"},
+      {"controlInEveryPiece", {"a\r", "\nb ~R"}, "ab ", "R"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(1, '~');
+    package.Slots[0] = row.records;
+    Write("P.QDP", package);
+    Reading reading = ReadDay("P.QDP");
+    EXPECT_EQ(reading.Text(), row.text);
+    EXPECT_EQ(reading.Reference, row.reference);
+  }
+}
+
+TEST_F(PackageReaderTest, EmptyFirstRecordGivesNoReadingAndNoLines) {
+  pw::Package package = NumberedPackage(1, '~');
+  package.Slots[0] = {"", "The second record has text ~Ref"};
+  Write("P.QDP", package);
+  Reading reading = ReadDay("P.QDP");
+  EXPECT_EQ(reading.Pieces, std::vector<std::string>{""});
+  EXPECT_EQ(reading.Title, "");
+  EXPECT_EQ(reading.Reference, "");
+  EXPECT_EQ(reading.Lines, "");
+}
+
+TEST_F(PackageReaderTest, TextFileLinesFollowTheMarker) {
+  struct Row {
+    const char* name;
+    char marker;
+    std::vector<std::string> records;
+    const char* lines;
+  };
+  const Row rows[] = {
+      {"withReference", '~', {"Be still ", "and know ~Ps 46:10"}, "T0\nBe still and know  Ps 46:10\n"},
+      {"dashReference", '-', {"Jesus wept -Jn 11:35"}, "T0\nJesus wept  - Jn 11:35\n"},
+      {"markerZeroNoSpace", 0, {"Plain text"}, "T0\nPlain text\n"},
+      {"markerNotFoundEndsInSpace", '~', {"No reference"}, "T0\nNo reference \n"},
+      {"referenceOnlySlot", '~', {"~John 3:16"}, "T0\n John 3:16\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(1, row.marker);
+    package.Slots[0] = row.records;
+    Write("P.QDP", package);
+    EXPECT_EQ(ReadDay("P.QDP").Lines, row.lines);
+  }
+}
+
+TEST_F(PackageReaderTest, ReferenceOnlySlotLeavesTheFirstPieceEmpty) {
+  pw::Package package = NumberedPackage(1, '~');
+  package.Slots[0] = {"~John 3:16"};
+  Write("P.QDP", package);
+  Reading reading = ReadDay("P.QDP");
+  EXPECT_EQ(reading.Pieces, std::vector<std::string>{""});
+  EXPECT_EQ(reading.Reference, "John 3:16");
+}
+
+TEST_F(PackageReaderTest, WithoutTextFileNothingIsWritten) {
+  Write("P.QDP", NumberedPackage(1, '~'));
+  PackageEntry entry{};
+  ReadPackageDay("P.QDP", &entry, nullptr);
+  EXPECT_STREQ(entry.FirstPiece.Text, "Day 0");
+  FreeTextPieces(entry.FirstPiece.Next);
+}
+
+TEST_F(PackageReaderTest, MissingFileGivesNoReading) {
+  Reading reading = ReadDay("ABSENT.QDP");
+  EXPECT_FALSE(reading.Present());
+  EXPECT_EQ(reading.Lines, "");
+}
+
+TEST_F(PackageReaderTest, DescriptionJoinsTheFirstTitleWhenBothFit) {
+  struct Row {
+    const char* name;
+    std::string title;
+    std::string description;
+    std::string expected;
+  };
+  const std::string title40(40, 'T');
+  const Row rows[] = {
+      {"proverbs", "Proverbs", "A proverb a day.", "Proverbs: A proverb a day."},
+      {"title40Description210", title40, std::string(210, 'd'), std::string(210, 'd')},
+      {"title40Description209", title40, std::string(209, 'd'), title40 + ": " + std::string(209, 'd')},
+      {"description255", "Short", std::string(255, 'd'), std::string(255, 'd')},
+      {"controlBytesKept", "Notes", "Line one\r\nLine two", "Notes: Line one\r\nLine two"},
+      {"emptyDescription", "Psalms", "", "Psalms: "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(1);
+    package.Titles[0].Text = row.title;
+    package.Description = row.description;
+    Write("P.QDP", package);
+    EXPECT_EQ(ReadPackageDescription("P.QDP"), row.expected);
+  }
+}
+
+TEST_F(PackageReaderTest, DescriptionIgnoresFormatPlanAndExtension) {
+  pw::Package package = NumberedPackage(1);
+  package.Format = 99;
+  package.Titles[0].Text = "Through the Bible";
+  package.Description = "Whole Bible in a year";
+  Write("PLAN.OFF", package);
+  Settings.QuoteMethod = QuoteMethodRandom;
+  EXPECT_FALSE(ReadDay("PLAN.OFF").Present());
+  EXPECT_STREQ(ReadPackageDescription("PLAN.OFF"), "Through the Bible: Whole Bible in a year");
+}
+
+TEST_F(PackageReaderTest, DescriptionOfAMissingFileIsEmpty) {
+  Write("P.QDP", NumberedPackage(1));
+  ReadPackageDescription("P.QDP");
+  EXPECT_STREQ(ReadPackageDescription("ABSENT.QDP"), "");
+}
+
+}  // namespace
