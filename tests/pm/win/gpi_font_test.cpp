@@ -151,6 +151,20 @@ TEST_F(Fonts, CodePage850TextIsConverted) {
   EXPECT_NEAR(Width(accented), Width("e"), 1);
 }
 
+TEST_F(Fonts, MeasuringGoesOnInTheNextApplication) {
+  Select("Liberation Serif", 18);
+  const LONG before = Width("Selah");
+  delete QApplication::instance();
+  SetUpTestSuite();
+  EXPECT_EQ(Width("Selah"), before) << "fonts outlive the application that made them";
+  EXPECT_GT(Width("xyzQ"), 0) << "and measure characters not met before";
+  const HPS fresh = WinGetPS(0x4714);
+  POINTL points[TXTBOX_COUNT];
+  EXPECT_TRUE(GpiQueryTextBox(fresh, 5, "Selah", TXTBOX_COUNT, points));
+  EXPECT_GT(points[TXTBOX_TOPRIGHT].x, 0);
+  WinReleasePS(fresh);
+}
+
 class FontList : public Fonts {
  protected:
   std::vector<FONTMETRICS> All() {
