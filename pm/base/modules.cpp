@@ -1,6 +1,7 @@
 // Modules: a table of loaded modules with reference counts, the modules
-// built into the layer, and the string tables WinLoadString reads. No code
-// is ever loaded from a file.
+// built into the layer, reference modules (data-only containers read by
+// resmod_file.cpp) and the string tables WinLoadString reads. No code is
+// ever loaded from a file.
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/resmod.h"
 #include "base/routing.h"
 #include "pm/dos.h"
 #include "pm/resource.h"
@@ -25,6 +27,7 @@ struct LoadedModule {
   HMODULE handle;
   std::string name;  // upper case
   ULONG references;
+  PmResourceModule resources;  // empty for a built-in module
 };
 
 std::vector<BuiltinModule> BuiltinModules;
@@ -57,22 +60,20 @@ LoadedModule* FindLoaded(std::string_view upperName) {
   return nullptr;
 }
 
-// Loads a module that is not built in. Data-only reference modules (resource
-// containers NAME.DLL in the current directory) are to be read here; until
-// that reader exists no such module is found.
-APIRET LoadModuleFile(const std::string&) { return ERROR_MOD_NOT_FOUND; }
-
-// Runs the loader of a built-in module, or looks for the module's file.
-APIRET LoadNewModule(const std::string& upperName) {
+// Runs the loader of a built-in module, or reads the reference module's file.
+APIRET LoadNewModule(const std::string& upperName, PmResourceModule& resources) {
   for (const BuiltinModule& builtin : BuiltinModules) {
     if (builtin.name == upperName) return builtin.loader() ? NO_ERROR : ERROR_MOD_NOT_FOUND;
   }
-  return LoadModuleFile(upperName);
+  return PmReadModuleFile(upperName, resources);
 }
 
-// String id of a loaded module other than the program. Built-in modules
-// carry no strings; the strings of reference modules are to be found here.
-const char* FindModuleString(HMODULE, ULONG) { return nullptr; }
+// String id of a loaded module other than the program: built-in modules
+// carry none, reference modules their string table.
+const std::string* FindModuleString(HMODULE hmod, ULONG id) {
+  const PmResource* string = id <= 0xFFFF ? PmFindModuleResource(hmod, PmResourceString, USHORT(id)) : nullptr;
+  return string ? &string->bytes : nullptr;
+}
 
 }  // namespace
 
@@ -100,11 +101,12 @@ APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, HMODULE
     *phmod = loaded->handle;
     return NO_ERROR;
   }
-  if (const APIRET failed = rc != NO_ERROR ? rc : LoadNewModule(name)) {
+  PmResourceModule resources;
+  if (const APIRET failed = rc != NO_ERROR ? rc : LoadNewModule(name, resources)) {
     CopyBounded(pszFailName, cbFailName, pszModName);
     return failed;
   }
-  LoadedModules.push_back(LoadedModule{++LastModuleHandle, name, 1});
+  LoadedModules.push_back(LoadedModule{++LastModuleHandle, name, 1, std::move(resources)});
   *phmod = LastModuleHandle;
   return NO_ERROR;
 }
@@ -117,14 +119,19 @@ APIRET DosFreeModule(HMODULE hmod) {
   return NO_ERROR;
 }
 
+const PmResource* PmFindModuleResource(HMODULE hmod, USHORT type, USHORT id) {
+  for (const LoadedModule& module : LoadedModules) {
+    if (module.handle == hmod) return PmFindResource(module.resources, type, id);
+  }
+  return nullptr;
+}
+
 LONG WinLoadString(HAB, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer) {
   if (cchMax <= 0 || !pchBuffer) return 0;
-  const char* text = nullptr;
   if (hmod == NULLHANDLE) {
     const PMSTRING* string = PmFindString(id);
-    text = string ? string->text : nullptr;
-  } else {
-    text = FindModuleString(hmod, id);
+    return string && string->text ? LONG(CopyBounded(pchBuffer, size_t(cchMax), string->text)) : 0;
   }
-  return text ? LONG(CopyBounded(pchBuffer, size_t(cchMax), text)) : 0;
+  const std::string* text = FindModuleString(hmod, id);
+  return text ? LONG(CopyBounded(pchBuffer, size_t(cchMax), *text)) : 0;
 }

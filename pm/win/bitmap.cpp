@@ -1,9 +1,11 @@
 // Bitmaps: pictures loaded from resources, kept in a handle table until
-// GpiDeleteBitmap. The bytes are a PNG or BMP file; Qt decodes them and
-// rejects damaged ones, which then load as no bitmap.
+// GpiDeleteBitmap. The bytes are a PNG or BMP file, of the program's own
+// resources or of a reference module; Qt decodes them and rejects damaged
+// ones, which then load as no bitmap.
 #include <QImage>
 #include <map>
 
+#include "base/resmod.h"
 #include "pm/gpi.h"
 #include "pm/resource.h"
 #include "win/internal.h"
@@ -26,9 +28,12 @@ BitmapTable& Bitmaps() {
 }
 
 // The encoded picture of bitmap id of a module: module 0 is the program's
-// own resources. Reference modules are looked up here too, once they exist.
+// own resources, any other a loaded reference module.
 QByteArray EncodedBitmap(HMODULE hmod, ULONG id) {
-  if (hmod != NULLHANDLE) return QByteArray();
+  if (hmod != NULLHANDLE) {
+    const PmResource* bitmap = id <= 0xFFFF ? PmFindModuleResource(hmod, PmResourceBitmap, USHORT(id)) : nullptr;
+    return bitmap ? QByteArray::fromRawData(bitmap->bytes.data(), qsizetype(bitmap->bytes.size())) : QByteArray();
+  }
   const PMBITMAP* bitmap = PmFindBitmap(id);
   if (!bitmap || !bitmap->data) return QByteArray();
   return QByteArray::fromRawData(reinterpret_cast<const char*>(bitmap->data), qsizetype(bitmap->size));
