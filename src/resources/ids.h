@@ -1,0 +1,54 @@
+// Numbers of the program's resources, commands and controls.
+#pragma once
+
+// ---- Resources of the main window (menu bar, accelerator table, icon) ----------
+constexpr unsigned MainWindowResourceId = 1;
+
+// ---- Menu bar: submenus ------------------------------------------------------------
+constexpr unsigned short MenuFile = 1000;
+constexpr unsigned short MenuSettings = 5000;
+constexpr unsigned short MenuOptions = 3000;
+constexpr unsigned short MenuConcordanceLinks = 1;
+constexpr unsigned short MenuHelp = 9000;
+constexpr unsigned short MenuSeparatorId = 65535;
+
+// ---- Commands ----------------------------------------------------------------------
+constexpr unsigned short CmdNew = 1100;
+constexpr unsigned short CmdExit = 1900;
+constexpr unsigned short CmdPackages = 5001;
+constexpr unsigned short CmdProgram = 5002;
+constexpr unsigned short CmdStartDate = 5003;
+constexpr unsigned short CmdDayBackward = 5004;
+constexpr unsigned short CmdDayForward = 5005;
+constexpr unsigned short CmdDayReset = 5006;
+constexpr unsigned short CmdReferences = 5100;
+constexpr unsigned short CmdPackageInfo = 5201;
+constexpr unsigned short CmdMorningReading = 5210;
+constexpr unsigned short CmdEveningReading = 5220;
+constexpr unsigned short CmdQuizReference = 5230;
+constexpr unsigned short CmdDailyVerse = 5240;
+constexpr unsigned short CmdShowAnswers = 5300;
+constexpr unsigned short CmdCopyVerses = 5400;
+constexpr unsigned short CmdUsingHelp = 5401;
+constexpr unsigned short CmdHelpIndex = 5404;
+constexpr unsigned short CmdHideMenus = 5500;
+constexpr unsigned short CmdCalendar = 5800;
+constexpr unsigned short CmdProductInfo = 9600;
+
+// ---- Dialog templates ----------------------------------------------------------------
+constexpr unsigned DlgPackageSettings = 4098;
+constexpr unsigned DlgReferences = 4099;
+constexpr unsigned DlgCalendar = 4103;
+constexpr unsigned DlgProductInfo = 4104;
+constexpr unsigned DlgPackageInfo = 4107;
+constexpr unsigned DlgProgramSettings = 4120;
+constexpr unsigned DlgStartDate = 4121;
+
+// ---- Strings ---------------------------------------------------------------------------
+constexpr unsigned StrHelpTitle = 130;
+constexpr unsigned StrHelpLibrary = 140;
+
+// ---- Help panels ----------------------------------------------------------------------
+constexpr unsigned short HelpPanelPackageSettings = 2420;
+constexpr unsigned short HelpPanelProgramSettings = 2430;
+constexpr unsigned HelpTableId = 1000;

@@ -1,0 +1,50 @@
+// The menu bar of the main window, resource 1.
+#include "pm/resource.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr USHORT Command = MIS_TEXT;
+constexpr USHORT Submenu = MIS_SUBMENU | MIS_TEXT;
+
+const PMMENUITEM MainMenuItems[] = {
+    {0, Submenu, 0, MenuFile, "~File"},
+    {1, Command, 0, CmdNew, "~New\tCtrl+N"},
+    {1, MIS_SEPARATOR, MIA_DISABLED, MenuSeparatorId, nullptr},
+    {1, Command, 0, CmdExit, "E~xit"},
+
+    {0, Submenu, 0, MenuSettings, "~Settings"},
+    {1, Command, 0, CmdPackages, "Pac~kages...\tCtrl+K"},
+    {1, Command, 0, CmdProgram, "Pro~gram...\tCtrl+G"},
+    {1, Command, 0, CmdStartDate, "Start ~date...\tCtrl+D"},
+    {1, MIS_SEPARATOR, MIA_DISABLED, MenuSeparatorId, nullptr},
+    {1, Command, 0, CmdDayBackward, "Day ~backward\tCtrl+left"},
+    {1, Command, 0, CmdDayForward, "Day ~forward\tCtrl+right"},
+    {1, Command, 0, CmdDayReset, "Day ~reset\tCtrl+home"},
+
+    {0, Submenu, 0, MenuOptions, "~Options"},
+    {1, Command, 0, CmdReferences, "~References...\tCtrl+R"},
+    {1, Submenu, 0, MenuConcordanceLinks, "Concordance ~Links"},
+    {2, Command, 0, CmdMorningReading, "~Morning Bible reading"},
+    {2, Command, 0, CmdEveningReading, "~Evening Bible reading"},
+    {2, Command, 0, CmdQuizReference, "Bible ~quiz reference"},
+    {2, Command, 0, CmdDailyVerse, "~Daily verse"},
+    {1, MIS_SEPARATOR, MIA_DISABLED, MenuSeparatorId, nullptr},
+    {1, Command, 0, CmdShowAnswers, "~Show answers\tCtrl+A"},
+    {1, Command, 0, CmdCopyVerses, "~Copy verses\tCtrl+C"},
+    {1, Command, 0, CmdHideMenus, "~Hide menus\tCtrl+M"},
+
+    {0, Submenu, 0, MenuHelp, "~Help"},
+    {1, Command, 0, CmdHelpIndex, "Help ~index\tCtrl+H"},
+    {1, Command, 0, CmdUsingHelp, "~Using help"},
+    {1, MIS_SEPARATOR, MIA_DISABLED, MenuSeparatorId, nullptr},
+    {1, Command, 0, CmdPackageInfo, "Pac~kage information"},
+    {1, Command, 0, CmdProductInfo, "~Product information"},
+
+    {0, Command, 0, CmdCalendar, "~Calendar"},
+};
+
+}  // namespace
+
+const PMMENU MainMenu = {MainWindowResourceId, 850, MainMenuItems, sizeof MainMenuItems / sizeof MainMenuItems[0]};

@@ -1,0 +1,13 @@
+// The program's own resources (module 0): the menu bar and accelerator table
+// of the main window, the dialog templates, the string table and the bitmaps.
+#pragma once
+
+#include "pm/resource.h"
+
+extern const PMMENU MainMenu;
+extern const PMACCELTABLE MainAccelTable;
+extern const PMSTRING* const ProgramStrings;
+extern const size_t ProgramStringCount;
+
+// The whole table, bound to the layer at start-up.
+extern const PMRESOURCES QuilldayResources;

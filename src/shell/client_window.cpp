@@ -1,0 +1,63 @@
+// The client window: routes each message to the part of the program that
+// handles it. A first stage takes the messages the program answers itself;
+// the second passes layout, scrolling and DDE on, and the rest to the
+// default procedure.
+#include "shell/client_window.h"
+
+#include "display/paint_day.h"
+#include "display/scroll.h"
+#include "pm/win.h"
+#include "resources/ids.h"
+#include "shell/commands.h"
+#include "shell/globals.h"
+#include "shell/rollover.h"
+#include "shell/settings.h"
+
+namespace {
+
+void RaiseIfTopmost() {
+  if (Settings.Topmost != 0) WinSetWindowPos(MainFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+}
+
+void ShowFrameControlsOnDoubleClick(HWND hwnd) {
+  if (Settings.HideMenu != 0) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(CmdHideMenus), MPVOID);
+}
+
+MRESULT SecondStage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_SIZE:
+      return SizeClient(hwnd, msg, mp1, mp2);
+    case WM_VSCROLL:
+      return ScrollClient(hwnd, msg, mp1, mp2);
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+MRESULT ClientWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_COMMAND:
+      HandleCommand(mp1, mp2);
+      return 0;
+    case WM_PAINT:
+      PaintDay(hwnd, 1);
+      return 0;
+    case WM_TIMER:
+      RaiseIfTopmost();
+      CheckDateRollover();
+      return 0;
+    case WM_CLOSE:
+      SaveSettings();
+      return SecondStage(hwnd, msg, mp1, mp2);
+    case WM_INITMENU:
+      HandleInitMenu(SHORT1FROMMP(mp1), HWNDFROMMP(mp2));
+      return 0;
+    case WM_BUTTON1DBLCLK:
+      ShowFrameControlsOnDoubleClick(hwnd);
+      return SecondStage(hwnd, msg, mp1, mp2);
+    default:
+      return SecondStage(hwnd, msg, mp1, mp2);
+  }
+}

@@ -1,0 +1,120 @@
+// Commands, menu states and the hiding of the frame controls.
+#include "shell/commands.h"
+
+#include "days/day_index.h"
+#include "display/scroll.h"
+#include "packages/entry_list.h"
+#include "pm/win.h"
+#include "resources/ids.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+
+namespace {
+
+void InvalidateClient() { WinInvalidateRect(ClientWindow, nullptr, FALSE); }
+
+void StepDay(SHORT newOffset) {
+  DayOffset = newOffset;
+  DayOffsetActive = 1;
+  Relayout(1);
+}
+
+void NewDay() {
+  ResetDayOffset();
+  Relayout(1);
+}
+
+void ExitProgram() {
+  SaveSettings();
+  WinPostMsg(ClientWindow, WM_QUIT, MPVOID, MPVOID);
+}
+
+void ToggleShowAnswers() {
+  ShowAnswers = ShowAnswers == 0 ? 1 : 0;
+  InvalidateClient();
+}
+
+void InitOptionsMenu(HWND menu) {
+  const BOOL haveEntries = EntryList != nullptr;
+  SetItemEnabled(menu, CmdReferences, TRUE);
+  SetItemEnabled(menu, CmdShowAnswers, AnswersPresent != 0);
+  SetItemChecked(menu, CmdShowAnswers, ShowAnswers != 0);
+  SetItemEnabled(menu, CmdCopyVerses, haveEntries);
+  SetItemEnabled(menu, CmdMorningReading, haveEntries);
+  SetItemEnabled(menu, CmdEveningReading, haveEntries);
+  SetItemEnabled(menu, CmdQuizReference, AnswersPresent != 0);
+  SetItemEnabled(menu, CmdDailyVerse, haveEntries);
+}
+
+void InitSettingsMenu(HWND menu) {
+  SetItemChecked(menu, CmdDayBackward, DayOffset < 0);
+  SetItemChecked(menu, CmdDayForward, DayOffset > 0);
+  SetItemEnabled(menu, CmdDayReset, DayOffset != 0);
+  SetItemEnabled(menu, CmdDayBackward, Settings.QuoteMethod != QuoteMethodRandom);
+  SetItemEnabled(menu, CmdDayForward, Settings.QuoteMethod != QuoteMethodRandom);
+  SetItemEnabled(menu, CmdStartDate, Settings.QuoteMethod == QuoteMethodDate);
+}
+
+// Sets (on) or clears one MIA_* attribute of an item, searching submenus too.
+void SetItemAttribute(HWND menu, USHORT itemId, USHORT mask, BOOL on) {
+  WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(itemId, TRUE), MPFROM2SHORT(mask, on ? mask : 0));
+}
+
+}  // namespace
+
+void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
+  switch (SHORT1FROMMP(mp1)) {
+    case CmdNew:
+      NewDay();
+      break;
+    case CmdExit:
+      ExitProgram();
+      break;
+    case CmdDayBackward:
+      StepDay(static_cast<SHORT>(DayOffset - 1));
+      break;
+    case CmdDayForward:
+      StepDay(static_cast<SHORT>(DayOffset + 1));
+      break;
+    case CmdDayReset:
+      StepDay(0);
+      break;
+    case CmdShowAnswers:
+      ToggleShowAnswers();
+      break;
+    case CmdHideMenus:
+      ApplyHideMenu(Settings.HideMenu == 0 ? 1 : 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleInitMenu(USHORT submenuId, HWND submenu) {
+  switch (submenuId) {
+    case MenuOptions:
+      InitOptionsMenu(submenu);
+      break;
+    case MenuSettings:
+      InitSettingsMenu(submenu);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetItemEnabled(HWND menu, USHORT itemId, BOOL enabled) {
+  SetItemAttribute(menu, itemId, MIA_DISABLED, !enabled);
+}
+
+void SetItemChecked(HWND menu, USHORT itemId, BOOL checked) { SetItemAttribute(menu, itemId, MIA_CHECKED, checked); }
+
+void ApplyHideMenu(USHORT hide) {
+  const HWND newParent = hide != 0 ? HWND_OBJECT : MainFrame;
+  WinSetParent(FrameControls.TitleBar, newParent, TRUE);
+  WinSetParent(FrameControls.SysMenu, newParent, TRUE);
+  WinSetParent(FrameControls.MinMax, newParent, TRUE);
+  WinSetParent(FrameControls.Menu, newParent, TRUE);
+  WinSendMsg(MainFrame, WM_UPDATEFRAME, MPFROMLONG(FCF_TITLEBAR | FCF_SYSMENU), MPVOID);
+  Settings.HideMenu = hide;
+}

@@ -1,0 +1,22 @@
+// The daily rollover: the timer tick notices the change of date through the
+// date label and loads the new day.
+#include "shell/rollover.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "days/date_label.h"
+#include "display/scroll.h"
+#include "pm/win.h"
+#include "resources/ids.h"
+#include "shell/globals.h"
+
+void CheckDateRollover() {
+  char label[DateLabelSize];
+  ComputeDateLabel(label, sizeof label);
+  if (std::strcmp(label, DateLabel) == 0) return;
+
+  std::snprintf(DateLabel, sizeof DateLabel, "%s", label);
+  WinSendMsg(FrameControls.Menu, MM_SETITEMTEXT, MPFROM2SHORT(CmdCalendar, FALSE), MPFROMP(DateLabel));
+  if (Settings.UpdateDaily != 0) Relayout(1);
+}

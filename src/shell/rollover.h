@@ -1,0 +1,6 @@
+// The once-a-second check for a change of date.
+#pragma once
+
+// Refreshes the date label; when it changed, shows it in the menu bar and,
+// with UpdateDaily on, reloads the day.
+void CheckDateRollover();

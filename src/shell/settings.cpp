@@ -1,0 +1,117 @@
+// The settings profile: loading Settings at start-up, saving the placement
+// at the end of the run, and the choice of DefaultFace.
+#include "shell/settings.h"
+
+#include <cstdio>
+
+#include "days/date_label.h"
+#include "packages/entry_list.h"
+#include "pm/dos.h"
+#include "pm/prf.h"
+#include "pm/win.h"
+#include "resources/ids.h"
+#include "shell/globals.h"
+
+namespace {
+
+// Reads one key into its field; an absent key leaves the field as it was.
+void QuerySetting(HINI ini, const char* key, void* field, ULONG width) {
+  ULONG length = width;
+  PrfQueryProfileData(ini, ProfileAppName, key, field, &length);
+}
+
+void ReadSettingKeys(HINI ini) {
+  QuerySetting(ini, "QuoteMethod", &Settings.QuoteMethod, 4);
+  QuerySetting(ini, "JustifyText", &Settings.JustifyText, 2);
+  QuerySetting(ini, "SaveFile", &Settings.SaveFile, 2);
+  QuerySetting(ini, "UpdateDaily", &Settings.UpdateDaily, 2);
+  QuerySetting(ini, "Topmost", &Settings.Topmost, 2);
+  QuerySetting(ini, "BlankLines", &Settings.BlankLines, 2);
+  QuerySetting(ini, "PlanOffset", &Settings.PlanOffset, 2);
+  QuerySetting(ini, "HideMenu", &Settings.HideMenu, 2);
+  QuerySetting(ini, "x", &Settings.x, 4);
+  QuerySetting(ini, "y", &Settings.y, 4);
+  QuerySetting(ini, "cx", &Settings.cx, 4);
+  QuerySetting(ini, "cy", &Settings.cy, 4);
+}
+
+void CheckPlanOffset() {
+  if (Settings.PlanOffset < 0 || Settings.PlanOffset > 365) Settings.PlanOffset = 0;
+}
+
+// A placement that would put the window off the screen, or make it too
+// small or far too large, gives the whole screen instead.
+void CheckWindowPlacement(SHORT screenWidth, SHORT screenHeight) {
+  const LONG W = screenWidth;
+  const LONG H = screenHeight;
+  const bool offScreen = Settings.x < -20 || Settings.y < -20 || Settings.x >= W;
+  const bool tooLarge = Settings.cx > W + 40 || Settings.cy > H + 40;
+  const bool tooSmall = Settings.cx < 40 || Settings.cy < 40;
+  if (offScreen || tooLarge || tooSmall) {
+    Settings.x = 0;
+    Settings.y = 0;
+    Settings.cx = W;
+    Settings.cy = H;
+  }
+}
+
+void ShowDateLabel() {
+  ComputeDateLabel(DateLabel, sizeof DateLabel);
+  WinSendMsg(WinWindowFromID(MainFrame, FID_MENU), MM_SETITEMTEXT, MPFROM2SHORT(CmdCalendar, FALSE),
+             MPFROMP(DateLabel));
+}
+
+void RecordFrameControls() {
+  FrameControls.TitleBar = WinWindowFromID(MainFrame, FID_TITLEBAR);
+  FrameControls.SysMenu = WinWindowFromID(MainFrame, FID_SYSMENU);
+  FrameControls.MinMax = WinWindowFromID(MainFrame, FID_MINMAX);
+  FrameControls.Menu = WinWindowFromID(MainFrame, FID_MENU);
+}
+
+void WriteSetting(HINI ini, const char* key, const void* field, ULONG width) {
+  PrfWriteProfileData(ini, ProfileAppName, key, field, width);
+}
+
+}  // namespace
+
+float SystemVersion() {
+  ULONG version[2] = {0, 0};
+  DosQuerySysInfo(QSV_VERSION_MAJOR, QSV_VERSION_MINOR, version, sizeof version);
+  return static_cast<float>(version[0] * 0.1 + version[1] * 0.01);
+}
+
+void LoadSettings() {
+  std::snprintf(DefaultFace, sizeof DefaultFace, "%s", SystemVersion() >= 4.0f ? "WarpSans" : "Times New Roman");
+  const SHORT screenWidth = static_cast<SHORT>(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+  const SHORT screenHeight = static_cast<SHORT>(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
+
+  HINI ini = PrfOpenProfile(hab, ProfileFileName);
+  ReadSettingKeys(ini);
+  CheckPlanOffset();
+  CheckWindowPlacement(screenWidth, screenHeight);
+  ShowDateLabel();
+  LoadDay();
+  PrfCloseProfile(ini);
+
+  RecordFrameControls();
+}
+
+void SaveSettings() {
+  RECTL frame;
+  WinQueryWindowRect(MainFrame, &frame);
+  WinMapWindowPoints(HWND_DESKTOP, MainFrame, reinterpret_cast<POINTL*>(&frame), 2);
+  Settings.x = -frame.xLeft;
+  Settings.y = -frame.yBottom;
+  Settings.cx = frame.xRight - frame.xLeft;
+  Settings.cy = frame.yTop - frame.yBottom;
+
+  HINI ini = PrfOpenProfile(hab, ProfileFileName);
+  WriteSetting(ini, "x", &Settings.x, 4);
+  WriteSetting(ini, "y", &Settings.y, 4);
+  WriteSetting(ini, "cx", &Settings.cx, 4);
+  WriteSetting(ini, "cy", &Settings.cy, 4);
+  WriteSetting(ini, "HideMenu", &Settings.HideMenu, 2);
+  PrfCloseProfile(ini);
+
+  FreeEntryList();
+}

@@ -1,0 +1,108 @@
+// Start-up, message loop and shutdown, in the order the window system and
+// the settings need: the queue, the control library, the class and the
+// hidden main window, the settings and the first day, then the window is
+// placed, shown and laid out, and the one-second timer started.
+#include "shell/startup.h"
+
+#include "display/scroll.h"
+#include "pm/dos.h"
+#include "pm/resource.h"
+#include "pm/win.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
+#include "shell/client_window.h"
+#include "shell/commands.h"
+#include "shell/custom_controls.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr ULONG TimerId = 1;
+constexpr ULONG TimerPeriodMs = 1000;
+
+constexpr ULONG MainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON |
+                                 FCF_MAXBUTTON | FCF_VERTSCROLL | FCF_SHELLPOSITION | FCF_TASKLIST |
+                                 FCF_NOBYTEALIGN | FCF_ICON | FCF_ACCELTABLE | FCF_AUTOICON;
+static_assert(MainFrameFlags == 0x4000DC7F);
+
+void Beep() { DosBeep(60, 100); }
+
+ULONG ShowStartupError(const char* text) {
+  return WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Application Error", 0, MB_OK | MB_ERROR);
+}
+
+}  // namespace
+
+bool CreateMainWindow() {
+  ULONG flags = MainFrameFlags;
+  MainFrame = WinCreateStdWindow(HWND_DESKTOP, FS_NOBYTEALIGN, &flags, ClientClassName, "Quillday", WS_VISIBLE, 0,
+                                 MainWindowResourceId, &ClientWindow);
+  return MainFrame != 0;
+}
+
+void ShowMainWindow() {
+  WinSetWindowPos(MainFrame, HWND_TOP, Settings.x, Settings.y, Settings.cx, Settings.cy,
+                  SWP_SHOW | SWP_MOVE | SWP_SIZE);
+  WinSetFocus(HWND_DESKTOP, MainFrame);
+  ApplyHideMenu(Settings.HideMenu);
+  Relayout(0);
+}
+
+namespace {
+
+void StartTimer() {
+  if (WinStartTimer(hab, ClientWindow, TimerId, TimerPeriodMs) == 0) {
+    WinMessageBox(HWND_DESKTOP, MainFrame, "Unable to obtain a system timer. Daily update is not possible.",
+                  "Message:", 0, MB_OK | MB_WARNING);
+  }
+}
+
+void RunMessageLoop() {
+  QMSG message;
+  while (WinGetMsg(hab, &message, 0, 0, 0)) WinDispatchMsg(hab, &message);
+}
+
+void ShutDown() {
+  WinStopTimer(hab, ClientWindow, TimerId);
+  WinDestroyWindow(MainFrame);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+}  // namespace
+
+int QuilldayMain() {
+  PmUseProgramResources(&QuilldayResources);
+
+  hab = WinInitialize(0);
+  if (hab == 0) {
+    Beep();
+    return 1;
+  }
+  hmq = WinCreateMsgQueue(hab, 0);
+  if (hmq == 0) {
+    Beep();
+    WinTerminate(hab);
+    return 1;
+  }
+  if (!LoadCustomControls()) {
+    return static_cast<int>(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Failed to Load Custom Controls",
+                                          "Borland BPMCC", 0, MB_OK | MB_WARNING));
+  }
+  if (!WinRegisterClass(hab, ClientClassName, ClientWindowProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0)) {
+    ShowStartupError("Initialization Failed");
+    return 1;
+  }
+  if (!CreateMainWindow()) {
+    ShowStartupError("Window creation failed");
+    return 1;
+  }
+
+  LoadSettings();
+  ShowMainWindow();
+  StartTimer();
+  RunMessageLoop();
+  ShutDown();
+  return 0;
+}
