@@ -1,0 +1,71 @@
+# Shared helpers of the end-to-end tests: a scratch folder, waiting, and the
+# program's window under an X server.
+#
+# Usage in a test: source this file with the build dir and source dir as
+# $1 and $2, then call the helpers. Every helper fails the test (exit 1)
+# with a message when its condition is not met in time.
+
+build_dir=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+quillday="$build_dir/src/quillday"
+qdp="$build_dir/tools/qdp/qdp"
+fixtures="$source_dir/tests/e2e/lib"
+export PYTHONPATH="$fixtures${PYTHONPATH:+:$PYTHONPATH}"
+
+# A script run inside the X server gets the outer test's folder as $WORK
+# and leaves it for the outer test to remove.
+if [ -n "${WORK:-}" ]; then
+  work=$WORK
+  own_work=
+else
+  work=$(mktemp -d /tmp/quillday-e2e.XXXXXX)
+  own_work=1
+fi
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$own_work" ] && rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: runs the command every 0.1 s until it succeeds.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while [ $tries -gt 0 ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+file_has() { grep -q -F -- "$2" "$1" 2>/dev/null; }
+
+# The window id of the first visible window whose title matches.
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+
+# focus_and_key WINDOW KEY...: focuses the window, then types the keys through XTEST.
+focus_and_key() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  sleep 0.2
+  xdotool key --delay 80 "$@"
+}
+
+# geometry WINDOW: "x y width height" of the window on the screen.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+                            /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# colours PNG: the number of distinct colours of a picture.
+colours() { convert "$1" -format '%k' info:; }
+
+has_window() { [ -n "$(window_named "$1")" ]; }

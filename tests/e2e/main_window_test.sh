@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The real program under an X server: day stepping, New, hiding and showing
+# the menus, Exit; checked through QUILLDAY.TXT, the profile written at exit
+# and a screenshot.
+set -uo pipefail
+source "$(dirname "$0")/lib/common.sh" "$1" "$2"
+
+cd "$work"
+python3 - <<'PY'
+import fixtures as f
+f.write_package("VERSE.QDP", ["Daily Verse, King James Version"], "-",
+                lambda k: "Verse of day %d, a line long enough to wrap in the window. -John 3:%d" % (k, k))
+f.write_package("QUIZ.QDP", ["Daily Bible Quiz"], "\\", lambda k: "Question %d ____ \\word (Gen 1:%d)" % (k, k))
+open("QUILLDAY.INI", "wb").write(f.profile_bytes([("Quillday", [
+    ("QuoteMethod", f.long(3)), ("SaveFile", f.short(1)),
+    ("x", f.long(10)), ("y", f.long(20)), ("cx", f.long(500)), ("cy", f.long(400))])]))
+PY
+
+cat >"$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -uo pipefail
+source "$COMMON" "$BUILD" "$SOURCE"
+cd "$WORK"
+faketime -m --exclude-monotonic '2026-03-01 10:00:00' "$quillday" &
+app_pid=$!
+wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
+win=$(window_named '^Quillday$')
+wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "first load is not slot 59: $(cat QUILLDAY.TXT)"
+# CR LF line ends, two lines per reading, in search order (QUIZ before VERSE);
+# the reference line is the text, a blank and the reference after the marker rules.
+printf 'Daily Bible Quiz\r\nQuestion 59 ____  word (Gen 1:59)\r\nDaily Verse, King James Version\r\n' > expected
+head -c "$(stat -c %s expected)" QUILLDAY.TXT | cmp -s - expected || fail "text file: $(od -c QUILLDAY.TXT | head)"
+
+focus_and_key "$win" ctrl+Right
+wait_until 10 file_has QUILLDAY.TXT "Verse of day 60" || fail "Ctrl+Right did not show slot 60"
+focus_and_key "$win" ctrl+Left ctrl+Left
+wait_until 10 file_has QUILLDAY.TXT "Verse of day 58" || fail "Ctrl+Left twice did not show slot 58"
+focus_and_key "$win" ctrl+Home
+wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "Ctrl+Home did not show slot 59"
+focus_and_key "$win" ctrl+Right
+wait_until 10 file_has QUILLDAY.TXT "Verse of day 60" || fail "Ctrl+Right after reset"
+focus_and_key "$win" ctrl+n
+wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "Ctrl+N did not return to today"
+
+before=$(geometry "$win")
+focus_and_key "$win" ctrl+m
+sleep 1
+hidden=$(window_named '^Quillday$')
+[ -n "$hidden" ] || fail "the window disappeared when the menus were hidden"
+focus_and_key "$hidden" ctrl+m
+sleep 1
+win=$(window_named '^Quillday$')
+after=$(geometry "$win")
+[ "$before" = "$after" ] || fail "hide and show menus moved the window: $before -> $after"
+
+import -window root "$WORK/shot.png" || fail "no screenshot"
+[ "$(colours "$WORK/shot.png")" -gt 20 ] || fail "the screenshot shows no text"
+
+focus_and_key "$win" F3
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+DRIVE
+chmod +x "$work/drive.sh"
+
+COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
+  xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" || exit 1
+
+python3 - <<'PY' || exit 1
+import fixtures as f
+keys = f.read_profile("QUILLDAY.INI")["Quillday"]
+assert keys["x"] == f.long(10), keys["x"]
+assert keys["y"] == f.long(20), keys["y"]
+assert keys["cx"] == f.long(500), keys["cx"]
+assert keys["cy"] == f.long(400), keys["cy"]
+assert keys["HideMenu"] == f.short(0), keys["HideMenu"]
+assert keys["QuoteMethod"] == f.long(3)
+PY
+echo "PASS"

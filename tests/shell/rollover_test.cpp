@@ -1,0 +1,98 @@
+// The timer tick: the date label in the menu bar and the reload at a change
+// of date.
+#include <gtest/gtest.h>
+
+#include "days/date_label.h"
+#include "days/day_index.h"
+#include "pm/win.h"
+#include "resources/ids.h"
+#include "shell/globals.h"
+#include "support/program/program_fixture.h"
+#include "support/win/recorder.h"
+
+namespace {
+
+class RolloverTest : public ProgramTest {
+ protected:
+  void Tick() {
+    WinSendMsg(ClientWindow, WM_TIMER, MPFROMSHORT(1), MPVOID);
+    PumpUntilIdle();
+  }
+};
+
+TEST_F(RolloverTest, NewYearChangesTheLabelAndReloadsOnce) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(3)}});
+  SetClock(LocalTime(1997, 12, 31, 23, 59, 59));
+  StartProgram();
+  EXPECT_EQ(ItemText(CmdCalendar), "Wed Dec 31, 1997");
+  EXPECT_EQ(DayIndex, 364);
+
+  SetClock(LocalTime(1998, 1, 1, 0, 0, 0));
+  Tick();
+  EXPECT_EQ(ItemText(CmdCalendar), "Thu Jan 1, 1998");
+  EXPECT_STREQ(DateLabel, "Thu Jan 1, 1998");
+  EXPECT_EQ(DayIndex, 0);
+}
+
+TEST_F(RolloverTest, WithoutUpdateDailyOnlyTheLabelChanges) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(3)}, {"UpdateDaily", ShortValue(0)}});
+  SetClock(LocalTime(1997, 12, 31, 23, 59, 59));
+  StartProgram();
+  SetClock(LocalTime(1998, 1, 1, 0, 0, 0));
+  Tick();
+  EXPECT_EQ(ItemText(CmdCalendar), "Thu Jan 1, 1998");
+  EXPECT_EQ(DayIndex, 364);
+  // The date is refreshed all the same, so the next New shows the new day.
+  WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(CmdNew), MPVOID);
+  EXPECT_EQ(DayIndex, 0);
+}
+
+TEST_F(RolloverTest, TicksWithinOneDayReloadNothing) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(2)}});  // every reload advances the counter
+  SetClock(LocalTime(2026, 3, 1, 10, 0, 0));
+  StartProgram();
+  const SHORT shown = DayIndex;
+  for (int second = 1; second <= 5; ++second) {
+    SetClock(LocalTime(2026, 3, 1, 10, 0, second));
+    Tick();
+  }
+  EXPECT_EQ(DayIndex, shown);
+}
+
+TEST_F(RolloverTest, UnderTheDateMethodAnActiveOffsetStaysInForce) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(3)}});
+  SetClock(LocalTime(2026, 3, 1, 23, 59, 59));  // slot 59
+  StartProgram();
+  WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(CmdDayForward), MPVOID);
+  EXPECT_EQ(DayIndex, 60);
+  SetClock(LocalTime(2026, 3, 2, 0, 0, 1));
+  Tick();
+  EXPECT_EQ(DayIndex, 61);
+}
+
+TEST_F(RolloverTest, EveryChangeOfDayWithoutPackagesShowsTheMessageOnce) {
+  SetClock(LocalTime(2026, 3, 1, 23, 59, 59));
+  StartProgram();
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  SetClock(LocalTime(2026, 3, 2, 0, 0, 0));
+  Tick();
+  Tick();
+  ASSERT_EQ(boxes_.calls().size(), 2u);
+  EXPECT_EQ(boxes_.calls()[1].caption, "Uh oh...");
+}
+
+TEST_F(RolloverTest, AClockBefore1993ShowsNoLabelUntilItMovesOn) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  SetClock(LocalTime(1992, 6, 1));
+  StartProgram();
+  EXPECT_EQ(ItemText(CmdCalendar), "");
+  SetClock(LocalTime(1993, 6, 1));
+  Tick();
+  EXPECT_EQ(ItemText(CmdCalendar), "Tue Jun 1, 1993");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The main function's failure paths: what the user gets and the exit code.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pm/seam.h"
+#include "shell/startup.h"
+#include "support/msgbox_recorder.h"
+#include "support/program/program_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct FailureRow {
+  const char* name;
+  const char* failingCall;  // seam name; modules fail through PmSeamFailModule
+  int exitCode;
+  const char* text;  // "" when no box is shown
+  const char* caption;
+  ULONG style;
+};
+
+class StartupFailure : public ::testing::TestWithParam<FailureRow> {
+ protected:
+  void TearDown() override {
+    PmSeamFailCall(GetParam().failingCall, false);
+    PmSeamFailModule("BPMCC", false);
+    ResetProgramState();
+  }
+  ScopedTempDir dir_;
+};
+
+TEST_P(StartupFailure, EndsWithItsMessageAndExitCode) {
+  const FailureRow& row = GetParam();
+  if (std::string(row.failingCall) == "BPMCC") {
+    PmSeamFailModule("BPMCC", true);
+  } else {
+    PmSeamFailCall(row.failingCall, true);
+  }
+  MessageBoxRecorder boxes(MBID_OK);
+  EXPECT_EQ(QuilldayMain(), row.exitCode);
+  if (*row.text == '\0') {
+    EXPECT_TRUE(boxes.calls().empty());
+  } else {
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, row.text);
+    EXPECT_EQ(boxes.calls()[0].caption, row.caption);
+    EXPECT_EQ(boxes.calls()[0].style, row.style);
+    EXPECT_EQ(boxes.calls()[0].parent, HWND_DESKTOP);
+    EXPECT_EQ(boxes.calls()[0].owner, HWND_DESKTOP);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StartupFailure,
+    ::testing::Values(
+        FailureRow{"NoWindowSystem", "WinInitialize", 1, "", "", 0},
+        FailureRow{"NoQueue", "WinCreateMsgQueue", 1, "", "", 0},
+        FailureRow{"NoCustomControls", "BPMCC", 1, "Failed to Load Custom Controls", "Borland BPMCC", 32},
+        FailureRow{"NoClass", "WinRegisterClass", 1, "Initialization Failed", "Application Error", 64},
+        FailureRow{"NoWindow", "WinCreateStdWindow", 1, "Window creation failed", "Application Error", 64}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace

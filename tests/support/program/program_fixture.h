@@ -1,0 +1,61 @@
+// The program's main window for tests: the window system, the program's
+// resources, the custom controls and the "Quillday" client class, in a
+// fresh current directory with its own user profile, as start-up builds
+// them but without the message loop. Every test starts from the program's
+// initial state and leaves it that way.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pm/win.h"
+#include "support/msgbox_recorder.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+// Puts every piece of the program's global state back to its initial value
+// and releases the EntryList.
+void ResetProgramState();
+
+// A local time as seconds, for the settable clock (TZ is UTC in app_tests).
+time_t LocalTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
+
+// A value for a profile key: the little-endian bytes of a 2- or 4-byte field.
+std::string ShortValue(SHORT value);
+std::string LongValue(LONG value);
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes QUILLDAY.INI with these keys under "Quillday".
+  void WriteProgramProfile(const std::vector<std::pair<std::string, std::string>>& keys);
+  // A package whose slot k reads "<name> day k" with the reference "Ref k"
+  // behind the marker (none when marker is 0).
+  void WriteDayPackage(const std::string& fileName, const std::string& title, char marker);
+  // Sets the clock the program reads.
+  void SetClock(time_t now);
+  // LoadSettings, then the placement, focus, frame controls and layout of
+  // start-up; pumps until idle.
+  void StartProgram();
+  // The text of the day file, "" when it does not exist.
+  std::string DayText();
+  // The attributes (MIA_*) of a menu item of the menu bar or its submenus.
+  USHORT ItemAttributes(USHORT itemId);
+  std::string ItemText(USHORT itemId);
+  // Sends a command to the client window as the menu would.
+  void Command(USHORT id);
+  // Opens a submenu as the menu bar does before showing it.
+  void InitMenu(USHORT submenuId);
+
+  ScopedTempDir dir_;
+  ScopedEnv userProfile_{"USER_INI", nullptr};
+  ScopedEnv systemProfile_{"SYSTEM_INI", nullptr};
+  MessageBoxRecorder boxes_;
+  time_t now_ = 0;
+};
