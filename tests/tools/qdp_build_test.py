@@ -1,7 +1,8 @@
 """qdp build: the bytes a source gives, its errors and its warnings."""
 import os
+import re
 
-from qdp_support import (DAYS, Layout, ToolTest, main, run_qdp, simple_header, source_text)
+from qdp_support import (DAYS, SOURCE, Layout, ToolTest, main, run_qdp, simple_header, source_text)
 
 
 def one_day(lines, header=None, plan=False):
@@ -70,6 +71,15 @@ class LayoutTest(ToolTest):
         self.assertEqual(layout.records(358), [b"n359"])
         self.assertEqual(layout.records(59), [b"n60"])
 
+    def test_day_range_gives_its_lines_to_every_day(self):
+        text = "\n".join(simple_header() + ["day 1", "text first", "ref Gen 1:1", "day 2-365",
+                                              "text same", "ref Ps 1:1", "day 366"]) + "\n"
+        layout = self.layout_of(text)
+        self.assertEqual(layout.records(0), [b"first~Gen 1:1"])
+        for slot in (1, 200, 364):
+            self.assertEqual(layout.records(slot), [b"same~Ps 1:1"])
+        self.assertEqual(layout.records(365), [b""])
+
     def test_reading_plan_may_leave_out_day_366(self):
         header = simple_header("~", ["Through the Bible in a Year"])
         layout = self.layout_of(source_text(header, [["text Morning: Genesis 1"]] * 365, plan=True))
@@ -114,6 +124,10 @@ class ErrorTest(ToolTest):
             "duplicate_day": (header + ["day 3", "day 3"], 6, "day 3 is given twice (first on line 5)"),
             "day_outside_the_year": (header + ["day 367"], 5, "day 367 is outside 1 to 366"),
             "day_zero": (header + ["day 0"], 5, "day 0 is outside 1 to 366"),
+            "range_over_a_given_day": (header + ["day 7", "day 1-10"], 6, "day 7 is given twice (first on line 5)"),
+            "range_backward": (header + ["day 9-3"], 5, "the range 9-3 runs backward"),
+            "range_past_the_year": (header + ["day 300-400"], 5, "day 400 is outside 1 to 366"),
+            "range_of_words": (header + ["day 3-x"], 5, "a range of days is written 'day 10-20'"),
             "february_29": (header + ["day Feb 29"], 5, "Feb 29 has no day of its own"),
             "no_such_date": (header + ["day Apr 31"], 5, "April has no day 31"),
             "not_a_day": (header + ["day soon"], 5, "a day is a number from 1 to 366 or a date"),
@@ -198,6 +212,17 @@ class OutputTest(ToolTest):
         done = run_qdp("build", source, "-o", self.dir / "none" / "TEST.QDP")
         self.assertEqual(done.returncode, 1)
         self.assertIn("cannot create a temporary file", done.stderr)
+
+
+class DocumentationTest(ToolTest):
+    def test_the_documented_example_builds(self):
+        document = (SOURCE / "docs" / "package-source.md").read_text(encoding="utf-8")
+        example = re.search(r"## A complete small example\n\n```\n(.*?)```", document, re.S)[1]
+        layout = self.layout_of(example)
+        self.assertEqual(layout.records(0)[-1][-len(b"-Isaiah 43:19"):], b"-Isaiah 43:19")
+        self.assertTrue(layout.records(2)[0].startswith(b"For God so loved the world"))
+        self.assertEqual(layout.records(3), [b""])
+        self.assertEqual(layout.records(365), [b""])
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ namespace {
 // One day as the source writes it, before the marker is known.
 struct DayDraft {
   size_t line = 0;  // the day line; 0 while the day is not given
+  size_t sameAs = 0;  // the first day of its "day N-M" line, which holds the lines of all of them
   SourceValue text;
   size_t refLine = 0;  // 0 for a day without reference
   SourceValue ref;
@@ -165,24 +166,44 @@ void HandleDescription(ParserState& state, const std::string& value) {
   state.result.image.description = description.bytes;
 }
 
+// Reads "N", "N-M" or a date such as "Mar 1" into a range of days.
+std::string ParseDays(const std::string& written, size_t& first, size_t& last) {
+  const size_t dash = written.find('-');
+  unsigned long from = 0, to = 0;
+  if (!ParseNumber(written.substr(0, dash), 10, 9999, from)) {
+    std::string error;
+    first = last = DayOfDate(written, error);
+    return error;
+  }
+  if (dash != std::string::npos && !ParseNumber(written.substr(dash + 1), 10, 9999, to)) {
+    return "a range of days is written 'day 10-20'";
+  }
+  to = dash == std::string::npos ? from : to;
+  for (unsigned long day : {from, to}) {
+    if (day < FirstDay || day > LastDay) return FormatMessage("day %lu is outside 1 to 366", day);
+  }
+  if (to < from) return FormatMessage("the range %lu-%lu runs backward", from, to);
+  first = from;
+  last = to;
+  return "";
+}
+
 void HandleDay(ParserState& state, const std::string& value) {
   const std::string written = value.substr(0, value.find('#'));
-  const std::string trimmed = written.substr(0, written.find_last_not_of(" \t") + 1);
-  unsigned long day = 0;
-  std::string error;
-  if (!ParseNumber(trimmed, 10, 9999, day)) {
-    day = DayOfDate(trimmed, error);
-  } else if (day < FirstDay || day > LastDay) {
-    error = FormatMessage("day %lu is outside 1 to 366", day);
-  }
+  size_t first = 0, last = 0;
+  const std::string error = ParseDays(written.substr(0, written.find_last_not_of(" \t") + 1), first, last);
   state.day = NoDay;
   if (!error.empty()) return state.Error(error);
-  DayDraft& draft = state.days[day];
-  if (draft.line != 0) {
-    return state.Error(FormatMessage("day %lu is given twice (first on line %zu)", day, draft.line));
+  for (size_t day = first; day <= last; ++day) {
+    if (state.days[day].line != 0) {
+      return state.Error(FormatMessage("day %zu is given twice (first on line %zu)", day, state.days[day].line));
+    }
   }
-  draft.line = state.line;
-  state.day = day;
+  for (size_t day = first; day <= last; ++day) {
+    state.days[day].line = state.line;
+    state.days[day].sameAs = first;
+  }
+  state.day = first;
 }
 
 // The day a text or ref line belongs to; null when it has none (after a
@@ -291,11 +312,15 @@ std::string DayList(const std::vector<size_t>& days) {
 void BuildDays(ParserState& state) {
   std::vector<size_t> missing;
   const bool plan = IsReadingPlan(state.result.image);
+  auto& slots = state.result.image.slots;
   for (size_t day = FirstDay; day <= LastDay; ++day) {
-    if (state.days[day].line != 0 || (plan && day == LastDay)) {
-      BuildDay(state, day);
-    } else {
+    const DayDraft& draft = state.days[day];
+    if (draft.line == 0 && !(plan && day == LastDay)) {
       missing.push_back(day);
+    } else if (draft.line != 0 && draft.sameAs != day) {
+      slots[day - 1] = slots[draft.sameAs - 1];  // a later day of a "day N-M" line
+    } else {
+      BuildDay(state, day);
     }
   }
   if (!missing.empty()) {
