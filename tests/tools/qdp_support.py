@@ -16,6 +16,10 @@ SOURCE = pathlib.Path(os.environ["QDP_SOURCE"]).resolve()
 QDP = BUILD / "tools" / "qdp" / "qdp"
 SAMPLES = SOURCE / "samples"
 
+# Profiles byte by byte come from the end-to-end tests' fixtures.
+sys.path.insert(0, str(SOURCE / "tests" / "e2e" / "lib"))
+from fixtures import long, profile_bytes, short  # noqa: E402,F401  (used by the tests)
+
 DAYS = 366
 TABLE_ENTRIES = 370
 
@@ -90,32 +94,6 @@ class Layout:
         body += bytes([len(self.description())]) + self.description()
         struct.pack_into(f"<{DAYS + 1}I", head, self.first_slot - 4 * TABLE_ENTRIES, *table)
         return bytes(head + body)
-
-
-def profile_bytes(apps):
-    """A profile file in the binary profile format (docs/profile-format.md):
-    apps is a list of (application, [(key, value bytes), ...])."""
-    out = bytearray(20)
-    app_records = []
-    for app, keys in apps:
-        app_records.append(len(out))
-        name = app.encode() + b"\0"
-        out += bytes(20) + name
-        key_records = []
-        for key, value in keys:
-            key_records.append(len(out))
-            key_name = key.encode() + b"\0"
-            out += bytes(24) + key_name + value
-            struct.pack_into("<IIHHIHHI", out, key_records[-1], 0, 0, len(key_name), len(key_name),
-                             key_records[-1] + 24, len(value), len(value), key_records[-1] + 24 + len(key_name))
-        for record, following in zip(key_records, key_records[1:]):
-            struct.pack_into("<I", out, record, following)
-        struct.pack_into("<IIIHHI", out, app_records[-1], 0, key_records[0] if key_records else 0, 0,
-                         len(name), len(name), app_records[-1] + 20)
-    for record, following in zip(app_records, app_records[1:]):
-        struct.pack_into("<I", out, record, following)
-    struct.pack_into("<IIIII", out, 0, 0xFFFFFFFF, app_records[0] if app_records else 0, len(out), 0, 0)
-    return bytes(out)
 
 
 class ToolTest(unittest.TestCase):

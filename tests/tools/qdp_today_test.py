@@ -1,8 +1,7 @@
 """qdp today: the lines QUILLDAY.TXT would hold, from the program's load."""
 import os
-import struct
 
-from qdp_support import DAYS, ToolTest, main, profile_bytes, run_qdp, source_text
+from qdp_support import DAYS, ToolTest, long, main, profile_bytes, run_qdp, short, source_text
 
 NO_PACKAGE = "No package files were found in the current directory."
 
@@ -49,7 +48,7 @@ def lines_for(slot, plan_slot=None):
 
 def settings_profile(**values):
     """QUILLDAY.INI with the given keys: QuoteMethod 4 bytes, the rest 2."""
-    keys = [(key, struct.pack("<i" if key == "QuoteMethod" else "<h", value)) for key, value in values.items()]
+    keys = [(key, long(value) if key == "QuoteMethod" else short(value)) for key, value in values.items()]
     return profile_bytes([("Quillday", keys)])
 
 
@@ -123,7 +122,7 @@ class TodayTest(ToolTest):
                     self.user_ini.unlink(missing_ok=True)
                 else:
                     self.user_ini.write_bytes(
-                        profile_bytes([("Quillday", [("IncrementNum", struct.pack("<h", stored))])]))
+                        profile_bytes([("Quillday", [("IncrementNum", short(stored))])]))
                 before = self.user_ini.read_bytes() if self.user_ini.exists() else None
                 self.assert_lines(["--method", "2", *args], lines_for(slot))
                 after = self.user_ini.read_bytes() if self.user_ini.exists() else None
