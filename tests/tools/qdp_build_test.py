@@ -188,6 +188,15 @@ class OutputTest(ToolTest):
         self.assertIn("warning: the program finds packages by 8.3 names ending in .QDP", done.stderr)
         self.assertTrue(package.exists())
 
+    def test_a_file_that_is_no_source_gets_a_bounded_report(self):
+        done, _ = self.build("".join(f"bogus {n}\n" for n in range(1000)), expect_ok=False)
+        self.assertEqual(done.returncode, 1)
+        shown = done.stderr.splitlines()
+        self.assertEqual(len(shown), 51)
+        self.assertEqual(shown[0], f"{self.dir / 'source.txt'}:1: unknown directive 'bogus'")
+        # 1000 unknown directives and no title, marker or description: 50 shown.
+        self.assertEqual(shown[-1], f"{self.dir / 'source.txt'}: and 953 more")
+
     def test_rebuild_replaces_the_file_and_leaves_no_temporary_file(self):
         _, package = self.build(one_day(["text first"]))
         _, package = self.build(one_day(["text second"]))

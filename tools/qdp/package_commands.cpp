@@ -42,10 +42,16 @@ constexpr const char* InfoHelp =
     "\n"
     "  -h, --help   show this help\n";
 
+// Prints the first messages; a source that is not one at all (a binary
+// file given by mistake) would otherwise give one for every line.
 void PrintMessages(const std::string& path, const std::vector<SourceMessage>& messages, const char* kind) {
-  for (const SourceMessage& message : messages) {
-    const std::string where = message.line != 0 ? path + ":" + std::to_string(message.line) : path;
-    std::fprintf(stderr, "%s: %s%s\n", where.c_str(), kind, message.text.c_str());
+  constexpr size_t MaxShown = 50;
+  for (size_t i = 0; i < messages.size() && i < MaxShown; ++i) {
+    const std::string where = messages[i].line != 0 ? path + ":" + std::to_string(messages[i].line) : path;
+    std::fprintf(stderr, "%s: %s%s\n", where.c_str(), kind, messages[i].text.c_str());
+  }
+  if (messages.size() > MaxShown) {
+    std::fprintf(stderr, "%s: and %zu more\n", path.c_str(), messages.size() - MaxShown);
   }
 }
 

@@ -23,9 +23,13 @@ struct DayDraft {
 
 constexpr size_t NoDay = static_cast<size_t>(-1);
 
+// Directives that may be given once, by their index in onceLines.
+enum OnceDirective { OnceFormat, OnceReserved, OnceMarker, OnceDescription, OnceSpare, OnceCount };
+constexpr const char* OnceNames[OnceCount] = {"format", "reserved", "marker", "description", "spare-offsets"};
+
 struct ParserState {
   ParsedSource result;
-  std::array<size_t, 5> onceLines{};  // where each once-only directive was given
+  std::array<size_t, OnceCount> onceLines{};  // where each once-only directive was given
   bool titleFillAllowed = false;      // a title-fill line may follow the last title line
   bool markerValid = false;           // the marker line was read without error
   size_t day = 0;  // the day text and ref lines belong to; 0 before the first, NoDay after a wrong day line
@@ -36,9 +40,6 @@ struct ParserState {
   void Error(std::string text) { Error(std::move(text), line); }
 };
 
-// Directives that may be given once, by their index in onceLines.
-enum OnceDirective { OnceFormat, OnceReserved, OnceMarker, OnceDescription, OnceSpare };
-constexpr const char* OnceNames[] = {"format", "reserved", "marker", "description", "spare-offsets"};
 
 bool TakeOnce(ParserState& state, OnceDirective directive) {
   size_t& first = state.onceLines[directive];
