@@ -132,18 +132,19 @@ void ChooseDay(const TodayRequest& request) {
   ChooseDayIndex();
 }
 
-// The lines of every package with a reading, converted to UTF-8.
-std::string ReadDayLines(PackageSearch& search) {
+// The lines of every package with a reading, converted to UTF-8, in
+// `text`. False when there is no memory for them.
+bool ReadDayLines(PackageSearch& search, std::string& text) {
   char* buffer = nullptr;
   size_t size = 0;
   FILE* lines = open_memstream(&buffer, &size);
-  if (lines == nullptr) return "";
   ReadFoundPackages(&search, lines);
-  std::fclose(lines);
-  const std::string text = PmCp850ToUtf8(buffer, size);
-  std::free(buffer);
   FreeEntryList();
-  return text;
+  if (lines == nullptr) return false;
+  const bool written = std::fclose(lines) == 0;
+  text = PmCp850ToUtf8(buffer, size);
+  std::free(buffer);
+  return written;
 }
 
 }  // namespace
@@ -161,9 +162,13 @@ int RunToday(const std::vector<std::string>& args) {
   ChooseDay(request);
   PackageSearch search;
   if (!StartPackageSearch(&search)) {
-    // The load finds no package either and reports it with the program's message.
+    // The program's own load finds no package either and shows its message
+    // (on standard error without a window system). With the settings made
+    // above it writes nothing, even if a package appeared meanwhile.
     LoadDay();
     return ExitFailure;
   }
-  return PrintText(ReadDayLines(search)) ? ExitSuccess : Failure("today", "cannot write to standard output");
+  std::string lines;
+  if (!ReadDayLines(search, lines)) return Failure("today", "out of memory");
+  return PrintText(lines) ? ExitSuccess : Failure("today", "cannot write to standard output");
 }
