@@ -3,7 +3,9 @@
 # `verse` (another daily-verse command), and the peak resident memory of
 # `qdp today`. Targets: `qdp today` no slower than `verse`, and at most 2 MB
 # (2048 KB) peak resident memory. Prints the figures and whether each target
-# is met; exits with status 1 when one is missed.
+# is met (speed by the median wall-clock time; the CPU time beside it is
+# the steadier figure on a busy machine); exits with status 1 when one is
+# missed.
 #
 # Usage: bench/qdp_vs_verse.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -29,8 +31,10 @@ python3 - "$work/times.json" "$peak" <<'PY'
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 qdp, verse, peak = results["qdp today"], results["verse"], int(sys.argv[2])
-print(f"qdp today: mean {qdp['mean'] * 1000:.2f} ms, median {qdp['median'] * 1000:.2f} ms")
-print(f"verse:     mean {verse['mean'] * 1000:.2f} ms, median {verse['median'] * 1000:.2f} ms")
+for name, result in (("qdp today", qdp), ("verse", verse)):
+    cpu = (result["user"] + result["system"]) * 1000
+    print(f"{name:9}: wall mean {result['mean'] * 1000:.2f} ms, median {result['median'] * 1000:.2f} ms;"
+          f" CPU (user + system) {cpu:.2f} ms")
 print(f"qdp today peak resident memory: {peak} KB")
 fast = qdp["median"] <= verse["median"]
 small = peak <= 2048
