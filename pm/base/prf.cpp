@@ -19,8 +19,8 @@ namespace {
 // A profile opened with PrfOpenProfile.
 struct OpenProfile {
   HINI handle;
-  std::string path;  // absolute, so that a later change of directory does not matter
-  PrfData data;      // as read at opening or stored by the last write
+  std::string path;         // as given: a relative name is found from the current directory
+  PrfSnapshotPtr snapshot;  // as read at opening or stored by the last write
 };
 
 std::vector<OpenProfile> OpenProfiles;
@@ -39,13 +39,6 @@ HINI NewHandle() {
     ++LastHandle;
   } while (LastHandle == HINI_PROFILE || LastHandle >= HINI_SYSTEMPROFILE || FindOpenProfile(LastHandle));
   return LastHandle;
-}
-
-std::string AbsolutePath(const char* name) {
-  if (name[0] == '/') return name;
-  char directory[4096];
-  if (!getcwd(directory, sizeof directory)) return name;
-  return std::string(directory) + "/" + name;
 }
 
 std::string HomeDirectory() {
@@ -70,22 +63,15 @@ std::string SystemProfilePath() {
   return "/etc/xdg/os2/OS2SYS.INI";
 }
 
-PrfData ReadProfileData(const std::string& path) { return path.empty() ? PrfData() : PrfReadFile(path).data; }
-
-// The profile a query on hini reads: an open profile's data, or the user or
-// system profile read into scratch. Null for an unknown handle.
-const PrfData* QueriedProfile(HINI hini, PrfData& scratch) {
-  if (const OpenProfile* profile = FindOpenProfile(hini)) return &profile->data;
-  if (hini == HINI_USERPROFILE) {
-    scratch = ReadProfileData(UserProfilePath());
-  } else if (hini == HINI_SYSTEMPROFILE) {
-    scratch = ReadProfileData(SystemProfilePath());
-  } else if (hini == HINI_PROFILE) {
-    scratch = PrfMerge(ReadProfileData(UserProfilePath()), ReadProfileData(SystemProfilePath()));
-  } else {
-    return nullptr;
-  }
-  return &scratch;
+// The profiles a query on hini reads, in the order they are searched: an
+// open profile, the user or the system profile, or for HINI_PROFILE the user
+// profile and then the system profile. Empty for an unknown handle.
+std::vector<PrfSnapshotPtr> QueriedProfiles(HINI hini) {
+  if (const OpenProfile* profile = FindOpenProfile(hini)) return {profile->snapshot};
+  if (hini == HINI_USERPROFILE) return {PrfLoadSnapshot(UserProfilePath())};
+  if (hini == HINI_SYSTEMPROFILE) return {PrfLoadSnapshot(SystemProfilePath())};
+  if (hini == HINI_PROFILE) return {PrfLoadSnapshot(UserProfilePath()), PrfLoadSnapshot(SystemProfilePath())};
+  return {};
 }
 
 bool KnownHandle(HINI hini) {
@@ -95,13 +81,17 @@ bool KnownHandle(HINI hini) {
 // What a query names: the value of app/key, or the list of key names of app
 // (null key), or the list of application names (null app). Empty when absent.
 std::optional<std::string> QueryValue(HINI hini, PCSZ app, PCSZ key) {
-  PrfData scratch;
-  const PrfData* data = QueriedProfile(hini, scratch);
-  if (!data) return std::nullopt;
-  std::string list;
-  if (!app || !key) return PrfNameList(*data, app, list) ? std::optional<std::string>(list) : std::nullopt;
-  const std::string* value = PrfFindValue(*data, app, key);
-  return value ? std::optional<std::string>(*value) : std::nullopt;
+  const std::vector<PrfSnapshotPtr> profiles = QueriedProfiles(hini);
+  if (!app || !key) {
+    PrfData merged;
+    for (const PrfSnapshotPtr& profile : profiles) merged = PrfMerge(merged, profile->data);
+    std::string list;
+    return !profiles.empty() && PrfNameList(merged, app, list) ? std::optional<std::string>(list) : std::nullopt;
+  }
+  for (const PrfSnapshotPtr& profile : profiles) {
+    if (const std::string* value = PrfSnapshotValue(*profile, app, key)) return *value;
+  }
+  return std::nullopt;
 }
 
 // The file a write through hini goes to; empty when hini cannot be written.
@@ -125,8 +115,9 @@ BOOL UpdateProfile(HINI hini, const PrfEdit& edit) {
   }
   PrfData stored;
   if (!PrfUpdateFile(path, edit, stored)) return FALSE;
+  const PrfSnapshotPtr snapshot = PrfMakeSnapshot(std::move(stored));
   for (OpenProfile& profile : OpenProfiles) {
-    if (profile.path == path) profile.data = stored;
+    if (profile.path == path) profile.snapshot = snapshot;
   }
   return TRUE;
 }
@@ -135,8 +126,8 @@ BOOL UpdateProfile(HINI hini, const PrfEdit& edit) {
 
 HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
   if (!pszFileName || !*pszFileName) return NULLHANDLE;
-  OpenProfile profile{NewHandle(), AbsolutePath(pszFileName), {}};
-  profile.data = PrfReadFile(profile.path).data;
+  OpenProfile profile{NewHandle(), pszFileName, nullptr};
+  profile.snapshot = PrfLoadSnapshot(profile.path);
   OpenProfiles.push_back(std::move(profile));
   return OpenProfiles.back().handle;
 }

@@ -1,11 +1,20 @@
 // Lookups and edits of a profile held in memory. Names compare exactly
 // (letter case counts); new applications and keys go to the end, so the
 // order is the order of first writing.
+#include <unordered_set>
+
 #include "base/prf_store.h"
 
 namespace {
 
-PrfApp* FindMutableApp(PrfData& data, std::string_view app) { return const_cast<PrfApp*>(PrfFindApp(data, app)); }
+const PrfApp* FindApp(const PrfData& data, std::string_view app) {
+  for (const PrfApp& candidate : data.apps) {
+    if (candidate.name == app) return &candidate;
+  }
+  return nullptr;
+}
+
+PrfApp* FindMutableApp(PrfData& data, std::string_view app) { return const_cast<PrfApp*>(FindApp(data, app)); }
 
 // Appends each name with its NUL; a non-empty list ends with one more NUL.
 template <typename Named>
@@ -20,26 +29,6 @@ std::string NamesOf(const std::vector<Named>& items) {
 }
 
 }  // namespace
-
-const PrfApp* PrfFindApp(const PrfData& data, std::string_view app) {
-  for (const PrfApp& candidate : data.apps) {
-    if (candidate.name == app) return &candidate;
-  }
-  return nullptr;
-}
-
-const PrfKey* PrfFindKey(const PrfApp& app, std::string_view key) {
-  for (const PrfKey& candidate : app.keys) {
-    if (candidate.name == key) return &candidate;
-  }
-  return nullptr;
-}
-
-const std::string* PrfFindValue(const PrfData& data, std::string_view app, std::string_view key) {
-  const PrfApp* found = PrfFindApp(data, app);
-  const PrfKey* value = found ? PrfFindKey(*found, key) : nullptr;
-  return value ? &value->value : nullptr;
-}
 
 bool PrfSetValue(PrfData& data, std::string_view app, std::string_view key, std::string_view value) {
   PrfApp* target = FindMutableApp(data, app);
@@ -80,9 +69,13 @@ PrfData PrfMerge(const PrfData& first, const PrfData& second) {
       merged.apps.push_back(app);
       continue;
     }
+    std::unordered_set<std::string_view> present;
+    for (const PrfKey& key : target->keys) present.insert(key.name);
+    std::vector<PrfKey> added;
     for (const PrfKey& key : app.keys) {
-      if (!PrfFindKey(*target, key.name)) target->keys.push_back(key);
+      if (!present.count(key.name)) added.push_back(key);
     }
+    target->keys.insert(target->keys.end(), added.begin(), added.end());
   }
   return merged;
 }
@@ -92,7 +85,7 @@ bool PrfNameList(const PrfData& data, const char* app, std::string& list) {
     list = NamesOf(data.apps);
     return true;
   }
-  const PrfApp* found = PrfFindApp(data, app);
+  const PrfApp* found = FindApp(data, app);
   if (!found) return false;
   list = NamesOf(found->keys);
   return true;

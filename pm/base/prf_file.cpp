@@ -90,7 +90,18 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+PrfFileIdentity IdentityOf(const struct stat& info) {
+  return PrfFileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
 }  // namespace
+
+bool PrfFileIdentity::operator==(const PrfFileIdentity& other) const {
+  return device == other.device && inode == other.inode && size == other.size && SameTime(modified, other.modified) &&
+         SameTime(changed, other.changed);
+}
 
 PrfFile PrfReadFile(const std::string& path) {
   PrfFile file;
@@ -111,8 +122,16 @@ PrfFile PrfReadFile(const std::string& path) {
   }
   file.state = PrfFileState::Loaded;
   file.mode = info.st_mode & 07777;
+  file.identity = IdentityOf(info);
   file.damaged = !PrfParse(file.bytes, file.data);
   return file;
+}
+
+bool PrfCurrentIdentity(const std::string& path, PrfFileIdentity& identity) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return false;
+  identity = IdentityOf(info);
+  return true;
 }
 
 bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result) {

@@ -51,11 +51,13 @@ void Put16(std::string& bytes, size_t at, uint16_t value) {
 // True when length bytes from offset lie inside an image of size bytes.
 bool Inside(size_t size, uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; }
 
-// The state of one reading: the image and the records already visited, so a
-// loop in the links ends the reading instead of running forever.
+// The state of one reading: the image, the records already visited (so a
+// loop in the links ends the reading instead of running forever) and the
+// application names read so far.
 struct ProfileReader {
   const std::string& bytes;
   std::unordered_set<uint32_t> visited;
+  std::unordered_set<std::string> appNames;
 };
 
 // Accepts a record at offset: it lies after the header, inside the image,
@@ -94,10 +96,11 @@ bool ReadValue(const std::string& bytes, size_t at, std::string& value) {
 // record and returns false then, keeping the keys read before it.
 bool ReadKeys(ProfileReader& reader, uint32_t first, PrfApp& app) {
   const std::string& bytes = reader.bytes;
+  std::unordered_set<std::string> names;
   for (uint32_t at = first; at != 0; at = Get32(bytes, at + KeyNext)) {
     PrfKey key;
     if (!EnterRecord(reader, at, KeyRecordSize) || !ReadName(bytes, at + KeyNameLengths, at + KeyNameOffset, key.name) ||
-        !ReadValue(bytes, at, key.value) || PrfFindKey(app, key.name) != nullptr) {
+        !ReadValue(bytes, at, key.value) || !names.insert(key.name).second) {
       return false;
     }
     app.keys.push_back(std::move(key));
@@ -149,11 +152,11 @@ bool PrfParse(const std::string& bytes, PrfData& data) {
   data = PrfData();
   if (bytes.empty()) return true;
   if (bytes.size() < HeaderSize || Get32(bytes, 0) != Signature) return false;
-  ProfileReader reader{bytes, {}};
+  ProfileReader reader{bytes, {}, {}};
   for (uint32_t at = Get32(bytes, HeaderFirstApp); at != 0; at = Get32(bytes, at + AppNext)) {
     PrfApp app;
     if (!EnterRecord(reader, at, AppRecordSize) || !ReadName(bytes, at + AppNameLengths, at + AppNameOffset, app.name) ||
-        PrfFindApp(data, app.name) != nullptr) {
+        !reader.appNames.insert(app.name).second) {
       return false;
     }
     const bool keysSound = ReadKeys(reader, Get32(bytes, at + AppFirstKey), app);

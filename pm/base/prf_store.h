@@ -7,9 +7,12 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // ---- The in-memory form ---------------------------------------------------------
@@ -44,12 +47,7 @@ bool PrfParse(const std::string& bytes, PrfData& data);
 // The image of data in the order of its applications and keys.
 std::string PrfSerialize(const PrfData& data);
 
-// ---- Edits and lookups (prf_data.cpp) ----------------------------------------------
-// The application or key of that name, or null.
-const PrfApp* PrfFindApp(const PrfData& data, std::string_view app);
-const PrfKey* PrfFindKey(const PrfApp& app, std::string_view key);
-// The stored value, or null when the application or key is absent.
-const std::string* PrfFindValue(const PrfData& data, std::string_view app, std::string_view key);
+// ---- Edits (prf_data.cpp) ------------------------------------------------------------
 // Each edit returns true when it changed data.
 bool PrfSetValue(PrfData& data, std::string_view app, std::string_view key, std::string_view value);
 bool PrfDeleteKey(PrfData& data, std::string_view app, std::string_view key);
@@ -68,15 +66,28 @@ enum class PrfFileState {
   Unreadable,  // exists but cannot be read: never written over
 };
 
+// What tells one version of a file from another without reading it.
+struct PrfFileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};  // the inode's change time: set by the system at every change
+  bool operator==(const PrfFileIdentity& other) const;
+};
+
 struct PrfFile {
   PrfFileState state = PrfFileState::Absent;
-  bool damaged = false;  // the bytes were not wholly a sound profile
-  mode_t mode = 0;       // permission bits of the file when it exists
-  std::string bytes;     // the file as read
-  PrfData data;          // what was read soundly
+  bool damaged = false;       // the bytes were not wholly a sound profile
+  mode_t mode = 0;            // permission bits of the file when it exists
+  PrfFileIdentity identity;   // of the file as read, taken before reading
+  std::string bytes;          // the file as read
+  PrfData data;               // what was read soundly
 };
 
 PrfFile PrfReadFile(const std::string& path);
+// The identity of the file at path as it is now; false when it cannot be had.
+bool PrfCurrentIdentity(const std::string& path, PrfFileIdentity& identity);
 
 // Changes a profile data structure; returns true when it changed something.
 using PrfEdit = std::function<bool(PrfData&)>;
@@ -86,3 +97,19 @@ using PrfEdit = std::function<bool(PrfData&)>;
 // path + ".bak". On success result holds the profile as now stored. Fails,
 // leaving every file as it was, when the file cannot be read or written.
 bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result);
+
+// ---- Shared, cached profiles (prf_cache.cpp) --------------------------------------
+// A profile as read, with an index for lookups. Immutable once made, so every
+// handle on an unchanged file shares one.
+struct PrfSnapshot {
+  PrfData data;
+  std::unordered_map<std::string, const std::string*> values;  // app, NUL, key -> value in data
+};
+using PrfSnapshotPtr = std::shared_ptr<const PrfSnapshot>;
+
+PrfSnapshotPtr PrfMakeSnapshot(PrfData data);
+// The stored value, or null when the application or key is absent.
+const std::string* PrfSnapshotValue(const PrfSnapshot& snapshot, std::string_view app, std::string_view key);
+// The profile in the file at path (empty when it is absent or unreadable).
+// An unchanged file is not parsed again: the last snapshot of it is reused.
+PrfSnapshotPtr PrfLoadSnapshot(const std::string& path);

@@ -17,8 +17,10 @@
 // Opens a private profile by file name. A file that does not exist (also in
 // a folder that does not exist) gives an empty profile that is created on the
 // first write; a file that exists but cannot be read opens empty and is never
-// written. Returns 0 only for a null or empty name (0 is also HINI_PROFILE,
-// as on the platform).
+// written. A relative name is found from the current directory at each use.
+// Handles on the same unchanged file share one copy of it in memory. Returns
+// 0 only for a null or empty name (0 is also HINI_PROFILE, as on the
+// platform).
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 // FALSE for a handle that PrfOpenProfile did not give or that is closed.
 BOOL PrfCloseProfile(HINI hini);

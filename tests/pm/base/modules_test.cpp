@@ -11,6 +11,7 @@
 #include "pm/resource.h"
 #include "pm/seam.h"
 #include "pm/win.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ bool CountingLoader() {
 }
 bool FailingLoader() { return false; }
 
-// Registers a built-in module for one test and removes it afterwards.
-class ModuleTest : public testing::Test {
+// Registers a built-in module for one test and removes it afterwards; runs
+// in an empty folder, where no reference module can be found.
+class ModuleTest : public TempDirTest {
  protected:
   ModuleTest() {
     LoaderCalls = 0;

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pm/base/known_profile.h"
@@ -254,6 +256,43 @@ TEST_F(ProfileTest, AWriteKeepsWhatAnotherProgramStoredMeanwhile) {
   hini = PrfOpenProfile(0, "P.INI");
   EXPECT_EQ(Names(hini, nullptr), (std::vector<std::string>{"Quillday", "B", "App"}));
   PrfCloseProfile(hini);
+}
+
+// P.INI holds the known profile. Another program changes it between two
+// opens: in place with the same size (a new value of the same length), by
+// replacing it, or by removing it.
+void ExpectEachChangeSeenAtTheNextOpen() {
+  std::string changed = known_profile::Image();
+  changed[160] = 'w';  // the value of B/k
+  HINI hini = PrfOpenProfile(0, "P.INI");
+  EXPECT_EQ(Stored(hini, "B", "k"), "v");
+  PrfCloseProfile(hini);
+  WriteFileBytes("P.INI", changed);
+  hini = PrfOpenProfile(0, "P.INI");
+  EXPECT_EQ(Stored(hini, "B", "k"), "w");
+  PrfCloseProfile(hini);
+  WriteFileBytes("OTHER.INI", known_profile::Image());
+  ASSERT_EQ(rename("OTHER.INI", "P.INI"), 0);
+  hini = PrfOpenProfile(0, "P.INI");
+  EXPECT_EQ(Stored(hini, "B", "k"), "v");
+  PrfCloseProfile(hini);
+  ASSERT_EQ(unlink("P.INI"), 0);
+  hini = PrfOpenProfile(0, "P.INI");
+  EXPECT_EQ(Stored(hini, "B", "k"), std::nullopt);
+  PrfCloseProfile(hini);
+}
+
+TEST_F(ProfileTest, ChangesByAnotherProgramAreSeenAtTheNextOpen) {
+  WriteFileBytes("P.INI", known_profile::Image());
+  ExpectEachChangeSeenAtTheNextOpen();
+}
+
+TEST_F(ProfileTest, ChangesToAProfileUnchangedForSecondsAreSeenToo) {
+  // A profile left alone for a few seconds is reused without reading it
+  // while it stays unchanged; a change must still show.
+  WriteFileBytes("P.INI", known_profile::Image());
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  ExpectEachChangeSeenAtTheNextOpen();
 }
 
 TEST_F(ProfileTest, AWriteLeavesNoTemporaryFileAndKeepsThePermissions) {
