@@ -6,41 +6,41 @@
 
 namespace {
 
-const OptionSpec* FindSpec(const std::string& name, std::initializer_list<OptionSpec> specs) {
-  for (const OptionSpec& spec : specs) {
-    if (name == spec.name || (spec.alias != nullptr && name == spec.alias)) return &spec;
+const KnownOption* FindOption(const std::string& name, std::initializer_list<KnownOption> known) {
+  for (const KnownOption& option : known) {
+    if (name == option.name || (option.alias != nullptr && name == option.alias)) return &option;
   }
   return nullptr;
 }
 
 // Takes the option at args[i] (and its value) into `parsed`; advances i.
-void TakeOption(const std::vector<std::string>& args, size_t& i, std::initializer_list<OptionSpec> specs,
+void TakeOption(const std::vector<std::string>& args, size_t& i, std::initializer_list<KnownOption> known,
                 ParsedArguments& parsed) {
   const std::string& arg = args[i];
   const size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
   const std::string written = arg.substr(0, equals);
-  const OptionSpec* spec = FindSpec(written, specs);
-  if (spec == nullptr) {
+  const KnownOption* option = FindOption(written, known);
+  if (option == nullptr) {
     parsed.error = "unknown option '" + written + "'";
     return;
   }
-  const std::string name = spec->name;
+  const std::string name = option->name;
   if (parsed.options.count(name) != 0) {
     parsed.error = "option '" + name + "' is given twice";
-  } else if (!spec->takesValue && equals != std::string::npos) {
+  } else if (!option->takesValue && equals != std::string::npos) {
     parsed.error = "option '" + name + "' takes no value";
-  } else if (spec->takesValue && equals != std::string::npos) {
+  } else if (option->takesValue && equals != std::string::npos) {
     parsed.options[name] = arg.substr(equals + 1);
-  } else if (spec->takesValue && i + 1 >= args.size()) {
+  } else if (option->takesValue && i + 1 >= args.size()) {
     parsed.error = "option '" + name + "' needs a value";
   } else {
-    parsed.options[name] = spec->takesValue ? args[++i] : "";
+    parsed.options[name] = option->takesValue ? args[++i] : "";
   }
 }
 
 }  // namespace
 
-ParsedArguments ParseArguments(const std::vector<std::string>& args, std::initializer_list<OptionSpec> specs) {
+ParsedArguments ParseArguments(const std::vector<std::string>& args, std::initializer_list<KnownOption> known) {
   ParsedArguments parsed;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
@@ -52,7 +52,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, std::initia
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
     } else {
-      TakeOption(args, i, specs, parsed);
+      TakeOption(args, i, known, parsed);
     }
   }
   return parsed;

@@ -11,14 +11,14 @@ constexpr int ExitSuccess = 0;
 constexpr int ExitFailure = 1;  // the work failed: a bad source, a damaged file, no package
 constexpr int ExitUsage = 2;    // an unknown option or a bad value
 
-struct OptionSpec {
+struct KnownOption {
   const char* name;  // "--dir", "--output"
   bool takesValue;
   const char* alias = nullptr;  // another spelling, such as "-o"
 };
 
 struct ParsedArguments {
-  std::map<std::string, std::string> options;  // by the OptionSpec's name, whatever the spelling
+  std::map<std::string, std::string> options;  // by the KnownOption name, whatever the spelling
   std::vector<std::string> operands;
   bool help = false;  // --help or -h was given
   std::string error;  // a usage error, "" when the arguments are well formed
@@ -26,7 +26,7 @@ struct ParsedArguments {
 
 // Options come as "--name value", "--name=value" or "-o value", anywhere
 // among the operands; "--" ends the options.
-ParsedArguments ParseArguments(const std::vector<std::string>& args, std::initializer_list<OptionSpec> specs);
+ParsedArguments ParseArguments(const std::vector<std::string>& args, std::initializer_list<KnownOption> known);
 
 // "qdp COMMAND: message" and a hint to --help on standard error; returns ExitUsage.
 int UsageError(const char* command, const std::string& message);
