@@ -293,7 +293,7 @@ void BuildDay(ParserState& state, size_t dayNumber) {
   if (!error.empty()) state.Error(error, draft.line);
   if (!day.bytes.empty() && !DayIsShown(day, records)) {
     state.result.warnings.push_back(
-        {draft.line, "the program will not show this day: its first record holds no text"});
+        {draft.line, "the program will not show this day: its first record holds no text before the reference"});
   }
 }
 

@@ -9,6 +9,11 @@
 
 namespace {
 
+// "keyword value", or the keyword alone for an empty value.
+std::string DirectiveLine(const char* keyword, const std::string& value) {
+  return keyword + (value.empty() ? "" : " " + value) + "\n";
+}
+
 std::string HexBytes(const std::string& bytes) {
   std::string words;
   for (unsigned char byte : bytes) words += FormatMessage(words.empty() ? "%02X" : " %02X", byte);
@@ -28,11 +33,11 @@ void WriteHeader(const PackageImage& image, std::string& source) {
   }
   source += MarkerLine(image.marker);
   for (const PackageTitle& title : image.titles) {
-    source += "title " + EncodeSourceValue(title.text, {}) + "\n";
+    source += DirectiveLine("title", EncodeSourceValue(title.text, {}));
     const size_t used = title.fill.find_last_not_of('\0');
-    if (used != std::string::npos) source += "title-fill " + HexBytes(title.fill.substr(0, used + 1)) + "\n";
+    if (used != std::string::npos) source += DirectiveLine("title-fill", HexBytes(title.fill.substr(0, used + 1)));
   }
-  source += "description " + EncodeSourceValue(image.description, {}) + "\n";
+  source += DirectiveLine("description", EncodeSourceValue(image.description, {}));
   const auto& spare = image.spareEntries;
   if (std::any_of(spare.begin(), spare.end(), [](uint32_t entry) { return entry != 0; })) {
     source += FormatMessage("spare-offsets %u %u %u\n", spare[0], spare[1], spare[2]);
@@ -53,12 +58,11 @@ void WriteDayBody(const DayReading& day, std::string& source) {
   const size_t textEnd = hasRef ? day.markerAt : day.bytes.size();
   const std::vector<size_t> textBreaks = BreaksWithin(day.breaks, 0, textEnd + 1);
   if (textEnd > 0 || !textBreaks.empty()) {
-    source += "text " + EncodeSourceValue(day.bytes.substr(0, textEnd), textBreaks) + "\n";
+    source += DirectiveLine("text", EncodeSourceValue(day.bytes.substr(0, textEnd), textBreaks));
   }
   if (hasRef) {
     const std::vector<size_t> refBreaks = BreaksWithin(day.breaks, textEnd + 1, day.bytes.size() + 1);
-    const std::string ref = EncodeSourceValue(day.bytes.substr(textEnd + 1), refBreaks);
-    source += ref.empty() ? "ref\n" : "ref " + ref + "\n";
+    source += DirectiveLine("ref", EncodeSourceValue(day.bytes.substr(textEnd + 1), refBreaks));
   }
 }
 
