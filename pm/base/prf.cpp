@@ -1,7 +1,8 @@
-// The profile calls. A private profile is read when it is opened and
-// queried from memory; every write reads the file again, applies the change
-// and replaces the file, so a write never undoes another program's. The user
-// and system profiles are located from the environment at each call.
+// The profile calls. A private profile is loaded when it is opened (from the
+// cache while the file is unchanged) and queried from memory; every write
+// reads the file again, applies the change and replaces the file, so a write
+// never undoes another program's. The user and system profiles are located
+// from the environment at each call.
 #include "pm/prf.h"
 
 #include <pwd.h>
