@@ -52,13 +52,23 @@ void Put16(std::string& bytes, size_t at, uint16_t value) {
 bool Inside(size_t size, uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; }
 
 // The state of one reading: the image, the records already visited (so a
-// loop in the links ends the reading instead of running forever) and the
-// application names read so far.
+// loop in the links ends the reading instead of running forever), the
+// application names read so far, and the bytes that records, names and
+// values take up. In a sound image nothing overlaps, so that count never
+// exceeds the image's size; an image whose records share bytes could
+// otherwise make a few kilobytes read as gigabytes of values.
 struct ProfileReader {
   const std::string& bytes;
   std::unordered_set<uint32_t> visited;
   std::unordered_set<std::string> appNames;
+  size_t used = HeaderSize;
 };
+
+// Counts length more bytes as taken up; false when that exceeds the image.
+bool Use(ProfileReader& reader, size_t length) {
+  reader.used += length;
+  return reader.used <= reader.bytes.size();
+}
 
 // Accepts a record at offset: it lies after the header, inside the image,
 // and has not been visited before.
@@ -100,7 +110,8 @@ bool ReadKeys(ProfileReader& reader, uint32_t first, PrfApp& app) {
   for (uint32_t at = first; at != 0; at = Get32(bytes, at + KeyNext)) {
     PrfKey key;
     if (!EnterRecord(reader, at, KeyRecordSize) || !ReadName(bytes, at + KeyNameLengths, at + KeyNameOffset, key.name) ||
-        !ReadValue(bytes, at, key.value) || !names.insert(key.name).second) {
+        !ReadValue(bytes, at, key.value) || !names.insert(key.name).second ||
+        !Use(reader, KeyRecordSize + key.name.size() + 1 + key.value.size())) {
       return false;
     }
     app.keys.push_back(std::move(key));
@@ -156,7 +167,7 @@ bool PrfParse(const std::string& bytes, PrfData& data) {
   for (uint32_t at = Get32(bytes, HeaderFirstApp); at != 0; at = Get32(bytes, at + AppNext)) {
     PrfApp app;
     if (!EnterRecord(reader, at, AppRecordSize) || !ReadName(bytes, at + AppNameLengths, at + AppNameOffset, app.name) ||
-        !reader.appNames.insert(app.name).second) {
+        !reader.appNames.insert(app.name).second || !Use(reader, AppRecordSize + app.name.size() + 1)) {
       return false;
     }
     const bool keysSound = ReadKeys(reader, Get32(bytes, at + AppFirstKey), app);

@@ -79,6 +79,7 @@ std::vector<DamageRow> DamageRows() {
       {"loop in the key links", Damaged([](std::string& i) { Patch32(i, KeyFace, KeyX); }), firstApp},
       {"application linked to itself", Damaged([](std::string& i) { Patch32(i, AppB, AppB); }), all},
       {"key record on its application's record", Damaged([](std::string& i) { Patch32(i, QuilldayApp + 4, QuilldayApp); }), {}},
+      {"values sharing more bytes than the file has", Damaged([](std::string& i) { Patch16(i, KeyK + 16, Size), Patch16(i, KeyK + 18, Size), Patch32(i, KeyK + 20, 0); }), firstApp},
       {"application name twice", Damaged([](std::string& i) { Patch16(i, AppB + 12, 9), Patch16(i, AppB + 14, 9), Patch32(i, AppB + 16, 40); }), firstApp},
   };
 }
