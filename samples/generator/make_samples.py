@@ -129,10 +129,18 @@ def verse_package(bible, references):
     return header, [(bible.verse(reference), reference) for reference in references]
 
 
+# Long words that make a poor question: they tell nothing of the verse.
+NOT_ASKED = {
+    "according", "against", "because", "before", "behold", "neither", "nevertheless",
+    "notwithstanding", "therefore", "thereof", "through", "whatsoever", "wherefore",
+    "whereby", "without", "whosoever",
+}
+
+
 def blanked(text):
-    """The verse with its longest plain word blanked out, and that word."""
+    """The verse with its longest telling word blanked out, and that word."""
     words = [word.strip(".,;:?!()'") for word in text.split()]
-    answer = max((word for word in words if word.isalpha()), key=len)
+    answer = max((word for word in words if word.isalpha() and word.lower() not in NOT_ASKED), key=len)
     blank = re.sub(rf"\b{answer}\b", "__________", text, count=1)
     return blank, answer
 
