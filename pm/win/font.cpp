@@ -121,12 +121,14 @@ LONG GpiCreateLogFont(HPS hps, const STR8* /*pName*/, LONG lLcid, const FATTRS* 
   space->attrs.fonts[lLcid] = logical;
   if (space->attrs.lcid == lLcid) space->font = nullptr;
   const LONG result = installed ? FONT_MATCH : FONT_DEFAULT;
-  PmGpiCall call = PmCallRecord("GpiCreateLogFont", lLcid, result, pfat->lMaxBaselineExt, pfat->lAveCharWidth);
-  call.text.assign(pfat->szFacename, strnlen(pfat->szFacename, FACESIZE));
-  call.selection = pfat->fsSelection;
-  call.codepage = pfat->usCodePage;
-  call.attrs = *pfat;
-  PmRecordCall(*space, call);
+  if (space->recording) {
+    PmGpiCall call = PmCallRecord("GpiCreateLogFont", lLcid, result, pfat->lMaxBaselineExt, pfat->lAveCharWidth);
+    call.text.assign(pfat->szFacename, strnlen(pfat->szFacename, FACESIZE));
+    call.selection = pfat->fsSelection;
+    call.codepage = pfat->usCodePage;
+    call.attrs = *pfat;
+    PmRecordCall(*space, call);
+  }
   return result;
 }
 
@@ -172,12 +174,13 @@ const QFont& PmCurrentQFont(PmPresentationSpace& space) { return CurrentFont(spa
 
 LONG PmTextWidth(PmPresentationSpace& space, PCSZ text, LONG count) {
   double width = 0;
-  LONG blanks = 0;
-  for (LONG i = 0; i < count; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    width += space.recording ? RecordedAdvance(space, c) : Advance(CurrentFont(space), c);
-    if (c == ' ') ++blanks;
+  if (space.recording) {
+    for (LONG i = 0; i < count; ++i) width += RecordedAdvance(space, static_cast<unsigned char>(text[i]));
+  } else {
+    PmFontMetricsEntry& font = CurrentFont(space);
+    for (LONG i = 0; i < count; ++i) width += Advance(font, static_cast<unsigned char>(text[i]));
   }
+  const auto blanks = std::count(text, text + count, ' ');
   return RoundedWidth(width + double(blanks) * space.attrs.breakExtra / 65536.0);
 }
 

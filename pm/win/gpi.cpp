@@ -56,9 +56,11 @@ BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2, POINTL
   const LONG descent = PmTextDescent(*space);
   const POINTL box[TXTBOX_COUNT] = {{0, ascent}, {0, -descent}, {width, ascent}, {width, -descent}, {width, 0}};
   std::copy_n(box, std::min<LONG>(lCount2, TXTBOX_COUNT), aptlPoints);
-  PmGpiCall call = PmCallRecord("GpiQueryTextBox", width, ascent, lCount1);
-  if (lCount1 > 0) call.text.assign(pchString, size_t(lCount1));
-  PmRecordCall(*space, call);
+  if (space->recording) {
+    PmGpiCall call = PmCallRecord("GpiQueryTextBox", width, ascent, lCount1);
+    if (lCount1 > 0) call.text.assign(pchString, size_t(lCount1));
+    PmRecordCall(*space, call);
+  }
   return TRUE;
 }
 
@@ -89,11 +91,13 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
   PmPresentationSpace* space = PmFindPresentationSpace(hps);
   if (!space || lCount < 0 || (lCount > 0 && !pchString)) return GPI_ERROR;
   const PmSpaceAttributes& attrs = space->attrs;
-  const PmLogicalFont* logical = PmCurrentLogicalFont(*space);
-  PmGpiCall call = PmCallRecord("GpiCharString", attrs.position.x, attrs.position.y, attrs.color, attrs.breakExtra);
-  if (lCount > 0) call.text.assign(pchString, size_t(lCount));
-  call.selection = logical ? logical->attrs.fsSelection : 0;
-  PmRecordCall(*space, call);
+  if (space->recording) {
+    const PmLogicalFont* logical = PmCurrentLogicalFont(*space);
+    PmGpiCall call = PmCallRecord("GpiCharString", attrs.position.x, attrs.position.y, attrs.color, attrs.breakExtra);
+    if (lCount > 0) call.text.assign(pchString, size_t(lCount));
+    call.selection = logical ? logical->attrs.fsSelection : 0;
+    PmRecordCall(*space, call);
+  }
   if (space->painter && lCount > 0) {
     QColor color;
     PmColorOfIndex(attrs.color, &color);
