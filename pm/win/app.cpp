@@ -7,6 +7,7 @@
 #include "base/routing.h"
 #include "pm/seam.h"
 #include "win/core.h"
+#include "win/dialog.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ HAB WinInitialize(ULONG /*flOptions*/) {
   PmRegisterFrameClasses();
   PmRegisterMenuClass();
   PmRegisterScrollBarClass();
+  PmRegisterDialogClasses();
   PmInstallAccelFilter();
   PmSetMessageBoxPresenter(PmPresentMessageBox);
   PmSetBuiltinModuleLoader("BPMCC", PmLoadBpmcc);

@@ -1,88 +1,133 @@
-// The built-in control library "BPMCC": loading it registers the window
-// classes "BorBtn" (a push button that sends WM_COMMAND with its id to its
-// owner) and "BorShade" (a frame, captioned when it has a text, or a rule).
+// The built-in control library "BPMCC": loading it registers two classes.
+//
+// "BorBtn" is a push button: a click (mouse, Space, its mnemonic through the
+// dialog, BM_CLICK) posts WM_COMMAND with its id (CMDSRC_PUSHBUTTON) to its
+// owner. For id N its face is the program's bitmap N+1000, N+3000 while
+// pressed and N+5000 while disabled (the up face stands in for a missing
+// one), scaled to the button. Without bitmap N+1000 it is a plain push
+// button with its template text. The standard ids 1 (OK), 2 (Cancel) and
+// 998 (Help) carry the desktop's icon for that role, and their label reads
+// "OK", "Cancel" or "Help" when the template gives only the placeholder
+// "Sample" or no text.
+//
+// "BorShade" only draws and takes neither the focus nor the mouse. Style
+// 0x8002 is a horizontal rule and 0x8003 a vertical one (etched lines).
+// Every other style is a frame: with a text, a group frame captioned with
+// it; without one, a sunken panel for the low byte 0x01 and an etched frame
+// for the others (0x06, as in 0x0006 and 0x0106).
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QPushButton>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
+#include "pm/resource.h"
 #include "win/core.h"
+#include "win/dialog.h"
 #include "win/internal.h"
 
 namespace {
 
-// Style words of "BorShade" rules (low 16 bits); every other style is a frame.
 constexpr USHORT ShadeHorizontalRule = 0x8002;
 constexpr USHORT ShadeVerticalRule = 0x8003;
+constexpr USHORT ShadeSunkenPanel = 0x01;
+constexpr ULONG HelpId = 998;
+// The faces of button N are bitmaps N + these.
+constexpr ULONG UpFace = 1000;
+constexpr ULONG DownFace = 3000;
+constexpr ULONG DisabledFace = 5000;
 
-class BorButton : public QPushButton {
+QPixmap FaceBitmap(ULONG id) {
+  QPixmap pixmap;
+  if (const PMBITMAP* bitmap = PmFindBitmap(id)) pixmap.loadFromData(bitmap->data, uint(bitmap->size));
+  return pixmap;
+}
+
+class BorButton : public PmPushButton {
  public:
-  explicit BorButton(QWidget* parent) : QPushButton(parent) {
-    connect(this, &QPushButton::clicked, this, [this] { Press(); });
-  }
+  BorButton(QWidget* parent, ULONG id);
+  void ShowLabel(const std::string& text);
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    byPointer_ = true;
-    QPushButton::mousePressEvent(event);
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    byPointer_ = false;
-    QPushButton::keyPressEvent(event);
-  }
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Posts WM_COMMAND (mp1 = the id; mp2 = CMDSRC_PUSHBUTTON and whether the
-  // mouse pressed it) to the owner, or to the parent when there is none.
-  void Press() {
-    const HWND hwnd = PmWindowOfWidget(this);
-    HWND target = WinQueryWindow(hwnd, QW_OWNER);
-    if (!target) target = WinQueryWindow(hwnd, QW_PARENT);
-    WinPostMsg(target, WM_COMMAND, MPFROMSHORT(WinQueryWindowUShort(hwnd, QWS_ID)),
-               MPFROM2SHORT(CMDSRC_PUSHBUTTON, byPointer_ ? TRUE : FALSE));
-    byPointer_ = false;
-  }
-
-  bool byPointer_ = false;
+  ULONG id_;
+  QPixmap up_, down_, disabled_;
 };
 
+BorButton::BorButton(QWidget* parent, ULONG id)
+    : PmPushButton(parent), id_(id), up_(FaceBitmap(id + UpFace)), down_(FaceBitmap(id + DownFace)),
+      disabled_(FaceBitmap(id + DisabledFace)) {
+  QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+  if (id == DID_OK) icon = QStyle::SP_DialogOkButton;
+  if (id == DID_CANCEL) icon = QStyle::SP_DialogCancelButton;
+  if (id == HelpId) icon = QStyle::SP_DialogHelpButton;
+  if (icon != QStyle::SP_CustomBase && up_.isNull()) setIcon(QApplication::style()->standardIcon(icon));
+}
+
+void BorButton::ShowLabel(const std::string& text) {
+  const bool placeholder = text.empty() || text == "Sample";
+  std::string label = text;
+  if (placeholder && id_ == DID_OK) label = "OK";
+  if (placeholder && id_ == DID_CANCEL) label = "Cancel";
+  if (placeholder && id_ == HelpId) label = "Help";
+  PmShowButtonText(this, label);
+}
+
+void BorButton::paintEvent(QPaintEvent* event) {
+  if (up_.isNull()) {
+    PmPushButton::paintEvent(event);
+    return;
+  }
+  const QPixmap& face = !isEnabled() && !disabled_.isNull() ? disabled_ : isDown() && !down_.isNull() ? down_ : up_;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(rect(), face);
+  if (!hasFocus()) return;
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  focus.rect = rect().adjusted(3, 3, -3, -3);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
 QWidget* MakeButton(QWidget* parentWidget, const PmCreateInfo& info) {
-  BorButton* button = new BorButton(parentWidget);
-  button->setText(PmMnemonicText(info.text));
+  const PmWindow* window = PmFindWindow(info.hwnd);
+  auto* button = new BorButton(parentWidget, window ? window->id : 0);
+  button->ShowLabel(info.text);
+  PmRouteKeys(button);
   return button;
 }
 
-void ShowButtonText(QWidget* widget, const std::string& text) {
-  static_cast<QPushButton*>(widget)->setText(PmMnemonicText(text));
-}
+void ShowButtonText(QWidget* widget, const std::string& text) { static_cast<BorButton*>(widget)->ShowLabel(text); }
 
-MRESULT BorBtnWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == BM_CLICK) {
-    if (QPushButton* button = static_cast<QPushButton*>(PmWidgetOfWindow(hwnd))) button->click();
-    return MRESULT(0);
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-// A shade only draws: the mouse passes through it to what lies below.
 QWidget* MakeShade(QWidget* parentWidget, const PmCreateInfo& info) {
   const USHORT style = USHORT(info.style);
   QWidget* shade;
   if (style == ShadeHorizontalRule || style == ShadeVerticalRule) {
-    QFrame* rule = new QFrame(parentWidget);
+    auto* rule = new QFrame(parentWidget);
     rule->setFrameStyle((style == ShadeHorizontalRule ? QFrame::HLine : QFrame::VLine) | QFrame::Sunken);
     shade = rule;
+  } else if (!info.text.empty()) {
+    shade = new QGroupBox(PmQString(info.text), parentWidget);
   } else {
-    QGroupBox* frame = new QGroupBox(PmQString(info.text), parentWidget);
+    auto* frame = new QFrame(parentWidget);
+    frame->setFrameStyle((style & 0xFF) == ShadeSunkenPanel ? QFrame::Panel | QFrame::Sunken : QFrame::Box | QFrame::Sunken);
     shade = frame;
   }
+  shade->setFocusPolicy(Qt::NoFocus);
   shade->setAttribute(Qt::WA_TransparentForMouseEvents);
   return shade;
 }
 
 void ShowShadeText(QWidget* widget, const std::string& text) {
-  if (QGroupBox* frame = dynamic_cast<QGroupBox*>(widget)) frame->setTitle(PmQString(text));
+  if (auto* frame = dynamic_cast<QGroupBox*>(widget)) frame->setTitle(PmQString(text));
+}
+
+MRESULT ShadeWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == PMDLG_QUERYCODE) return MRFROMLONG(PMDLGC_STATIC);
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 }  // namespace
@@ -90,11 +135,11 @@ void ShowShadeText(QWidget* widget, const std::string& text) {
 bool PmLoadBpmcc() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   PmClassInfo button;
-  button.proc = BorBtnWndProc;
+  button.proc = PmPushButtonProc;
   button.factory = MakeButton;
   button.applyText = ShowButtonText;
   PmClassInfo shade;
-  shade.proc = WinDefWindowProc;
+  shade.proc = ShadeWndProc;
   shade.factory = MakeShade;
   shade.applyText = ShowShadeText;
   return PmRegisterWindowClass("BorBtn", button) && PmRegisterWindowClass("BorShade", shade);

@@ -116,6 +116,8 @@ POINTL PmPointFromWidget(const QWidget* widget, const QPoint& point);
 void PmRunModalLoop(const std::function<bool()>& done);
 // Sends a message as WinDispatchMsg would for a posted one.
 MRESULT PmDispatchPosted(const QMSG& qmsg);
+// Whether WM_QUIT waits in the queue (a modal loop then ends).
+bool PmQuitWaiting();
 // Whether this message waits in the queue (timers post one at a time).
 bool PmMessageWaiting(HWND hwnd, ULONG msg, MPARAM mp1);
 void PmDropQueue();

@@ -145,6 +145,8 @@ bool PmMessageWaiting(HWND hwnd, ULONG msg, MPARAM mp1) {
   return false;
 }
 
+bool PmQuitWaiting() { return Take(nullptr, 0, WM_QUIT, WM_QUIT, false, false); }
+
 void PmRunModalLoop(const std::function<bool()>& done) {
   while (!done()) {
     const bool dispatched = DispatchWaiting();

@@ -21,12 +21,15 @@ RecorderHandler& Handler() {
   return handler;
 }
 
-MRESULT RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+// Logs the message and gives it to the test's handler, if any.
+std::optional<MRESULT> RecordAndHandle(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Log().push_back(RecordedMessage{hwnd, msg, PmSeamDispatchingPosted() ? Via::Posted : Via::Sent,
                                   ULONG_PTR(mp1), ULONG_PTR(mp2)});
-  if (Handler()) {
-    if (std::optional<MRESULT> result = Handler()(hwnd, msg, mp1, mp2)) return *result;
-  }
+  return Handler() ? Handler()(hwnd, msg, mp1, mp2) : std::nullopt;
+}
+
+MRESULT RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (std::optional<MRESULT> result = RecordAndHandle(hwnd, msg, mp1, mp2)) return *result;
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -70,6 +73,11 @@ bool RowMatches(const RecordedMessage& got, const ExpectedMessage& want) {
 }
 
 }  // namespace
+
+MRESULT RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (std::optional<MRESULT> result = RecordAndHandle(hwnd, msg, mp1, mp2)) return *result;
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
 
 BOOL RegisterRecorderClass(HAB hab) { return WinRegisterClass(hab, RecorderClass, RecorderProc, 0, 0); }
 

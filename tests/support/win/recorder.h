@@ -48,6 +48,10 @@ BOOL RegisterRecorderClass(HAB hab);
 HWND CreateRecorder(HWND parent, ULONG id = 1, ULONG style = WS_VISIBLE, HWND owner = 0, LONG x = 0,
                     LONG y = 0, LONG cx = 100, LONG cy = 100);
 
+// A dialog procedure that logs and hands to the handler like the recorder
+// class, and passes what the handler leaves to WinDefDlgProc.
+MRESULT RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 using RecorderHandler = std::function<std::optional<MRESULT>(HWND, ULONG, MPARAM, MPARAM)>;
 void SetRecorderHandler(RecorderHandler handler);
 

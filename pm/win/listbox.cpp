@@ -1,0 +1,282 @@
+// List boxes (class WC_LISTBOX): a single-selection list of texts (code
+// page 850) behind the LM_* messages. The owner hears WM_CONTROL: LN_SELECT
+// whenever the selection changes, by the user or by LM_SELECTITEM (sent
+// before LM_SELECTITEM returns); LN_ENTER on Enter and on a double click;
+// LN_SETFOCUS and LN_KILLFOCUS. Deleting items changes the selection
+// silently.
+//
+// Sorted inserts order texts with letter case ignored and, between texts
+// that differ only in case, by their bytes, so the order is total and does
+// not depend on the order of insertion.
+#include <QKeyEvent>
+#include <QListWidget>
+#include <algorithm>
+#include <cstring>
+
+#include "win/core.h"
+#include "win/dialog.h"
+#include "win/internal.h"
+
+namespace {
+
+// Indices are 16-bit: a list holds at most this many items.
+constexpr int MaxItems = 0x7FFF;
+
+unsigned char Folded(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// Compares as sorted inserts do: <0, 0 or >0.
+int CompareTexts(const std::string& a, const std::string& b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const int diff = Folded(a[i]) - Folded(b[i]);
+    if (diff) return diff;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b);
+}
+
+bool SameText(const std::string& item, const std::string& wanted, bool caseSensitive) {
+  if (item.size() != wanted.size()) return false;
+  for (size_t i = 0; i < item.size(); ++i) {
+    const unsigned char a = item[i], b = wanted[i];
+    if (caseSensitive ? a != b : Folded(a) != Folded(b)) return false;
+  }
+  return true;
+}
+
+bool Matches(const std::string& item, const std::string& wanted, USHORT flags) {
+  const bool caseSensitive = flags & LSS_CASESENSITIVE;
+  if (flags & LSS_SUBSTRING) {
+    for (size_t at = 0; at + wanted.size() <= item.size(); ++at) {
+      if (SameText(item.substr(at, wanted.size()), wanted, caseSensitive)) return true;
+    }
+    return false;
+  }
+  if (flags & LSS_PREFIX) return item.size() >= wanted.size() && SameText(item.substr(0, wanted.size()), wanted, caseSensitive);
+  return SameText(item, wanted, caseSensitive);
+}
+
+class ListBox : public QListWidget, public PmControlKeys {
+ public:
+  explicit ListBox(QWidget* parent);
+
+  std::vector<std::string> texts;  // code page 850, one per row
+
+  LONG Insert(SHORT where, const char* text);
+  bool Select(SHORT index, bool select);
+  void Delete(int row);
+  void DeleteAll();
+  LONG Search(USHORT flags, SHORT start, const char* text) const;
+  LONG Selection() const { return selectedItems().isEmpty() ? LIT_NONE : row(selectedItems().first()); }
+  LONG TopIndex() const;
+  void SetTopIndex(int index);
+  bool UsesKey(const QKeyEvent* event) const override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void Notify(USHORT code) { PmNotifyOwner(PmWindowOfWidget(this), code); }
+  int SortedRow(const std::string& text, bool ascending) const;
+
+  bool quiet_ = false;  // the selection changes by a message, not the user
+};
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!quiet_) Notify(LN_SELECT);
+  });
+}
+
+int ListBox::SortedRow(const std::string& text, bool ascending) const {
+  const auto after = [&](const std::string& item) {
+    const int order = CompareTexts(item, text);
+    return ascending ? order > 0 : order < 0;
+  };
+  return int(std::find_if(texts.begin(), texts.end(), after) - texts.begin());
+}
+
+LONG ListBox::Insert(SHORT where, const char* text) {
+  if (!text) return LIT_ERROR;
+  if (count() >= MaxItems) return LIT_MEMERROR;
+  int at;
+  if (where == LIT_END) {
+    at = count();
+  } else if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
+    at = SortedRow(text, where == LIT_SORTASCENDING);
+  } else if (where >= 0) {
+    at = std::min<int>(where, count());
+  } else {
+    return LIT_ERROR;
+  }
+  quiet_ = true;
+  texts.insert(texts.begin() + at, text);
+  insertItem(at, PmQString(text));
+  quiet_ = false;
+  return at;
+}
+
+bool ListBox::Select(SHORT index, bool select) {
+  if (index != LIT_NONE && (index < 0 || index >= count())) return false;
+  const LONG before = Selection();
+  quiet_ = true;
+  if (index == LIT_NONE || !select) {
+    if (index == LIT_NONE || before == index) clearSelection();
+  } else {
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(index));
+  }
+  quiet_ = false;
+  if (Selection() != before) Notify(LN_SELECT);
+  return true;
+}
+
+// The selection stays on its item, and goes with it.
+void ListBox::Delete(int row) {
+  const LONG selected = Selection();
+  quiet_ = true;
+  texts.erase(texts.begin() + row);
+  delete takeItem(row);
+  clearSelection();
+  if (selected != LIT_NONE && selected != row) setCurrentRow(selected > row ? selected - 1 : selected, QItemSelectionModel::ClearAndSelect);
+  quiet_ = false;
+}
+
+void ListBox::DeleteAll() {
+  quiet_ = true;
+  texts.clear();
+  clear();
+  quiet_ = false;
+}
+
+// Searches from the item after start (the first item for LIT_FIRST) round to
+// the item at start.
+LONG ListBox::Search(USHORT flags, SHORT start, const char* text) const {
+  if (!text) return LIT_ERROR;
+  const int total = count();
+  const int first = start < 0 || start >= total ? 0 : start + 1;
+  for (int step = 0; step < total; ++step) {
+    const int row = (first + step) % total;
+    if (Matches(texts[row], text, flags)) return row;
+  }
+  return LIT_NONE;
+}
+
+LONG ListBox::TopIndex() const {
+  if (count() == 0) return LIT_NONE;
+  QListWidgetItem* top = itemAt(viewport()->rect().topLeft() + QPoint(1, 1));
+  return top ? row(top) : 0;
+}
+
+void ListBox::SetTopIndex(int index) {
+  if (index >= 0 && index < count()) scrollToItem(item(index), QAbstractItemView::PositionAtTop);
+}
+
+// The list moves its selection with the arrow and page keys, picks items by
+// their first letters, and answers Enter; the rest goes to the dialog.
+bool ListBox::UsesKey(const QKeyEvent* event) const {
+  if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return true;
+    default: return !event->text().isEmpty() && event->text()[0].isPrint();
+  }
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Notify(LN_ENTER);
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListWidget::mouseDoubleClickEvent(event);
+  if (itemAt(event->position().toPoint())) Notify(LN_ENTER);
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  Notify(LN_SETFOCUS);
+}
+
+void ListBox::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  Notify(LN_KILLFOCUS);
+}
+
+QWidget* MakeListBox(QWidget* parentWidget, const PmCreateInfo& /*info*/) {
+  auto* list = new ListBox(parentWidget);
+  PmRouteKeys(list);
+  return list;
+}
+
+// LM_QUERYITEMTEXT: copies the text of an item into the caller's buffer,
+// cut to fit with its NUL; returns the characters copied.
+LONG CopyItemText(const ListBox* list, SHORT index, USHORT size, char* buffer) {
+  if (!buffer || size == 0) return 0;
+  buffer[0] = '\0';
+  if (index < 0 || index >= list->count()) return 0;
+  const std::string& text = list->texts[index];
+  const size_t copied = std::min(text.size(), size_t(size - 1));
+  std::memcpy(buffer, text.data(), copied);
+  buffer[copied] = '\0';
+  return LONG(copied);
+}
+
+// Indices and LIT_* answers go back sign-extended, so that both the low 16
+// bits and the whole result read as the signed number.
+MRESULT Signed(LONG value) { return MRFROMLONG(ULONG(value)); }
+
+MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  auto* list = dynamic_cast<ListBox*>(PmWidgetOfWindow(hwnd));
+  if (!list) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  const SHORT index = SHORT(SHORT1FROMMP(mp1));
+  switch (msg) {
+    case LM_INSERTITEM: return Signed(list->Insert(index, static_cast<const char*>(PVOIDFROMMP(mp2))));
+    case LM_QUERYITEMCOUNT: return MRFROMSHORT(list->count());
+    case LM_QUERYSELECTION: {
+      const LONG selected = list->Selection();
+      return Signed(index < 0 || selected > index ? selected : LIT_NONE);
+    }
+    case LM_SELECTITEM: return MRFROMSHORT(list->Select(index, LONGFROMMP(mp2) != 0));
+    case LM_QUERYITEMTEXT:
+      return MRFROMSHORT(CopyItemText(list, index, SHORT2FROMMP(mp1), static_cast<char*>(PVOIDFROMMP(mp2))));
+    case LM_QUERYITEMTEXTLENGTH:
+      return Signed(index >= 0 && index < list->count() ? LONG(list->texts[index].size()) : LIT_ERROR);
+    case LM_SEARCHSTRING:
+      return Signed(list->Search(SHORT1FROMMP(mp1), SHORT(SHORT2FROMMP(mp1)), static_cast<const char*>(PVOIDFROMMP(mp2))));
+    case LM_DELETEITEM:
+      if (index >= 0 && index < list->count()) list->Delete(index);
+      return MRFROMSHORT(list->count());
+    case LM_DELETEALL:
+      list->DeleteAll();
+      return MRFROMSHORT(TRUE);
+    case LM_SETTOPINDEX:
+      list->SetTopIndex(index);
+      return MRFROMSHORT(TRUE);
+    case LM_QUERYTOPINDEX: return Signed(list->TopIndex());
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+void PmRegisterListBoxClass() {
+  PmClassInfo info;
+  info.proc = ListBoxWndProc;
+  info.factory = MakeListBox;
+  PmRegisterWindowClass(WC_LISTBOX, info);
+}
