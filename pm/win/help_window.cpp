@@ -1,0 +1,111 @@
+// The help window: a text browser under a row of buttons (Index, Back,
+// Forward). Links lead from panel to panel; F1 shows the panel on using
+// help; Escape closes the window, and closing it hands the keyboard back
+// to the window the help belongs to.
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "win/help_viewer.h"
+#include "win/internal.h"
+
+namespace {
+
+// The history keeps the pages last seen; older ones fall away.
+constexpr size_t MaxHistory = 100;
+constexpr int InitialWidth = 520;
+constexpr int InitialHeight = 560;
+
+QPushButton* AddButton(QHBoxLayout* row, const QString& text) {
+  QPushButton* button = new QPushButton(text);
+  button->setAutoDefault(false);
+  row->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+PmHelpViewer::PmHelpViewer(const QString& title, PmHelpLibrary library)
+    : QWidget(nullptr, Qt::Window), library_(std::move(library)) {
+  setWindowTitle(title);
+  QVBoxLayout* layout = new QVBoxLayout(this);
+  QHBoxLayout* row = new QHBoxLayout;
+  index_ = AddButton(row, QStringLiteral("&Index"));
+  back_ = AddButton(row, QStringLiteral("&Back"));
+  forward_ = AddButton(row, QStringLiteral("&Forward"));
+  row->addStretch();
+  layout->addLayout(row);
+  browser_ = new QTextBrowser;
+  browser_->setOpenLinks(false);
+  layout->addWidget(browser_);
+  connect(index_, &QPushButton::clicked, this, [this] { ShowPage(PmHelpPage{PmHelpPageKind::Index}); });
+  connect(back_, &QPushButton::clicked, this, [this] { Step(-1); });
+  connect(forward_, &QPushButton::clicked, this, [this] { Step(1); });
+  connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { FollowLink(url); });
+  resize(InitialWidth, InitialHeight);
+}
+
+void PmHelpViewer::ShowPage(const PmHelpPage& page) {
+  if (history_.empty() || page != CurrentPage()) {
+    history_.resize(history_.empty() ? 0 : position_ + 1);
+    history_.push_back(page);
+    if (history_.size() > MaxHistory) history_.erase(history_.begin());
+    position_ = history_.size() - 1;
+    Render();
+  }
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  browser_->setFocus();
+}
+
+void PmHelpViewer::FollowLink(const QUrl& url) {
+  bool ok = false;
+  const uint id = url.path().toUInt(&ok);
+  if (url.scheme() == QLatin1String("panel") && ok && id <= 0xFFFF && PmFindHelpPanel(library_, USHORT(id))) {
+    ShowPage(PmHelpPage{PmHelpPageKind::Panel, USHORT(id)});
+  }
+}
+
+void PmHelpViewer::Step(int direction) {
+  if ((direction < 0 && position_ == 0) || (direction > 0 && position_ + 1 >= history_.size())) return;
+  position_ += direction;
+  Render();
+}
+
+void PmHelpViewer::Render() {
+  const PmHelpPage page = CurrentPage();
+  std::string html;
+  const PmHelpPanel* panel = page.kind == PmHelpPageKind::Panel ? PmFindHelpPanel(library_, page.panel) : nullptr;
+  if (panel) {
+    html = PmHelpPanelHtml(library_, *panel);
+  } else if (page.kind == PmHelpPageKind::Index) {
+    html = PmHelpIndexHtml(library_);
+  } else {
+    const PmHelpLibrary& usingHelp = PmUsingHelpLibrary();
+    html = PmHelpPanelHtml(usingHelp, usingHelp.panels.front());
+  }
+  browser_->setHtml(QString::fromStdString(html));
+  back_->setEnabled(position_ > 0);
+  forward_->setEnabled(position_ + 1 < history_.size());
+}
+
+void PmHelpViewer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+  } else if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowPage(PmHelpPage{PmHelpPageKind::UsingHelp});
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void PmHelpViewer::closeEvent(QCloseEvent* event) {
+  if (QWidget* owner = PmWidgetOfWindow(owner_)) owner->window()->activateWindow();
+  event->accept();
+}

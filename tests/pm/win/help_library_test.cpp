@@ -1,0 +1,274 @@
+// Reading help libraries: panels and titles, paragraphs, lists, emphasis,
+// links and examples, index entries, the text's encoding, and damage of
+// every kind, which loses only what it touches.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "win/help_library.h"
+
+namespace {
+
+// A panel's blocks in a compact notation: "p:" a paragraph, "li(uo):" a list
+// item in an unordered list holding an ordered one, "xmp:" an example;
+// *bold*, /italic/, */both/* and [id|linked text]; blocks joined by " | ".
+std::string Describe(const PmHelpPanel& panel) {
+  std::string out;
+  for (const PmHelpBlock& block : panel.blocks) {
+    if (!out.empty()) out += " | ";
+    if (block.kind == PmHelpBlockKind::Example) {
+      out += "xmp:";
+    } else if (block.kind == PmHelpBlockKind::ListItem) {
+      out += "li(";
+      for (bool ordered : block.ordered) out += ordered ? 'o' : 'u';
+      out += "):";
+    } else {
+      out += "p:";
+    }
+    for (const PmHelpSpan& span : block.spans) {
+      std::string text = span.link ? "[" + std::to_string(span.link) + "|" + span.text + "]" : span.text;
+      if (span.emphasis & PmHelpItalic) text = "/" + text + "/";
+      if (span.emphasis & PmHelpBold) text = "*" + text + "*";
+      out += text;
+    }
+  }
+  return out;
+}
+
+// The blocks of the one panel of a library made of a heading and body.
+std::string BodyOf(const std::string& body) {
+  const PmHelpLibrary library = PmParseHelpLibrary(":h1 res=10.Test\n" + body);
+  return library.panels.size() == 1 ? Describe(library.panels[0]) : "panels: " + std::to_string(library.panels.size());
+}
+
+TEST(HelpLibrary, MarkupBecomesBlocksAndSpans) {
+  struct Row {
+    const char* name;
+    std::string body;
+    std::string blocks;
+  };
+  const Row rows[] = {
+      {"paragraphs join their lines", ":p.One two\nthree.\n:p.Four.", "p:One two three. | p:Four."},
+      {"text after the heading is a paragraph", "Words here.", "p:Words here."},
+      {"emphasis", ":p.a :hp2.bold:ehp2. :hp1.it:ehp1. :hp3.both:ehp3. end",
+       "p:a *bold* /it/ */both/* end"},
+      {"emphasis goes on over paragraphs", ":p.:hp2.one\n:p.two:ehp2. three", "p:*one* | p:*two* three"},
+      {"link", ":p.See :link reftype=hd res=2430.Program Settings:elink. now.",
+       "p:See [2430|Program Settings] now."},
+      {"a link ends with its paragraph", ":p.:link reftype=hd res=5.open\n:p.after", "p:[5|open] | p:after"},
+      {"a link of another kind is text", ":p.:link reftype=fn res=5.note:elink.", "p:note"},
+      {"a link to no panel id is text", ":p.:link reftype=hd res=0.zero:elink.", "p:zero"},
+      {"a quoted value may hold a dot", ":p.:link reftype=hd res=5 title='a. b'.x:elink.", "p:[5|x]"},
+      {"lists, nested", ":ul.\n:li.one\n:li.two\n:ol.\n:li.inner\n:eol.\n:li.three\n:eul.\n:p.after",
+       "li(u):one | li(u):two | li(uo):inner | li(u):three | p:after"},
+      {"a paragraph inside a list item", ":ul.\n:li.item\n:p.more\n:eul.", "li(u):item | p:more"},
+      {"a list item outside a list", ":li.alone", "p:alone"},
+      {"a list never closed", ":ol.\n:li.first", "li(o):first"},
+      {"more list ends than lists", ":eul.\n:eul.\n:p.still here", "p:still here"},
+      {"example keeps lines and indentation", ":xmp.\n  indented\nsecond\n\n:exmp.\n:p.after",
+       "xmp:  indented\nsecond | p:after"},
+      {"entities", ":p.a&colon.b &amp. c&per. &bogus. & &colon", "p:a:b & c. &bogus. & &colon"},
+      {"comment lines", ".* not shown\n:p.shown", "p:shown"},
+      {"unknown tags are skipped", ":p.a :note.b :font facename=Courier size=12x12.c", "p:a b c"},
+      {"a tag without its dot drops the rest of its line", ":p.a :hp2 b c\nnext", "p:a next"},
+      {"a quote never closed drops the rest of its line", ":p.a :link res='5.b\nnext", "p:a next"},
+      {"tag names in any letter case", ":P.a :HP2.b:EHP2.", "p:a *b*"},
+      {"tabs are spaces, control characters go", ":p.a\tb\x01" "c\x7F" "d", "p:a bcd"},
+      {"runs of spaces become one", ":p.a    b  \n   c", "p:a b c"},
+      {"line ends CR LF", ":p.x\r\ny\r\n", "p:x y"},
+      {"empty paragraphs are dropped", ":p.\n:p.\n:p.text\n:p.", "p:text"},
+      {"a colon before a digit or space is text", ":p.at 10:30 : ok", "p:at 10:30 : ok"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(BodyOf(row.body), row.blocks) << row.name;
+}
+
+TEST(HelpLibrary, PanelsAreKnownByTheirIdsAndTheFirstOfAnIdWins) {
+  const PmHelpLibrary library = PmParseHelpLibrary(
+      "text before any panel is dropped\n"
+      ":userdoc.\n"
+      ":h1 res=2420.Package Settings\n:p.first 2420\n"
+      ":h2 res=2430.  Program Settings  \n:p.2430\n"
+      ":h1 res=2420.Impostor\n:p.second 2420\n:i1.impostor entry\n"
+      ":h1 res=0.Zero\n:p.dropped\n"
+      ":h1 res=65536.Too big\n:p.dropped\n"
+      ":h1 res=12a.Not a number\n:p.dropped\n"
+      ":h1.No id\n:p.dropped\n"
+      ":h3 res=65535.\n:p.last\n"
+      ":h1 res=7.One :h1 res=8.Two\n:p.eight\n"
+      ":euserdoc.\n");
+  struct Row {
+    USHORT id;
+    const char* title;
+    const char* blocks;
+  };
+  const Row expected[] = {
+      {2420, "Package Settings", "p:first 2420"},
+      {2430, "Program Settings", "p:2430"},
+      {65535, "Panel 65535", "p:last"},
+      {7, "One", ""},
+      {8, "Two", "p:eight"},
+  };
+  ASSERT_EQ(library.panels.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].title);
+    EXPECT_EQ(library.panels[i].id, expected[i].id);
+    EXPECT_EQ(library.panels[i].title, expected[i].title);
+    EXPECT_EQ(Describe(library.panels[i]), expected[i].blocks);
+  }
+  EXPECT_TRUE(library.index.empty());
+  EXPECT_EQ(PmFindHelpPanel(library, 2430), &library.panels[1]);
+  EXPECT_EQ(PmFindHelpPanel(library, 1), nullptr);
+}
+
+TEST(HelpLibrary, IndexEntriesBelongToTheirPanel) {
+  const PmHelpLibrary library = PmParseHelpLibrary(
+      ":h1 res=1.Calendar\n:i1.month view\n:p.text :i1.in the middle :hp2.bold:ehp2.\nafter\n"
+      ":h1 res=2.Quizzes\n:i1.   answers   \n:i1.\n");
+  ASSERT_EQ(library.index.size(), 3u);
+  EXPECT_EQ(library.index[0].text, "month view");
+  EXPECT_EQ(library.index[0].panel, 1);
+  EXPECT_EQ(library.index[1].text, "in the middle bold");
+  EXPECT_EQ(library.index[2].text, "answers");
+  EXPECT_EQ(library.index[2].panel, 2);
+  EXPECT_EQ(Describe(library.panels[0]), "p:text after");
+}
+
+TEST(HelpLibrary, TitlesAreCutWithoutSplittingACharacter) {
+  const std::string accented = "\xC3\xA9";  // é, two bytes
+  const std::string title = std::string(PmHelpMaxTitleLength - 1, 'x') + accented + "tail";
+  const PmHelpLibrary library = PmParseHelpLibrary(":h1 res=1." + title + "\n");
+  ASSERT_EQ(library.panels.size(), 1u);
+  EXPECT_EQ(library.panels[0].title, std::string(PmHelpMaxTitleLength - 1, 'x'));
+}
+
+TEST(HelpLibrary, TextIsUtf8OrElseCodePage850) {
+  struct Row {
+    const char* name;
+    std::string file;
+    std::string title;
+  };
+  const Row rows[] = {
+      {"UTF-8", ":h1 res=1.Caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve\n", "Caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve"},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF:h1 res=1.Caf\xC3\xA9\n", "Caf\xC3\xA9"},
+      {"code page 850", ":h1 res=1.Caf\x82 \x9C\n", "Caf\xC3\xA9 \xC2\xA3"},
+      {"overlong UTF-8 is not UTF-8", ":h1 res=1.A\xC0\xAF\n", "A\xE2\x94\x94\xC2\xBB"},
+  };
+  for (const Row& row : rows) {
+    const PmHelpLibrary library = PmParseHelpLibrary(row.file);
+    ASSERT_EQ(library.panels.size(), 1u) << row.name;
+    EXPECT_EQ(library.panels[0].title, row.title) << row.name;
+  }
+}
+
+size_t TextSize(const PmHelpLibrary& library) {
+  size_t total = 0;
+  for (const PmHelpPanel& panel : library.panels) {
+    total += panel.title.size();
+    for (const PmHelpBlock& block : panel.blocks) {
+      for (const PmHelpSpan& span : block.spans) total += span.text.size();
+    }
+  }
+  return total;
+}
+
+// Each damaged file is read to its end with a bounded result; none of them
+// may crash or take more than linear time.
+TEST(HelpLibrary, DamageHasABoundedOutcome) {
+  std::mt19937 random(20240601);
+  std::string garbage(1 << 20, '\0');
+  for (char& c : garbage) c = char(random());
+  const std::string heading = ":h1 res=1.T\n";
+  struct Row {
+    const char* name;
+    std::string file;
+    size_t panels;
+  };
+  const Row rows[] = {
+      {"binary garbage", garbage, 0},
+      {"garbage after a panel", heading + garbage, 1},
+      {"NUL bytes only", std::string(100000, '\0'), 0},
+      {"a huge line", heading + std::string(3 << 20, 'a'), 1},
+      {"a line of colons", heading + std::string(1 << 20, ':'), 1},
+      {"a line of tag starts", heading + [] { std::string s; while (s.size() < (1u << 20)) s += ":a "; return s; }(), 1},
+      {"a line of ampersands", heading + std::string(1 << 20, '&'), 1},
+      {"an attribute never ended", heading + ":link res=" + std::string(1 << 20, '9'), 1},
+      {"lists nested deeply", heading + [] { std::string s; for (int i = 0; i < 10000; ++i) s += ":ul.\n:li.x\n"; return s; }(), 1},
+      {"headings only", [] { std::string s; for (int i = 1; i <= 70000; ++i) s += ":h1 res=" + std::to_string(i) + ".\n"; return s; }(), 65535},
+      {"larger than a library may be", heading + std::string(PmHelpMaxLibrarySize, 'b'), 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const PmHelpLibrary library = PmParseHelpLibrary(row.file);
+    EXPECT_EQ(library.panels.size(), row.panels);
+    // Code page 850 may take up to three bytes of UTF-8 for one byte.
+    EXPECT_LE(TextSize(library), 3 * std::min(row.file.size(), PmHelpMaxLibrarySize));
+    for (const PmHelpPanel& panel : library.panels) {
+      EXPECT_LE(panel.title.size(), PmHelpMaxTitleLength);
+      for (const PmHelpBlock& block : panel.blocks) EXPECT_LE(block.ordered.size(), PmHelpMaxListDepth);
+    }
+  }
+}
+
+TEST(HelpLibrary, ListsDeeperThanTheLimitCloseInOrder) {
+  std::string body;
+  for (size_t i = 0; i < PmHelpMaxListDepth + 3; ++i) body += ":ol.\n";
+  body += ":li.deep\n";
+  for (size_t i = 0; i < PmHelpMaxListDepth + 2; ++i) body += ":eol.\n";
+  body += ":li.outer\n:eol.\n:p.out";
+  EXPECT_EQ(BodyOf(body), "li(" + std::string(PmHelpMaxListDepth, 'o') + "):deep | li(o):outer | p:out");
+}
+
+TEST(HelpLibrary, PanelsRenderAsRichText) {
+  const PmHelpLibrary library = PmParseHelpLibrary(
+      ":h1 res=1.Fish & <Chips>\n"
+      ":p.See :link reftype=hd res=2.two:elink. and :link reftype=hd res=3.three:elink.\n"
+      ":ul.\n:li.a :hp2.bold:ehp2.\n:ol.\n:li.in\n:eol.\n:li.b\n:p.more\n:eul.\n"
+      ":xmp.\n  x < y\n:exmp.\n"
+      ":h1 res=2.Two\n");
+  EXPECT_EQ(PmHelpPanelHtml(library, library.panels[0]),
+            "<h2>Fish &amp; &lt;Chips&gt;</h2>"
+            "<p>See <a href=\"panel:2\">two</a> and three</p>"
+            "<ul><li>a <b>bold</b><ol><li>in</li></ol></li><li>b<p>more</p></li></ul>"
+            "<pre>  x &lt; y</pre>");
+}
+
+TEST(HelpLibrary, TheIndexListsPanelsAndEntriesAlphabetically) {
+  const PmHelpLibrary library = PmParseHelpLibrary(
+      ":h1 res=1.Keys\n:i1.keys\n:i1.Quote methods\n"
+      ":h1 res=2.answers\n:i1.Keys\n"
+      ":h1 res=3.Zebra\n");
+  EXPECT_EQ(PmHelpIndexHtml(library),
+            "<h2>Index</h2><ul>"
+            "<li><a href=\"panel:2\">answers</a></li>"
+            "<li><a href=\"panel:1\">Keys</a></li>"   // "keys" for the same panel is the same entry
+            "<li><a href=\"panel:2\">Keys</a></li>"
+            "<li><a href=\"panel:1\">Quote methods</a></li>"
+            "<li><a href=\"panel:3\">Zebra</a></li></ul>");
+}
+
+// The library shipped with the program: the panels the program asks for are
+// there, every heading became a panel, and every link leads to one.
+TEST(HelpLibrary, TheSampleLibraryIsWhole) {
+  std::ifstream file(QD_SOURCE_DIR "/samples/QUILLDAY.HLP", std::ios::binary);
+  ASSERT_TRUE(file) << "samples/QUILLDAY.HLP";
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const PmHelpLibrary library = PmParseHelpLibrary(text);
+  for (USHORT id : {100, 2420, 2430}) EXPECT_NE(PmFindHelpPanel(library, id), nullptr) << id;
+  size_t headings = 0;
+  for (size_t at = text.find("\n:h1 "); at != std::string::npos; at = text.find("\n:h1 ", at + 1)) ++headings;
+  EXPECT_EQ(library.panels.size(), headings);
+  for (const PmHelpPanel& panel : library.panels) {
+    SCOPED_TRACE(panel.title);
+    EXPECT_FALSE(panel.blocks.empty());
+    for (const PmHelpBlock& block : panel.blocks) {
+      for (const PmHelpSpan& span : block.spans) {
+        if (span.link) EXPECT_NE(PmFindHelpPanel(library, span.link), nullptr) << span.text;
+      }
+    }
+  }
+}
+
+}  // namespace
