@@ -24,7 +24,8 @@ class EntryField : public QLineEdit, public PmControlKeys {
     } else {
       setAlignment(Qt::AlignVCenter | (style & ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft));
     }
-    if (margin_) setTextMargins(2, 0, 2, 0);
+    // Qt keeps 2 pixels inside the text area; the border takes one of them.
+    setTextMargins(-1, 0, -1, 0);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { PmKeepUserText(PmWindowOfWidget(this), text); });
   }
 
