@@ -47,6 +47,7 @@ class PmHelpViewer : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void StayUsableBesideModalWindow();
   void Step(int direction);
   void Render();
 

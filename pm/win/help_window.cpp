@@ -2,6 +2,7 @@
 // Forward). Links lead from panel to panel; F1 shows the panel on using
 // help; Escape closes the window, and closing it hands the keyboard back
 // to the window the help belongs to.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "win/help_viewer.h"
 #include "win/internal.h"
@@ -57,11 +59,22 @@ void PmHelpViewer::ShowPage(const PmHelpPage& page) {
     position_ = history_.size() - 1;
     Render();
   }
+  StayUsableBesideModalWindow();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
   browser_->setFocus();
+}
+
+// A modal dialog blocks every window but its own, and help is asked for
+// from dialogs too: as a transient of the modal window, the help window
+// takes input while the dialog is up. The link is only a window-level one,
+// so the help window never goes with the dialog.
+void PmHelpViewer::StayUsableBesideModalWindow() {
+  QWidget* modal = QApplication::activeModalWidget();
+  winId();  // makes the window handle
+  windowHandle()->setTransientParent(modal && modal != this ? modal->window()->windowHandle() : nullptr);
 }
 
 void PmHelpViewer::FollowLink(const QUrl& url) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
 #include <filesystem>
 
 #include "pm/help.h"
@@ -227,6 +229,44 @@ TEST_F(Help, F1ShowsUsingHelpAndEscapeCloses) {
   EXPECT_TRUE(WinIsWindow(hab_, instance));  // closing the window keeps the instance
   EXPECT_EQ(Send(instance, HM_HELP_INDEX), 0u);
   EXPECT_TRUE(viewer->isVisible());
+}
+
+// Records whether Qt last told the widget it was blocked by a modal window.
+class BlockWatcher : public QObject {
+ public:
+  bool blocked = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) blocked = true;
+    if (event->type() == QEvent::WindowUnblocked) blocked = false;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST_F(Help, HelpAskedForFromAModalDialogTakesInput) {
+  const HWND instance = Create("QUILLDAY.HLP");
+  PmHelpViewer* viewer = PmHelpViewerOf(instance);
+  BlockWatcher watcher;
+  viewer->installEventFilter(&watcher);
+  ASSERT_EQ(Send(instance, HM_HELP_INDEX), 0u);
+  {
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    PumpUntilIdle();
+    EXPECT_TRUE(watcher.blocked);  // help shown before the dialog waits for it
+    ASSERT_EQ(Send(instance, HM_DISPLAY_HELP, 2420, HM_RESOURCEID), 0u);
+    PumpUntilIdle();
+    EXPECT_FALSE(watcher.blocked);
+    EXPECT_EQ(viewer->windowHandle()->transientParent(), dialog.windowHandle());
+  }
+  // The dialog is gone; the help window stays, on its own.
+  PumpUntilIdle();
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(Send(instance, HM_HELP_INDEX), 0u);
+  EXPECT_FALSE(watcher.blocked);
 }
 
 TEST_F(Help, DestroyingEndsTheInstanceAndItsWindow) {
