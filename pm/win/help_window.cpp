@@ -1,7 +1,6 @@
 // The help window: a text browser under a row of buttons (Index, Back,
 // Forward). Links lead from panel to panel; F1 shows the panel on using
-// help; Escape closes the window, and closing it hands the keyboard back
-// to the window the help belongs to.
+// help; Escape closes the window, and closing it hands the keyboard back.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -118,7 +117,11 @@ void PmHelpViewer::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+// The keyboard goes back to the dialog that asked for help, if one is still
+// up, else to the window the help belongs to.
 void PmHelpViewer::closeEvent(QCloseEvent* event) {
-  if (QWidget* owner = PmWidgetOfWindow(owner_)) owner->window()->activateWindow();
+  QWidget* back = QApplication::activeModalWidget();
+  if (!back && PmWidgetOfWindow(owner_)) back = PmWidgetOfWindow(owner_)->window();
+  if (back && back != this) back->activateWindow();
   event->accept();
 }

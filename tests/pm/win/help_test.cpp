@@ -3,6 +3,7 @@
 // links, history, keys and buttons, and destroying the instance.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "support/win/recorder.h"
 #include "win/help_viewer.h"
+#include "win/internal.h"
 
 namespace {
 
@@ -226,6 +228,9 @@ TEST_F(Help, F1ShowsUsingHelpAndEscapeCloses) {
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(viewer->Browser(), &escape);
   EXPECT_FALSE(viewer->isVisible());
+  // The keyboard goes back to the window the help belongs to.
+  PumpUntilIdle();
+  EXPECT_EQ(QApplication::activeWindow(), PmWidgetOfWindow(frame));
   EXPECT_TRUE(WinIsWindow(hab_, instance));  // closing the window keeps the instance
   EXPECT_EQ(Send(instance, HM_HELP_INDEX), 0u);
   EXPECT_TRUE(viewer->isVisible());
@@ -260,6 +265,11 @@ TEST_F(Help, HelpAskedForFromAModalDialogTakesInput) {
     PumpUntilIdle();
     EXPECT_FALSE(watcher.blocked);
     EXPECT_EQ(viewer->windowHandle()->transientParent(), dialog.windowHandle());
+    // Closed, it hands the keyboard back to the dialog.
+    viewer->close();
+    PumpUntilIdle();
+    EXPECT_EQ(QApplication::activeWindow(), &dialog);
+    ASSERT_EQ(Send(instance, HM_DISPLAY_HELP, 2420, HM_RESOURCEID), 0u);
   }
   // The dialog is gone; the help window stays, on its own.
   PumpUntilIdle();
