@@ -15,7 +15,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "pm/cp850.h"
+#include "win/core.h"
 #include "win/gpi_space.h"
 
 struct PmFontMetricsEntry {
@@ -71,8 +71,7 @@ PmFontMetricsEntry& CurrentFont(PmPresentationSpace& space) {
 
 double Advance(PmFontMetricsEntry& entry, unsigned char c) {
   if (!entry.measured[c]) {
-    const char byte = static_cast<char>(c);
-    entry.advances[c] = entry.metrics.horizontalAdvance(QString::fromStdString(PmCp850ToUtf8(&byte, 1)));
+    entry.advances[c] = entry.metrics.horizontalAdvance(PmQString(std::string(1, static_cast<char>(c))));
     entry.measured[c] = true;
   }
   return entry.advances[c];
@@ -94,7 +93,7 @@ LONG RoundedWidth(double width) {
 // Resolves a face name to the Qt family, weight and slant of a logical font,
 // and says whether the face is installed.
 bool ResolveFace(const PmPresentationSpace& space, const FATTRS& attrs, PmLogicalFont* logical) {
-  const QString face = QString::fromStdString(PmCp850ToUtf8(attrs.szFacename, strnlen(attrs.szFacename, FACESIZE)));
+  const QString face = PmQString(std::string(attrs.szFacename, strnlen(attrs.szFacename, FACESIZE)));
   logical->family = face;
   logical->weight = QFont::Normal;
   logical->slant = QFont::StyleNormal;

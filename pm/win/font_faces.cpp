@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "pm/cp850.h"
+#include "win/core.h"
 #include "win/gpi_space.h"
 
 namespace {
@@ -94,7 +94,7 @@ const PmInstalledFace* FindCutName(const QString& name) {
 
 // Copies a name into a fixed field, cut to fit with its terminator.
 void CopyName(CHAR (&field)[FACESIZE], const QString& name) {
-  const std::string text = PmUtf8ToCp850(name.toStdString());
+  const std::string text = PmCp850(name);
   const size_t length = std::min(text.size(), size_t(FACESIZE - 1));
   std::memcpy(field, text.data(), length);
   field[length] = '\0';
@@ -171,9 +171,9 @@ LONG GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plReqFonts,
   if (!PmFindPresentationSpace(hps) || !plReqFonts || *plReqFonts < 0 || lMetricsLength < 0) return GPI_ALTERROR;
   std::vector<const FONTMETRICS*> chosen;
   if (flOptions & QF_PUBLIC) {
-    const QString wanted = pszFacename ? QString::fromStdString(PmCp850ToUtf8(pszFacename)) : QString();
+    const QString wanted = pszFacename ? PmQString(pszFacename) : QString();
     for (const FONTMETRICS& fm : PublicFonts()) {
-      const QString name = QString::fromStdString(PmCp850ToUtf8(fm.szFacename));
+      const QString name = PmQString(fm.szFacename);
       if (wanted.isEmpty() || wanted.compare(name, Qt::CaseInsensitive) == 0) {
         chosen.push_back(&fm);
       }

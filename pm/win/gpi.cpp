@@ -9,8 +9,8 @@
 #include <QPalette>
 #include <algorithm>
 
-#include "pm/cp850.h"
 #include "pm/win.h"
+#include "win/core.h"
 #include "win/gpi_space.h"
 
 namespace {
@@ -107,7 +107,7 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
     space->painter->setPen(color);
     space->painter->setFont(font);
     space->painter->drawText(QPointF(attrs.position.x, space->deviceHeight - attrs.position.y),
-                             QString::fromStdString(PmCp850ToUtf8(pchString, size_t(lCount))));
+                             PmQString(std::string(pchString, size_t(lCount))));
     space->painter->restore();
   }
   const int64_t x = int64_t(attrs.position.x) + PmTextWidth(*space, pchString, lCount);

@@ -2,7 +2,7 @@
 // metrics a test gives, draws nothing and keeps a log of every call.
 #include <algorithm>
 
-#include "pm/cp850.h"
+#include "win/core.h"
 #include "win/gpi_space.h"
 
 namespace {
@@ -38,7 +38,7 @@ void PmSeamClearRecordedCalls(HPS hps) {
 
 void PmSeamSetInstalledFaces(const std::vector<std::string>& faces) {
   InstalledFaces().clear();
-  for (const std::string& face : faces) InstalledFaces().push_back(QString::fromStdString(PmCp850ToUtf8(face.c_str())));
+  for (const std::string& face : faces) InstalledFaces().push_back(PmQString(face));
 }
 
 bool PmRecordingFaceInstalled(const QString& name) {

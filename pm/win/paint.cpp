@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "pm/win.h"
 #include "win/gpi_space.h"
 #include "win/internal.h"
 
@@ -111,24 +112,25 @@ void PmSeamUseRecordingPS(HWND hwnd, HPS hpsRecording) {
   }
 }
 
-// Only cached presentation spaces exist, so hps is not used.
+// Only cached presentation spaces exist, so hps is not used. A window that
+// does not exist gets none (a test's recording space excepted).
 HPS WinBeginPaint(HWND hwnd, HPS /*hps*/, RECTL* prclPaint) {
-  if (hwnd == NULLHANDLE) return NULLHANDLE;
   auto paint = ActivePaints().find(hwnd);
   const WidgetPaint* active = paint == ActivePaints().end() ? nullptr : &paint->second;
   const RECTL area = active ? AreaToPaint(*active) : RECTL{0, 0, 0, 0};
   if (prclPaint) *prclPaint = area;
   auto recording = RecordingSpaces().find(hwnd);
   if (recording != RecordingSpaces().end()) return HandOutRecording(recording->second, "WinBeginPaint", area);
+  if (!WinIsWindow(NULLHANDLE, hwnd)) return NULLHANDLE;
   return CreateWindowSpace(hwnd, active);
 }
 
 BOOL WinEndPaint(HPS hps) { return ReleaseSpace(hps, "WinEndPaint"); }
 
 HPS WinGetPS(HWND hwnd) {
-  if (hwnd == NULLHANDLE) return NULLHANDLE;
   auto recording = RecordingSpaces().find(hwnd);
   if (recording != RecordingSpaces().end()) return HandOutRecording(recording->second, "WinGetPS", {0, 0, 0, 0});
+  if (!WinIsWindow(NULLHANDLE, hwnd)) return NULLHANDLE;
   return CreateWindowSpace(hwnd, nullptr);
 }
 

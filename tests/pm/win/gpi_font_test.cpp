@@ -3,7 +3,6 @@
 // font list.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,19 +10,21 @@
 
 #include "pm/gpi.h"
 #include "pm/win.h"
+#include "support/win/recorder.h"
 
 namespace {
 
-class Fonts : public ::testing::Test {
+class Fonts : public WinTestBase {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "gpi_font_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+  void SetUp() override {
+    WinTestBase::SetUp();
+    hps = WinGetPS(CreateRecorder(HWND_DESKTOP));
+    ASSERT_NE(hps, NULLHANDLE);
   }
-  void SetUp() override { hps = WinGetPS(0x4712); }
-  void TearDown() override { WinReleasePS(hps); }
+  void TearDown() override {
+    WinReleasePS(hps);
+    WinTestBase::TearDown();
+  }
 
   // Makes face at size pixels (with the selection flags) the current font.
   LONG Select(const char* face, LONG size, USHORT selection = 0) {
@@ -151,18 +152,20 @@ TEST_F(Fonts, CodePage850TextIsConverted) {
   EXPECT_NEAR(Width(accented), Width("e"), 1);
 }
 
-TEST_F(Fonts, MeasuringGoesOnInTheNextApplication) {
+TEST_F(Fonts, MeasuringGoesOnInTheNextConnection) {
   Select("Liberation Serif", 18);
   const LONG before = Width("Selah");
-  delete QApplication::instance();
-  SetUpTestSuite();
+  WinDestroyMsgQueue(hmq_);
+  WinTerminate(hab_);
+  hab_ = WinInitialize(0);
+  hmq_ = WinCreateMsgQueue(hab_, 0);
   EXPECT_EQ(Width("Selah"), before) << "fonts outlive the application that made them";
   EXPECT_GT(Width("xyzQ"), 0) << "and measure characters not met before";
-  const HPS fresh = WinGetPS(0x4714);
-  POINTL points[TXTBOX_COUNT];
-  EXPECT_TRUE(GpiQueryTextBox(fresh, 5, "Selah", TXTBOX_COUNT, points));
-  EXPECT_GT(points[TXTBOX_TOPRIGHT].x, 0);
-  WinReleasePS(fresh);
+  ASSERT_TRUE(RegisterRecorderClass(hab_));
+  WinReleasePS(hps);
+  hps = WinGetPS(CreateRecorder(HWND_DESKTOP));
+  Select("Liberation Serif", 18);
+  EXPECT_EQ(Width("Selah"), before);
 }
 
 class FontList : public Fonts {

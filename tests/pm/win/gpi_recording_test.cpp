@@ -269,9 +269,8 @@ TEST_F(RecordingPS, HandedOutForAWindowWithFreshAttributes) {
   EXPECT_TRUE(GpiSetColor(hps, CLR_BLUE)) << "ending the paint keeps the recording space";
 
   PmSeamUseRecordingPS(hwnd, NULLHANDLE);
-  const HPS other = WinGetPS(hwnd);
-  EXPECT_NE(other, hps);
-  WinReleasePS(other);
+  EXPECT_EQ(WinGetPS(hwnd), NULLHANDLE) << "without it, a handle that is no window gets nothing";
+  EXPECT_EQ(WinBeginPaint(hwnd, NULLHANDLE, &area), NULLHANDLE);
 }
 
 }  // namespace

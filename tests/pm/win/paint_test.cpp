@@ -1,9 +1,10 @@
 // Painting: WinBeginPaint inside and outside a widget paint, WinFillRect,
 // and text drawn at its baseline with the break extra, checked on the
-// pixels of an image painted the way the window core paints a widget.
+// pixels of an image painted the way the window core paints a widget: the
+// paint of a window is bracketed by PmBeginWidgetPaint/PmEndWidgetPaint.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -11,11 +12,11 @@
 
 #include "pm/gpi.h"
 #include "pm/win.h"
+#include "support/win/recorder.h"
 #include "win/internal.h"
 
 namespace {
 
-constexpr HWND Window = 0x4713;  // painting needs only the widget paint bracket
 constexpr int ImageWidth = 300;
 constexpr int ImageHeight = 100;
 
@@ -38,27 +39,24 @@ Ink InkOf(const QImage& image, QRgb color) {
   return ink;
 }
 
-class Paint : public ::testing::Test {
+class Paint : public WinTestBase {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "paint_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
   void SetUp() override {
+    WinTestBase::SetUp();
+    window = CreateRecorder(HWND_DESKTOP, 1, 0, 0, 0, 0, ImageWidth, ImageHeight);
     image = QImage(ImageWidth, ImageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     painter = std::make_unique<QPainter>(&image);
   }
   void TearDown() override {
-    PmEndWidgetPaint(Window);
+    PmEndWidgetPaint(window);
     painter.reset();
+    WinTestBase::TearDown();
   }
   // Begins a paint of the window as its widget paint would, for dirty.
   HPS BeginPaint(const QRect& dirty, RECTL* area) {
-    PmBeginWidgetPaint(Window, painter.get(), dirty);
-    return WinBeginPaint(Window, NULLHANDLE, area);
+    PmBeginWidgetPaint(window, painter.get(), dirty);
+    return WinBeginPaint(window, NULLHANDLE, area);
   }
   // Draws text in black, Liberation Sans 20 pixels, from (x, y) with the extra.
   void DrawText(HPS hps, LONG x, LONG y, const char* text, FIXED extra = 0) {
@@ -79,6 +77,7 @@ class Paint : public ::testing::Test {
     return image;
   }
 
+  HWND window = 0;
   QImage image;
   std::unique_ptr<QPainter> painter;
 };
@@ -198,7 +197,7 @@ TEST_F(Paint, ColourOfTheTextIsTheCurrentColour) {
 
 TEST_F(Paint, OutsideAWidgetPaintNothingIsDrawn) {
   RECTL area = {1, 1, 1, 1};
-  const HPS hps = WinBeginPaint(Window, NULLHANDLE, &area);
+  const HPS hps = WinBeginPaint(window, NULLHANDLE, &area);
   ASSERT_NE(hps, NULLHANDLE);
   EXPECT_EQ(area.xRight - area.xLeft, 0);
   EXPECT_EQ(area.yTop - area.yBottom, 0);
@@ -211,12 +210,15 @@ TEST_F(Paint, OutsideAWidgetPaintNothingIsDrawn) {
   WinEndPaint(hps);
   EXPECT_EQ(InkOf(Finished(), qRgb(0, 0, 0)).left, -1);
   EXPECT_EQ(WinBeginPaint(NULLHANDLE, NULLHANDLE, &area), NULLHANDLE);
+  WinDestroyWindow(window);
+  EXPECT_EQ(WinBeginPaint(window, NULLHANDLE, &area), NULLHANDLE) << "a window that is gone has none";
+  EXPECT_EQ(WinGetPS(window), NULLHANDLE);
 }
 
 TEST_F(Paint, ASpaceLeftOpenStopsDrawingWhenThePaintEnds) {
   RECTL area;
   const HPS hps = BeginPaint(image.rect(), &area);
-  PmEndWidgetPaint(Window);
+  PmEndWidgetPaint(window);
   DrawText(hps, 10, 30, "Late");
   WinEndPaint(hps);
   EXPECT_EQ(InkOf(Finished(), qRgb(0, 0, 0)).left, -1);
