@@ -1,37 +1,23 @@
 // A main window for the display tests: a frame with a vertical scroll bar
-// and a client of its own class, sized to a chosen client size, whose
-// presentation spaces are a recording one. The client paints the day on
-// WM_PAINT and hands WM_SIZE and WM_VSCROLL to the display.
+// and a client run by the program's client window procedure, sized to a
+// chosen client size, whose presentation spaces are a recording one.
 #pragma once
 
 #include "display/paint_day.h"
 #include "display/scroll.h"
 #include "display_fixture.h"
 #include "pm/win.h"
+#include "shell/client_window.h"
 #include "shell/globals.h"
 #include "support/win/recorder.h"
-
-inline MRESULT DayClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_PAINT:
-      PaintDay(hwnd, 1);
-      return 0;
-    case WM_SIZE:
-      return SizeClient(hwnd, msg, mp1, mp2);
-    case WM_VSCROLL:
-      return ScrollClient(hwnd, msg, mp1, mp2);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
-}
 
 class DayWindow : public WinTestBase {
  protected:
   void SetUp() override {
     WinTestBase::SetUp();
-    ASSERT_TRUE(WinRegisterClass(hab_, "DayClient", DayClientProc, CS_SIZEREDRAW, 0));
+    ASSERT_TRUE(WinRegisterClass(hab_, ClientClassName, ClientWindowProc, CS_SIZEREDRAW, 0));
     ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER | FCF_VERTSCROLL;
-    MainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "DayClient", "Day", WS_VISIBLE, 0, 0, &ClientWindow);
+    MainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, ClientClassName, "Day", WS_VISIBLE, 0, 0, &ClientWindow);
     ASSERT_NE(ClientWindow, 0u);
     hps = PmSeamCreateRecordingPS(FixedMetrics());
     PmSeamUseRecordingPS(ClientWindow, hps);
