@@ -1,0 +1,366 @@
+// DDE between processes over the user's D-Bus session bus (the protocol is
+// in docs/dde-dbus.md). When the window system starts and a session bus is
+// configured, the process owns "org.quillday.Dde.P<pid>" and exports
+// /org/quillday/Dde with org.quillday.Dde1: Initiate delivers
+// WM_DDE_INITIATE to our top-level windows and answers with the servers'
+// WinDdeRespond; Post hands a DDE message to one of our windows. Without a
+// session bus nothing is registered and DDE stays inside the process.
+//
+// Everything a peer sends is untrusted: the argument types must match
+// exactly, names are at most 255 bytes and data 64 KiB, the claimed bus
+// name must belong to the caller, and a peer may post only to a window of
+// ours that took part in a conversation with it. A malformed call gets a
+// D-Bus error (when it wants a reply); nothing a peer sends crashes us.
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "pm/dos.h"
+#include "win/core.h"
+#include "win/dde_bus.h"
+
+// One server's answer in an Initiate reply: (server_hwnd, app, topic).
+struct PmDdeAck {
+  uint hwnd = 0;
+  QString app;
+  QString topic;
+};
+Q_DECLARE_METATYPE(PmDdeAck)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PmDdeAck& ack) {
+  argument.beginStructure();
+  argument << ack.hwnd << ack.app << ack.topic;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PmDdeAck& ack) {
+  argument.beginStructure();
+  argument >> ack.hwnd >> ack.app >> ack.topic;
+  argument.endStructure();
+  return argument;
+}
+
+namespace {
+
+using Ack = PmDdeAck;
+
+constexpr const char* NamePrefix = "org.quillday.Dde.P";
+constexpr const char* ObjectPath = "/org/quillday/Dde";
+constexpr const char* Interface = "org.quillday.Dde1";
+constexpr const char* InitiateSignature = "sssu";
+constexpr const char* PostSignature = "usuubqqsay";
+constexpr const char* AcksSignature = "a(uss)";
+constexpr int CallTimeoutMs = 1000;
+// Answers taken from one peer's Initiate reply, and owners remembered.
+constexpr int MaxAcks = 64;
+constexpr size_t MaxKnownOwners = 256;
+
+
+// The Initiate call being handled: its client's proxy, the client's
+// process and the answers collected so far.
+struct IncomingInitiate {
+  HWND proxy;
+  std::string bus;
+  std::vector<Ack> acks;
+};
+
+class DdeObject;
+
+struct BusState {
+  bool joined = false;
+  QString name;  // our own well-known name
+  DdeObject* object = nullptr;
+  QDBusServiceWatcher* watcher = nullptr;  // the peers we know, for when they leave
+  std::map<QString, QString> owners;       // well-known name -> unique name, confirmed by the bus
+  IncomingInitiate* incoming = nullptr;
+};
+
+BusState& TheBus() {
+  static BusState bus;
+  return bus;
+}
+
+QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
+
+bool FitsName(const QString& name) { return name.toUtf8().size() <= qsizetype(PmDdeMaxName); }
+
+// ---- Who is calling --------------------------------------------------------------------
+
+// Keeps an eye on a peer's name, so that its owner, proxies and partners
+// are forgotten when it leaves the bus or changes hands.
+void Watch(const QString& name) {
+  QDBusServiceWatcher* watcher = TheBus().watcher;
+  if (watcher->watchedServices().size() >= qsizetype(MaxKnownOwners)) watcher->setWatchedServices({});
+  watcher->addWatchedService(name);
+}
+
+// True when the caller of message owns claimed, a DDE bus name. The bus
+// daemon is asked once per name and owner; a change of owner is noticed
+// through the watch.
+bool CallerOwns(const QString& claimed, const QDBusMessage& message) {
+  if (!claimed.startsWith(QLatin1String(NamePrefix)) || !FitsName(claimed)) return false;
+  std::map<QString, QString>& owners = TheBus().owners;
+  auto known = owners.find(claimed);
+  if (known != owners.end()) return known->second == message.service();
+  const QDBusReply<QString> owner = Bus().interface()->serviceOwner(claimed);
+  if (!owner.isValid() || owner.value() != message.service()) return false;
+  if (owners.size() >= MaxKnownOwners) owners.clear();
+  owners[claimed] = owner.value();
+  Watch(claimed);
+  return true;
+}
+
+void PeerChanged(const QString& name) {
+  TheBus().owners.erase(name);
+  PmDdeForgetPeer(name.toStdString());
+}
+
+// ---- Calls from other processes ---------------------------------------------------------
+
+QDBusMessage Refusal(const QDBusMessage& message, QDBusError::ErrorType type, const char* why) {
+  return message.createErrorReply(type, QString::fromLatin1(why));
+}
+
+QDBusMessage HandleInitiate(const QDBusMessage& message) {
+  const QList<QVariant> args = message.arguments();
+  const QString app = args[0].toString(), topic = args[1].toString(), clientBus = args[2].toString();
+  const uint clientHwnd = args[3].toUInt();
+  if (!FitsName(app) || !FitsName(topic) || clientHwnd == 0) {
+    return Refusal(message, QDBusError::InvalidArgs, "names are at most 255 bytes; the client window is not 0");
+  }
+  if (!CallerOwns(clientBus, message)) return Refusal(message, QDBusError::AccessDenied, "client_bus is not yours");
+  const HWND proxy = PmDdeProxyFor(clientBus.toStdString(), clientHwnd);
+  if (!proxy) return Refusal(message, QDBusError::LimitsExceeded, "no window handle left");
+  IncomingInitiate incoming{proxy, clientBus.toStdString(), {}};
+  IncomingInitiate* outer = std::exchange(TheBus().incoming, &incoming);
+  PmDdeBroadcastInitiate(proxy, PmCp850(app), PmCp850(topic));
+  TheBus().incoming = outer;
+  return message.createReply(QVariant::fromValue(QList<Ack>(incoming.acks.begin(), incoming.acks.end())));
+}
+
+bool IsPostable(ULONG msg) { return msg > WM_DDE_INITIATE && msg <= WM_DDE_LAST && msg != WM_DDE_INITIATEACK; }
+
+// Hands a posted message to our window, from the sender's proxy; an empty
+// reply, or the reason it was dropped.
+QDBusMessage HandlePost(const QDBusMessage& message) {
+  const QList<QVariant> args = message.arguments();
+  const HWND to = args[0].toUInt(), from = args[2].toUInt();
+  const QString fromBus = args[1].toString(), item = args[7].toString();
+  const ULONG msg = args[3].toUInt();
+  const bool hasStruct = args[4].toBool();
+  const QByteArray data = args[8].toByteArray();
+  if (!IsPostable(msg) || from == 0) return Refusal(message, QDBusError::InvalidArgs, "not a DDE message");
+  if (!FitsName(item) || data.size() > qsizetype(PmDdeMaxData)) {
+    return Refusal(message, QDBusError::InvalidArgs, "item over 255 bytes or data over 64 KiB");
+  }
+  if (!CallerOwns(fromBus, message) || !PmDdeIsPartner(fromBus.toStdString(), to)) {
+    return Refusal(message, QDBusError::AccessDenied, "not a window in conversation with you");
+  }
+  const HWND proxy = PmDdeProxyFor(fromBus.toStdString(), from);
+  PDDESTRUCT dde = nullptr;
+  if (hasStruct) {
+    dde = PmDdeNewStruct(ushort(args[5].toUInt()), ushort(args[6].toUInt()), PmCp850(item), data.toStdString());
+  }
+  if (!proxy || (hasStruct && !dde)) return Refusal(message, QDBusError::NoMemory, "out of memory");
+  if (!WinPostMsg(to, msg, MPFROMHWND(proxy), MPFROMP(dde)) && dde) DosFreeMem(dde);
+  return message.createReply();
+}
+
+QDBusMessage Answer(const QDBusMessage& message) {
+  if (message.interface() != QLatin1String(Interface)) {
+    return Refusal(message, QDBusError::UnknownInterface, "unknown interface");
+  }
+  if (message.member() == QLatin1String("Initiate")) {
+    if (message.signature() != QLatin1String(InitiateSignature)) {
+      return Refusal(message, QDBusError::InvalidSignature, "Initiate takes (s app, s topic, s client_bus, u client_hwnd)");
+    }
+    return HandleInitiate(message);
+  }
+  if (message.member() == QLatin1String("Post")) {
+    if (message.signature() != QLatin1String(PostSignature)) {
+      return Refusal(message, QDBusError::InvalidSignature, "Post takes (u, s, u, u, b, q, q, s, ay)");
+    }
+    return HandlePost(message);
+  }
+  return Refusal(message, QDBusError::UnknownMethod, "unknown method");
+}
+
+const char* const IntrospectionXml =
+    "  <interface name=\"org.quillday.Dde1\">\n"
+    "    <method name=\"Initiate\">\n"
+    "      <arg name=\"app\" type=\"s\" direction=\"in\"/>\n"
+    "      <arg name=\"topic\" type=\"s\" direction=\"in\"/>\n"
+    "      <arg name=\"client_bus\" type=\"s\" direction=\"in\"/>\n"
+    "      <arg name=\"client_hwnd\" type=\"u\" direction=\"in\"/>\n"
+    "      <arg name=\"acks\" type=\"a(uss)\" direction=\"out\"/>\n"
+    "    </method>\n"
+    "    <method name=\"Post\">\n"
+    "      <annotation name=\"org.freedesktop.DBus.Method.NoReply\" value=\"true\"/>\n"
+    "      <arg name=\"to_hwnd\" type=\"u\" direction=\"in\"/>\n"
+    "      <arg name=\"from_bus\" type=\"s\" direction=\"in\"/>\n"
+    "      <arg name=\"from_hwnd\" type=\"u\" direction=\"in\"/>\n"
+    "      <arg name=\"msg\" type=\"u\" direction=\"in\"/>\n"
+    "      <arg name=\"has_struct\" type=\"b\" direction=\"in\"/>\n"
+    "      <arg name=\"status\" type=\"q\" direction=\"in\"/>\n"
+    "      <arg name=\"format\" type=\"q\" direction=\"in\"/>\n"
+    "      <arg name=\"item\" type=\"s\" direction=\"in\"/>\n"
+    "      <arg name=\"data\" type=\"ay\" direction=\"in\"/>\n"
+    "    </method>\n"
+    "  </interface>\n";
+
+// The exported object: every call to /org/quillday/Dde comes here, on the
+// one thread, from the event loop that is running (WinGetMsg, a modal loop).
+class DdeObject : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString& /*path*/) const override { return QString::fromLatin1(IntrospectionXml); }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    const QDBusMessage answer = Answer(message);
+    if (message.isReplyRequired()) connection.send(answer);
+    return true;
+  }
+};
+
+// ---- Joining and leaving the bus ------------------------------------------------------------
+
+// A session bus is configured when its address is given or the user's
+// runtime directory holds one; otherwise nothing is tried (libdbus would
+// start a bus of its own).
+bool SessionBusConfigured() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+}
+
+void LeaveBus() {
+  BusState& bus = TheBus();
+  if (!bus.joined) return;
+  Bus().unregisterObject(QLatin1String(ObjectPath));
+  Bus().unregisterService(bus.name);
+  delete bus.object;
+  delete bus.watcher;
+  PmDdeForgetAllPeers();
+  bus = BusState();
+}
+
+// Runs as the QApplication starts (WinInitialize): from then on our
+// windows can be reached, so servers such as Tomus are found by clients.
+void JoinBus() {
+  if (!SessionBusConfigured() || TheBus().joined || !Bus().isConnected()) return;
+  qDBusRegisterMetaType<Ack>();
+  qDBusRegisterMetaType<QList<Ack>>();
+  BusState& bus = TheBus();
+  bus.name = QLatin1String(NamePrefix) + QString::number(getpid());
+  bus.object = new DdeObject;
+  if (!Bus().registerVirtualObject(QLatin1String(ObjectPath), bus.object) || !Bus().registerService(bus.name)) {
+    Bus().unregisterObject(QLatin1String(ObjectPath));
+    delete bus.object;
+    bus = BusState();
+    return;
+  }
+  bus.watcher = new QDBusServiceWatcher(QString(), Bus(), QDBusServiceWatcher::WatchForOwnerChange);
+  QObject::connect(bus.watcher, &QDBusServiceWatcher::serviceOwnerChanged, bus.watcher, PeerChanged);
+  bus.joined = true;
+  qAddPostRoutine(LeaveBus);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(JoinBus)
+
+// ---- Calls to other processes ------------------------------------------------------------------
+
+namespace {
+
+// The other DDE processes on the bus, by their well-known names.
+QStringList PeerNames() {
+  const QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+  const QDBusMessage reply = Bus().call(call, QDBus::Block, CallTimeoutMs);
+  QStringList peers;
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("as")) return peers;
+  for (const QString& name : reply.arguments().at(0).toStringList()) {
+    if (name.startsWith(QLatin1String(NamePrefix)) && name != TheBus().name && FitsName(name)) peers << name;
+  }
+  return peers;
+}
+
+// Reads at most MaxAcks well-formed answers of a peer's Initiate reply.
+std::vector<Ack> ReadAcks(const QDBusMessage& reply) {
+  std::vector<Ack> acks;
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String(AcksSignature)) return acks;
+  const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
+  list.beginArray();
+  while (!list.atEnd() && acks.size() < size_t(MaxAcks)) {
+    Ack ack;
+    list >> ack;
+    if (ack.hwnd != 0 && FitsName(ack.app) && FitsName(ack.topic)) acks.push_back(ack);
+  }
+  return acks;
+}
+
+// Each server of a peer that answered becomes a proxy, a partner of our
+// client, and a WM_DDE_INITIATEACK at the client.
+void DeliverAcks(HWND hwndClient, const QString& peer, const std::vector<Ack>& acks) {
+  for (const Ack& ack : acks) {
+    const HWND proxy = PmDdeProxyFor(peer.toStdString(), ack.hwnd);
+    if (!proxy || !PmFindWindow(hwndClient)) continue;
+    Watch(peer);
+    PmDdeAddPartner(peer.toStdString(), hwndClient);
+    PmDdeSendInitiateAck(hwndClient, proxy, PmCp850(ack.app), PmCp850(ack.topic));
+  }
+}
+
+}  // namespace
+
+void PmDdeInitiateRemote(HWND hwndClient, const std::string& app, const std::string& topic) {
+  if (!TheBus().joined) return;
+  for (const QString& peer : PeerNames()) {
+    QDBusMessage call = QDBusMessage::createMethodCall(peer, QLatin1String(ObjectPath), QLatin1String(Interface),
+                                                       QStringLiteral("Initiate"));
+    call.setAutoStartService(false);
+    call << PmQString(app) << PmQString(topic) << TheBus().name << uint(hwndClient);
+    DeliverAcks(hwndClient, peer, ReadAcks(Bus().call(call, QDBus::Block, CallTimeoutMs)));
+  }
+}
+
+bool PmDdeRespondRemote(HWND hwndClient, HWND hwndServer, const std::string& app, const std::string& topic) {
+  IncomingInitiate* incoming = TheBus().incoming;
+  if (!incoming || incoming->proxy != hwndClient || incoming->acks.size() >= size_t(MaxAcks)) return false;
+  incoming->acks.push_back(Ack{hwndServer, PmQString(app), PmQString(topic)});
+  PmDdeAddPartner(incoming->bus, hwndServer);
+  return true;
+}
+
+bool PmDdePostRemote(HWND hwndTo, HWND hwndFrom, ULONG msg, PDDESTRUCT dde) {
+  PmDdeRemoteWindow remote;
+  const std::string item = dde ? PmDdeItemName(dde) : std::string();
+  const std::string data = dde ? PmDdeData(dde) : std::string();
+  const USHORT status = dde ? dde->fsStatus : 0, format = dde ? dde->usFormat : 0;
+  const bool hasStruct = dde != nullptr;
+  if (dde) DosFreeMem(dde);
+  if (!TheBus().joined || !PmDdeRemoteOf(hwndTo, &remote) || item.size() > PmDdeMaxName ||
+      data.size() > PmDdeMaxData) {
+    return false;
+  }
+  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(remote.bus), QLatin1String(ObjectPath),
+                                                     QLatin1String(Interface), QStringLiteral("Post"));
+  call.setAutoStartService(false);
+  call << uint(remote.hwnd) << TheBus().name << uint(hwndFrom) << uint(msg) << hasStruct
+       << QVariant::fromValue(ushort(status)) << QVariant::fromValue(ushort(format)) << PmQString(item)
+       << QByteArray::fromStdString(data);
+  return Bus().send(call);
+}
