@@ -1,0 +1,72 @@
+// Copy verses. The text is built in giveable shared memory of exactly the
+// size it needs and handed to the clipboard, which owns it from then on.
+#include "links/clipboard_copy.h"
+
+#include <cstring>
+
+#include "packages/entry_list.h"
+#include "pm/pm.h"
+#include "shell/globals.h"
+
+namespace {
+
+// Each entry's separators: "\n" after the title, " " after the text and
+// "\n\n" after the reference take 4 bytes; the count reserves 8.
+constexpr ULONG BytesPerEntry = 8;
+
+// A field's length, never reading past its width.
+ULONG FieldLength(const char* field, size_t width) { return ULONG(strnlen(field, width)); }
+
+// Appends text behind what the block holds; the block was sized by
+// ClipboardTextSize, so the text and its terminator always fit.
+void AppendText(char* block, ULONG& used, const char* text, ULONG length) {
+  std::memcpy(block + used, text, length);
+  used += length;
+  block[used] = '\0';
+}
+
+void AppendEntry(char* block, ULONG& used, const PackageEntry* entry) {
+  AppendText(block, used, entry->Title, FieldLength(entry->Title, TitleSize));
+  AppendText(block, used, "\n", 1);
+  for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
+    AppendText(block, used, piece->Text, FieldLength(piece->Text, TextPieceSize));
+  }
+  AppendText(block, used, " ", 1);
+  AppendText(block, used, entry->Reference, FieldLength(entry->Reference, ReferenceSize));
+  AppendText(block, used, "\n\n", 2);
+}
+
+// Builds the day's text in giveable memory and hands it to the clipboard,
+// or reports that the memory could not be had.
+void PutDayOnClipboard() {
+  PVOID memory = nullptr;
+  DosAllocSharedMem(&memory, nullptr, ClipboardTextSize(EntryList),
+                    PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_TILE | OBJ_GIVEABLE);
+  if (!memory) {
+    WinMessageBox(HWND_DESKTOP, MainFrame, "Couldn't allocate enough memory.", "Copy error", 0, MB_OK | MB_WARNING);
+    return;
+  }
+  char* block = static_cast<char*>(memory);
+  ULONG used = 0;
+  block[0] = '\0';
+  for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) AppendEntry(block, used, entry);
+  WinSetClipbrdData(hab, reinterpret_cast<ULONG_PTR>(block), CF_TEXT, CFI_POINTER);
+}
+
+}  // namespace
+
+ULONG ClipboardTextSize(const PackageEntry* list) {
+  ULONG size = 0;
+  for (const PackageEntry* entry = list; entry; entry = entry->Next) {
+    size += FieldLength(entry->Title, TitleSize) + FieldLength(entry->Reference, ReferenceSize) + BytesPerEntry;
+    for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
+      size += FieldLength(piece->Text, TextPieceSize);
+    }
+  }
+  return size + 1;
+}
+
+void CopyDayToClipboard() {
+  if (WinOpenClipbrd(hab) && WinEmptyClipbrd(hab)) PutDayOnClipboard();
+  WinCloseClipbrd(hab);
+}

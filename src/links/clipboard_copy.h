@@ -1,0 +1,17 @@
+// Copy verses: the shown day on the clipboard as plain text.
+#pragma once
+
+#include "pm/os2def.h"
+
+struct PackageEntry;
+
+// The number of bytes the clipboard text of the list takes, its terminator
+// included: the lengths of every title, text piece and reference, 8 more
+// per entry, and 1.
+ULONG ClipboardTextSize(const PackageEntry* list);
+
+// Puts every entry of the EntryList on the clipboard, in list order, as
+// title "\n" text " " reference "\n\n". Shows "Couldn't allocate enough
+// memory." ("Copy error") when the memory cannot be had; the clipboard is
+// closed on every path.
+void CopyDayToClipboard();

@@ -1,0 +1,39 @@
+// The concordance link: sends the scripture reference of one of the shown
+// day's readings to the concordance program Tomus ("TOMUS", topic
+// "Verses") as one DDE execute request, "[GoTo("reference")]".
+#pragma once
+
+#include "pm/dde.h"
+#include "pm/os2def.h"
+
+// The conversation with Tomus; all 0 while none is open, which is always
+// the case outside SendConcordanceReference.
+struct CONCORDANCECONVERSATION {
+  HWND ServerWindow;  // the Tomus window that accepted the conversation
+  HWND ClientWindow;  // the window that received its acknowledgement
+  USHORT Connected;   // 1 while the conversation is open
+};
+extern CONCORDANCECONVERSATION ConcordanceConversation;
+
+// The command buffer: the execute string, at most 49 characters and the
+// terminator.
+constexpr size_t CommandBufferSize = 100;
+
+// Carries out link command 5210, 5220, 5230 or 5240 for hwnd (ClientWindow),
+// which owns the message boxes. Any other id does nothing.
+void SendConcordanceReference(HWND hwnd, USHORT command);
+
+// Handles one DDE message of hwnd's conversation and returns what
+// WinDefWindowProc gives for it.
+MRESULT ConcordanceDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// 1 when a conversation with Tomus is now open for hwnd; 0 when none
+// answered or one was already open.
+USHORT OpenConcordanceLink(HWND hwnd);
+// 1 when an open conversation was closed (WM_DDE_TERMINATE posted), else 0.
+USHORT CloseConcordanceLink();
+
+// A DDESTRUCT in giveable shared memory: the fixed fields, the item name
+// with its terminator at offset 12, then length bytes of data. Null when
+// the memory cannot be had.
+PDDESTRUCT MakeDdeStruct(USHORT format, PCSZ itemName, const void* data, ULONG length, USHORT status);

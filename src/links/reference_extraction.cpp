@@ -1,0 +1,172 @@
+// The extraction rules of the four link commands. Every field is read
+// within its width, so an unterminated or odd text can only give "no
+// reference", never a read or write out of bounds.
+#include "links/reference_extraction.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "packages/entry_list.h"
+
+namespace {
+
+constexpr std::string_view PlanTitle = "Through the Bible";
+constexpr std::string_view QuizTitle = "Bible Quiz";
+// The translations whose verse of the day has a reference line "- ...",
+// in the order their names are tried on each entry.
+constexpr std::string_view TranslationTitles[] = {
+    "New International Version", "New American Standard", "New King James Version",
+    "King James Version",        "Living Bible",          "Amplified Bible",
+};
+
+// A part of a text: [start, end).
+struct Span {
+  size_t start;
+  size_t end;
+};
+constexpr Span NoSpan = {0, 0};
+
+std::string_view FieldView(const char* field, size_t width) { return {field, strnlen(field, width)}; }
+
+bool IsPlanEntry(std::string_view title) { return title.starts_with(PlanTitle); }
+
+bool IsQuizEntry(std::string_view title) { return title.find(QuizTitle) != std::string_view::npos; }
+
+bool IsTranslationEntry(std::string_view title) {
+  for (std::string_view name : TranslationTitles) {
+    if (title.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The first entry whose title the test accepts, in list order; null when none.
+const PackageEntry* FindEntry(const PackageEntry* list, bool (*accepts)(std::string_view title)) {
+  for (const PackageEntry* entry = list; entry; entry = entry->Next) {
+    if (accepts(FieldView(entry->Title, TitleSize))) return entry;
+  }
+  return nullptr;
+}
+
+// Moves end back over the blanks that close the span.
+size_t DropTrailingBlanks(std::string_view text, size_t start, size_t end) {
+  while (end > start && text[end - 1] == ' ') --end;
+  return end;
+}
+
+// The morning or evening reading of a plan's first text piece: from the
+// label to its first blank, then past all blanks (right after the label
+// when no blank follows it at all). The morning reading ends before the
+// first "/" (the whole rest of the piece when there is none) without its
+// trailing blanks; the evening reading runs to the end of the piece,
+// trailing blanks included.
+bool PlanSpan(std::string_view piece, USHORT command, Span* span) {
+  const std::string_view label = command == CommandMorningReading ? "Morning:" : "Evening:";
+  const size_t at = piece.find(label);
+  if (at == std::string_view::npos) return false;
+  const size_t blank = piece.find(' ', at);
+  size_t start = blank == std::string_view::npos ? at + label.size() : blank;
+  while (start < piece.size() && piece[start] == ' ') ++start;
+  size_t end = piece.size();
+  if (command == CommandMorningReading) {
+    end = std::min(piece.find('/', start), piece.size());
+    end = DropTrailingBlanks(piece, start, end);
+  }
+  *span = {start, end};
+  return true;
+}
+
+// A quiz answer: between the first "(" and the first ")" after it (or the
+// end), blanks after the "(" kept, trailing blanks dropped.
+bool QuizSpan(std::string_view reference, Span* span) {
+  const size_t open = reference.find('(');
+  if (open == std::string_view::npos) return false;
+  const size_t start = open + 1;
+  const size_t end = std::min(reference.find(')', start), reference.size());
+  *span = {start, DropTrailingBlanks(reference, start, end)};
+  return true;
+}
+
+// A verse of the day: from two characters after the first "-" to the last
+// character that is not a blank.
+bool VerseSpan(std::string_view reference, Span* span) {
+  const size_t hyphen = reference.find('-');
+  if (hyphen == std::string_view::npos) return false;
+  const size_t start = std::min(hyphen + 2, reference.size());
+  *span = {start, DropTrailingBlanks(reference, start, reference.size())};
+  return true;
+}
+
+// Copies the span into the zero-filled reference buffer, at most 39
+// characters of it.
+void CopySpan(std::string_view text, Span span, char* reference) {
+  const size_t length = std::min(span.end - span.start, ReferenceBufferSize - 1);
+  std::memcpy(reference, text.data() + span.start, length);
+}
+
+// Drops the last "," and what follows it, then the last "-" and what
+// follows it, of what is left.
+void CutAtLastCommaAndHyphen(char* reference) {
+  if (char* comma = std::strrchr(reference, ',')) *comma = '\0';
+  if (char* hyphen = std::strrchr(reference, '-')) *hyphen = '\0';
+}
+
+// Finds the command's entry and the span of its reference.
+ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_view* text, Span* span) {
+  *span = NoSpan;
+  bool found = false;
+  const PackageEntry* entry = nullptr;
+  switch (command) {
+    case CommandMorningReading:
+    case CommandEveningReading:
+      if (!(entry = FindEntry(list, IsPlanEntry))) return PackageMissing;
+      *text = FieldView(entry->FirstPiece.Text, TextPieceSize);
+      found = PlanSpan(*text, command, span);
+      break;
+    case CommandQuizReference:
+      if (!(entry = FindEntry(list, IsQuizEntry))) return PackageMissing;
+      *text = FieldView(entry->Reference, ReferenceSize);
+      found = QuizSpan(*text, span);
+      break;
+    case CommandDailyVerse:
+      if (!(entry = FindEntry(list, IsTranslationEntry))) return PackageMissing;
+      *text = FieldView(entry->Reference, ReferenceSize);
+      found = VerseSpan(*text, span);
+      break;
+    default:
+      return PackageMissing;
+  }
+  return found && span->end > span->start ? ReferenceFound : ReferenceUnparsable;
+}
+
+}  // namespace
+
+ExtractionResult ExtractReference(USHORT command, const PackageEntry* list, char* reference) {
+  std::memset(reference, 0, ReferenceBufferSize);
+  std::string_view text;
+  Span span = NoSpan;
+  const ExtractionResult result = Locate(command, list, &text, &span);
+  if (result != ReferenceFound) return result;
+  CopySpan(text, span, reference);
+  CutAtLastCommaAndHyphen(reference);
+  return reference[0] ? ReferenceFound : ReferenceUnparsable;
+}
+
+PCSZ ExtractionMessage(USHORT command, ExtractionResult result) {
+  if (result == ReferenceUnparsable) return "Unable to parse Scripture reference.";
+  switch (command) {
+    case CommandMorningReading:
+    case CommandEveningReading:
+      return "First, you must enable the \"Through the Bible\" package.";
+    case CommandQuizReference:
+      return "First, you must enable the \"Daily Bible Quiz\" package.";
+    case CommandDailyVerse:
+      return "In order to pull up today's verse in your concordance, Quillday needs one of the following "
+             "packages enabled: KJV, NIV, NASB, NKJV, TLB, or AMP";
+    default:
+      return "";
+  }
+}
+
+PCSZ ExtractionCaption(ExtractionResult result) {
+  return result == ReferenceUnparsable ? "Unknown Format" : "Unable to Comply";
+}

@@ -1,0 +1,330 @@
+// The conversation with Tomus inside one process: test server windows
+// answer WM_DDE_INITIATE, the client routes its DDE messages to
+// ConcordanceDdeMessage as ClientWindow does, and the recorded sequences
+// and the execute request's bytes are compared with what they must be.
+#include "links/concordance.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "links/links_fixture.h"
+#include "packages/entry_list.h"
+#include "pm/pm.h"
+#include "pm/seam.h"
+#include "support/msgbox_recorder.h"
+#include "support/scoped_env.h"
+#include "support/win/recorder.h"
+
+namespace {
+
+const std::string Execute = std::string("[GoTo(\"Genesis 1\")]") + '\0';
+
+class Concordance : public WinTestBase {
+ protected:
+  void SetUp() override {
+    WinTestBase::SetUp();
+    client_ = CreateRecorder(HWND_OBJECT);
+    SetRecorderHandler([this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return Handle(hwnd, msg, mp1, mp2); });
+    UseReadings({{"Through the Bible", "Morning: Genesis 1-2 / Evening: Matthew 1", ""}});
+  }
+
+  void TearDown() override {
+    PmSeamFailSharedMemory(false);
+    for (PVOID block : kept_) DosFreeMem(block);
+    FreeEntryList();
+    ConcordanceConversation = {0, 0, 0};
+    WinTestBase::TearDown();
+  }
+
+  std::optional<MRESULT> Handle(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (hwnd == client_ && ((msg >= WM_DDE_INITIATE && msg <= WM_DDE_INITIATEACK) || msg == WM_DDE_LAST)) {
+      return ConcordanceDdeMessage(hwnd, msg, mp1, mp2);
+    }
+    if (msg == WM_DDE_INITIATE && servers_.count(hwnd)) {
+      for (const auto& [server, app, topic] : servers_[hwnd]) {
+        WinDdeRespond(HWNDFROMMP(mp1), server, app.c_str(), topic.c_str(), nullptr);
+      }
+    }
+    if (msg >= WM_DDE_REQUEST && msg <= WM_DDE_TERMINATE && mp2) Keep(hwnd, msg, mp2);
+    return std::nullopt;
+  }
+
+  // A server's copy of what it received, freed at the end of the test.
+  void Keep(HWND hwnd, ULONG msg, MPARAM mp2) {
+    const PDDESTRUCT dde = static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2));
+    const size_t size = size_t(dde->offabData) + dde->cbData;
+    received_[{hwnd, msg}] = std::string(static_cast<const char*>(PVOIDFROMMP(mp2)), size);
+    kept_.push_back(PVOIDFROMMP(mp2));
+  }
+
+  // The bytes of the last DDESTRUCT the window received with msg.
+  std::string Received(HWND hwnd, ULONG msg) { return received_[{hwnd, msg}]; }
+
+  // A top-level window that answers WM_DDE_INITIATE with WinDdeRespond for
+  // itself under these names.
+  HWND Server(const std::string& app, const std::string& topic) {
+    const HWND server = CreateRecorder(HWND_DESKTOP, 1, 0);
+    servers_[server].push_back({server, app, topic});
+    return server;
+  }
+
+  // The bytes of a DDESTRUCT as the layer lays it out for these values.
+  static std::string StructBytes(ULONG cbData, USHORT status, const std::string& item, const std::string& data) {
+    DDESTRUCT fixed{cbData, status, DDEFMT_TEXT, 12, USHORT(12 + item.size() + 1)};
+    return std::string(reinterpret_cast<const char*>(&fixed), sizeof fixed) + item + '\0' + data;
+  }
+
+  PDDESTRUCT NewStruct(USHORT status, const std::string& data) {
+    return MakeDdeStruct(DDEFMT_TEXT, "Verses", data.data(), ULONG(data.size()), status);
+  }
+
+  struct Answer {
+    HWND server;
+    std::string app;
+    std::string topic;
+  };
+
+  ScopedEnv noBusAddress_{"DBUS_SESSION_BUS_ADDRESS", nullptr};
+  ScopedEnv noRuntimeDir_{"XDG_RUNTIME_DIR", nullptr};
+  MessageBoxRecorder boxes_;
+  HWND client_ = 0;
+  std::map<HWND, std::vector<Answer>> servers_;
+  std::map<std::pair<HWND, ULONG>, std::string> received_;
+  std::vector<PVOID> kept_;
+};
+
+TEST_F(Concordance, MorningReadingGoesToTomusAsOneExecute) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  ClearRecorded();
+  SendConcordanceReference(client_, 5210);
+  PumpUntilIdle();
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {{WM_DDE_INITIATE, Via::Sent, client_, AnyParam},
+                                                {WM_DDE_EXECUTE, Via::Posted, client_, AnyParam},
+                                                {WM_DDE_TERMINATE, Via::Posted, client_, 0}}));
+  EXPECT_TRUE(SameMessages(RecordedFor(client_), {{WM_DDE_INITIATEACK, Via::Sent, tomus, AnyParam}}));
+  // cbData 20, offabData 19: the item "Verses" and the execute string with
+  // its terminator follow the 12 fixed bytes.
+  EXPECT_EQ(Received(tomus, WM_DDE_EXECUTE), StructBytes(20, 0, "Verses", Execute));
+  EXPECT_TRUE(boxes_.calls().empty());
+  EXPECT_EQ(ConcordanceConversation.Connected, 0);
+  EXPECT_EQ(ConcordanceConversation.ServerWindow, 0u);
+  EXPECT_EQ(ConcordanceConversation.ClientWindow, 0u);
+}
+
+struct ExecuteCase {
+  const char* name;
+  USHORT command;
+  const char* title;
+  const char* text;
+  const char* reference;
+  const char* execute;
+};
+
+const ExecuteCase ExecuteCases[] = {
+    {"Evening", 5220, "Through the Bible", "Morning: Genesis 1-2 / Evening: Matthew 1", "", "[GoTo(\"Matthew 1\")]"},
+    {"Quiz", 5230, "Daily Bible Quiz", "Who?", "Moses (John 3:16, 17)", "[GoTo(\"John 3:16\")]"},
+    {"DailyVerse", 5240, "New International Version", "For we know", "- Romans 8:28-30", "[GoTo(\"Romans 8:28\")]"},
+};
+
+TEST_F(Concordance, EachCommandSendsItsReference) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  for (const ExecuteCase& row : ExecuteCases) {
+    SCOPED_TRACE(row.name);
+    UseReadings({{row.title, row.text, row.reference}});
+    received_.clear();
+    SendConcordanceReference(client_, row.command);
+    PumpUntilIdle();
+    const std::string execute = std::string(row.execute) + '\0';
+    EXPECT_EQ(Received(tomus, WM_DDE_EXECUTE), StructBytes(ULONG(execute.size()), 0, "Verses", execute));
+  }
+}
+
+struct NamesCase {
+  const char* name;
+  const char* app;
+  const char* topic;
+  bool opens;
+};
+
+const NamesCase NamesCases[] = {
+    {"ExactNames", "TOMUS", "Verses", true},
+    {"ApplicationInOtherCase", "Tomus", "Verses", false},
+    {"TopicInOtherCase", "TOMUS", "VERSES", false},
+    {"EmptyNames", "", "", false},
+};
+
+TEST_F(Concordance, OnlyExactNamesOpenTheConversation) {
+  for (const NamesCase& row : NamesCases) {
+    SCOPED_TRACE(row.name);
+    const HWND server = Server(row.app, row.topic);
+    EXPECT_EQ(OpenConcordanceLink(client_), row.opens ? 1 : 0);
+    EXPECT_EQ(ConcordanceConversation.ServerWindow, row.opens ? server : 0u);
+    EXPECT_EQ(ConcordanceConversation.ClientWindow, row.opens ? client_ : 0u);
+    EXPECT_EQ(CloseConcordanceLink(), row.opens ? 1 : 0);
+    WinDestroyWindow(server);
+  }
+}
+
+TEST_F(Concordance, AServerAnsweringAfterTheFirstIsTerminated) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  const HWND second = CreateRecorder(HWND_OBJECT);
+  // Tomus answers first, then a second server answers in the same call,
+  // under names that would not open a conversation anyway.
+  servers_[tomus].push_back({second, "OTHER", "Topic"});
+  ClearRecorded();
+  SendConcordanceReference(client_, 5210);
+  PumpUntilIdle();
+  EXPECT_TRUE(SameMessages(RecordedFor(second), {{WM_DDE_TERMINATE, Via::Posted, client_, 0}}));
+  EXPECT_FALSE(Received(tomus, WM_DDE_EXECUTE).empty());
+}
+
+TEST_F(Concordance, NoServerShowsTheDdeErrorAndPostsNothing) {
+  const HWND silent = CreateRecorder(HWND_DESKTOP, 1, 0);
+  ClearRecorded();
+  SendConcordanceReference(client_, 5210);
+  PumpUntilIdle();
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_TRUE(IsWarning(boxes_.calls()[0],
+                        "Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.",
+                        "DDE Error", client_));
+  EXPECT_TRUE(SameMessages(RecordedFor(silent), {{WM_DDE_INITIATE, Via::Sent, client_, AnyParam}}));
+}
+
+TEST_F(Concordance, AnOpenConversationRefusesASecondOpen) {
+  Server("TOMUS", "Verses");
+  ASSERT_EQ(OpenConcordanceLink(client_), 1);
+  const CONCORDANCECONVERSATION open = ConcordanceConversation;
+  EXPECT_EQ(OpenConcordanceLink(client_), 0);
+  EXPECT_EQ(ConcordanceConversation.ServerWindow, open.ServerWindow);
+  EXPECT_EQ(CloseConcordanceLink(), 1);
+  EXPECT_EQ(CloseConcordanceLink(), 0);
+}
+
+struct RefusedCommandCase {
+  const char* name;
+  USHORT command;
+  const char* title;
+  const char* text;
+  const char* caption;
+};
+
+const RefusedCommandCase RefusedCommands[] = {
+    {"PlanMissing", 5210, "Daily Psalm", "Morning: Genesis 1 / x", "Unable to Comply"},
+    {"LabelMissing", 5220, "Through the Bible", "Genesis 1", "Unknown Format"},
+    {"EmptyMorningReading", 5210, "Through the Bible", "Morning: / Evening: Mark 1", "Unknown Format"},
+};
+
+TEST_F(Concordance, AFailedExtractionWarnsAndNeverInitiates) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  for (const RefusedCommandCase& row : RefusedCommands) {
+    SCOPED_TRACE(row.name);
+    UseReadings({{row.title, row.text, ""}});
+    ClearRecorded();
+    const size_t before = boxes_.calls().size();
+    SendConcordanceReference(client_, row.command);
+    PumpUntilIdle();
+    ASSERT_EQ(boxes_.calls().size(), before + 1);
+    EXPECT_EQ(boxes_.calls().back().caption, row.caption);
+    EXPECT_EQ(boxes_.calls().back().style, ULONG(MB_OK | MB_WARNING));
+    EXPECT_TRUE(SameMessages(RecordedFor(tomus), {}));
+  }
+}
+
+TEST_F(Concordance, NoMemoryForTheRequestClosesWithoutExecute) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  ClearRecorded();
+  PmSeamFailSharedMemory(true);
+  SendConcordanceReference(client_, 5210);
+  PmSeamFailSharedMemory(false);
+  PumpUntilIdle();
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {{WM_DDE_INITIATE, Via::Sent, client_, AnyParam},
+                                                {WM_DDE_TERMINATE, Via::Posted, client_, 0}}));
+  EXPECT_TRUE(boxes_.calls().empty());
+  EXPECT_EQ(ConcordanceConversation.Connected, 0);
+}
+
+TEST_F(Concordance, DataAskingForAnAckIsAnsweredWithTheSameStruct) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  const HWND stranger = CreateRecorder(HWND_OBJECT);
+  ASSERT_EQ(OpenConcordanceLink(client_), 1);
+  WinDdePostMsg(client_, tomus, WM_DDE_DATA, NewStruct(DDE_FACKREQ, "John 1:1"), DDEPM_RETRY);
+  WinDdePostMsg(client_, tomus, WM_DDE_DATA, NewStruct(0, "no ack wanted"), DDEPM_RETRY);
+  WinDdePostMsg(client_, stranger, WM_DDE_DATA, NewStruct(DDE_FACKREQ, "not the server"), DDEPM_RETRY);
+  ClearRecorded();
+  PumpUntilIdle();
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {{WM_DDE_ACK, Via::Posted, client_, AnyParam}}));
+  EXPECT_TRUE(SameMessages(RecordedFor(stranger), {}));
+  EXPECT_EQ(Received(tomus, WM_DDE_ACK), StructBytes(8, DDE_FACKREQ, "Verses", "John 1:1"));
+  CloseConcordanceLink();
+}
+
+TEST_F(Concordance, TerminateFromTheServerClosesTheConversationSilently) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  const HWND stranger = CreateRecorder(HWND_OBJECT);
+  ASSERT_EQ(OpenConcordanceLink(client_), 1);
+  WinDdePostMsg(client_, stranger, WM_DDE_TERMINATE, nullptr, DDEPM_RETRY);
+  PumpUntilIdle();
+  EXPECT_EQ(ConcordanceConversation.Connected, 1);
+  WinDdePostMsg(client_, tomus, WM_DDE_TERMINATE, nullptr, DDEPM_RETRY);
+  ClearRecorded();
+  PumpUntilIdle();
+  EXPECT_EQ(ConcordanceConversation.Connected, 0);
+  EXPECT_EQ(ConcordanceConversation.ServerWindow, 0u);
+  EXPECT_EQ(ConcordanceConversation.ClientWindow, 0u);
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {}));
+  EXPECT_EQ(CloseConcordanceLink(), 0);
+}
+
+TEST_F(Concordance, AcknowledgementsAfterTheConversationAreReleased) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  PDDESTRUCT ack = NewStruct(DDE_FACK, "");
+  // What WinDdePostMsg hands the client is the layer's copy: catch it.
+  PDDESTRUCT arrived = nullptr;
+  SetRecorderHandler([&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> std::optional<MRESULT> {
+    if (hwnd != client_ || msg != WM_DDE_ACK) return Handle(hwnd, msg, mp1, mp2);
+    arrived = static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2));
+    return ConcordanceDdeMessage(hwnd, msg, mp1, mp2);
+  });
+  WinDdePostMsg(client_, tomus, WM_DDE_ACK, ack, DDEPM_RETRY);
+  PumpUntilIdle();
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_EQ(DosFreeMem(arrived), ULONG(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(Concordance, OtherDdeMessagesGetTheDefaultResult) {
+  for (ULONG msg : {ULONG(WM_DDE_REQUEST), ULONG(WM_DDE_ADVISE), ULONG(WM_DDE_POKE), ULONG(WM_DDE_LAST)}) {
+    SCOPED_TRACE(MessageName(msg));
+    EXPECT_EQ(ConcordanceDdeMessage(client_, msg, MPFROMHWND(client_), MPVOID),
+              WinDefWindowProc(client_, msg, MPFROMHWND(client_), MPVOID));
+    EXPECT_EQ(ConcordanceConversation.Connected, 0);
+  }
+}
+
+struct StructCase {
+  const char* name;
+  const char* item;
+  std::string data;
+  USHORT status;
+};
+
+TEST_F(Concordance, MakeDdeStructLaysOutItemAndData) {
+  const StructCase cases[] = {
+      {"ExecuteRequest", "Verses", Execute, 0},
+      {"EmptyItemAndData", "", "", DDE_FACK},
+      {"LongerItem", "Verses and more", "abc", DDE_FACKREQ},
+  };
+  for (const StructCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    PDDESTRUCT dde = MakeDdeStruct(DDEFMT_TEXT, row.item, row.data.data(), ULONG(row.data.size()), row.status);
+    ASSERT_NE(dde, nullptr);
+    const std::string expected = StructBytes(ULONG(row.data.size()), row.status, row.item, row.data);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(dde), expected.size()), expected);
+    EXPECT_EQ(DosFreeMem(dde), ULONG(NO_ERROR));
+  }
+  PmSeamFailSharedMemory(true);
+  EXPECT_EQ(MakeDdeStruct(DDEFMT_TEXT, "Verses", "x", 1, 0), nullptr);
+}
+
+}  // namespace

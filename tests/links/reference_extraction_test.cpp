@@ -1,0 +1,143 @@
+// Which entry each link command uses and which reference it cuts out of
+// it, over EntryLists built here.
+#include "links/reference_extraction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "links/links_fixture.h"
+#include "packages/entry_list.h"
+
+namespace {
+
+struct ExtractionCase {
+  const char* name;
+  USHORT command;
+  std::vector<Reading> readings;
+  ExtractionResult result;
+  const char* reference;  // what the buffer holds afterwards
+};
+
+const std::string Plan = "Through the Bible in a Year";
+const char* const Quiz = "Daily Bible Quiz";
+const char* const Kjv = "King James Version";
+const std::string NoLabel(TextPieceSize - 1, 'x');  // fills a first piece without a label
+
+const ExtractionCase Cases[] = {
+    // Morning and evening readings of the plan.
+    {"MorningCutAtItsHyphen", 5210, {{Plan.c_str(), "Morning: Genesis 1-2 / Evening: Matthew 1", ""}}, ReferenceFound, "Genesis 1"},
+    {"EveningRunsToTheEnd", 5220, {{Plan.c_str(), "Morning: Genesis 1-2 / Evening: Matthew 1", ""}}, ReferenceFound, "Matthew 1"},
+    {"EveningKeepsTrailingBlanks", 5220, {{Plan.c_str(), "Morning: Gen 1 / Evening: Mark 2  ", ""}}, ReferenceFound, "Mark 2  "},
+    {"BlanksAfterTheLabelSkipped", 5210, {{Plan.c_str(), "Morning:    Psalm 1   / Evening: Mark 2", ""}}, ReferenceFound, "Psalm 1"},
+    {"MorningWithoutSlashRunsToTheEnd", 5210, {{Plan.c_str(), "Morning: Genesis 3  ", ""}}, ReferenceFound, "Genesis 3"},
+    {"NoBlankAfterTheLabelStartsRightAfterIt", 5220, {{Plan.c_str(), "Evening:Matthew", ""}}, ReferenceFound, "Matthew"},
+    {"EmptyMorningReading", 5210, {{Plan.c_str(), "Morning: / Evening: Mark 2", ""}}, ReferenceUnparsable, ""},
+    {"LabelAtTheEndOfThePiece", 5220, {{Plan.c_str(), "Morning: Gen 1 / Evening:", ""}}, ReferenceUnparsable, ""},
+    {"LabelMissing", 5210, {{Plan.c_str(), "Genesis 1", ""}}, ReferenceUnparsable, ""},
+    {"LabelOnlyInTheSecondPiece", 5220, {{Plan.c_str(), NoLabel + "Evening: Matthew 1", ""}}, ReferenceUnparsable, ""},
+    {"PlanTitleMustStartTheTitle", 5210, {{"My Through the Bible", "Morning: Gen 1 / Evening: Mark 2", ""}}, PackageMissing, ""},
+    {"FirstPlanEntryIsUsed", 5210,
+     {{Kjv, "Morning: Job 1 / x", "- John 1:1"},
+      {"Through the Bible", "Morning: Exodus 1 / x", ""},
+      {"Through the Bible 2", "Morning: Leviticus 1 / x", ""}},
+     ReferenceFound, "Exodus 1"},
+    // The quiz answer.
+    {"QuizCommaCut", 5230, {{Quiz, "Who spoke?", "Moses (John 3:16, 17)"}}, ReferenceFound, "John 3:16"},
+    {"QuizBlanksAfterParenthesisKept", 5230, {{Quiz, "?", "( John 3:16 )"}}, ReferenceFound, " John 3:16"},
+    {"QuizWithoutClosingParenthesis", 5230, {{Quiz, "?", "Moses (Exodus 3:14  "}}, ReferenceFound, "Exodus 3:14"},
+    {"QuizEmptyParentheses", 5230, {{Quiz, "?", "Moses ()"}}, ReferenceUnparsable, ""},
+    {"QuizWithoutParenthesis", 5230, {{Quiz, "?", "Moses"}}, ReferenceUnparsable, ""},
+    {"QuizTitleAnywhereInTheTitle", 5230, {{"The Bible Quiz Book", "?", "(Ruth 1:16)"}}, ReferenceFound, "Ruth 1:16"},
+    {"QuizTitleInOtherCase", 5230, {{"Daily bible quiz", "?", "(Ruth 1:16)"}}, PackageMissing, ""},
+    // The verse of the day.
+    {"VerseCutAtLastHyphen", 5240, {{Kjv, "For we know", "- Romans 8:28-30"}}, ReferenceFound, "Romans 8:28"},
+    {"VerseCommaFirstThenHyphen", 5240, {{Kjv, "x", "- Gen 1:1-3, 5-7"}}, ReferenceFound, "Gen 1:1"},
+    {"VerseWithoutCommaOrHyphenUnchanged", 5240, {{Kjv, "x", "- John 3:16"}}, ReferenceFound, "John 3:16"},
+    {"VerseTrailingBlanksDropped", 5240, {{"Living Bible", "x", "- Psalm 23   "}}, ReferenceFound, "Psalm 23"},
+    {"VerseEndingWithItsHyphen", 5240, {{Kjv, "x", "John 3:16 -"}}, ReferenceUnparsable, ""},
+    {"VerseOfBlanksOnly", 5240, {{Kjv, "x", "-    "}}, ReferenceUnparsable, ""},
+    {"VerseWithoutHyphen", 5240, {{Kjv, "x", "Romans 8:28"}}, ReferenceUnparsable, ""},
+    {"VerseFirstTranslationEntryInListOrder", 5240,
+     {{"Daily Psalm", "x", "- Psalm 1"},
+      {"New King James Version", "x", "- Mark 1:1"},
+      {"New International Version", "x", "- Luke 1:1"}},
+     ReferenceFound, "Mark 1:1"},
+    {"VerseWithoutTranslation", 5240, {{"Daily Psalm", "x", "- Psalm 1"}}, PackageMissing, ""},
+    {"AmplifiedBible", 5240, {{"The Amplified Bible", "x", "- Acts 2:38"}}, ReferenceFound, "Acts 2:38"},
+    {"NewAmericanStandard", 5240, {{"New American Standard Bible", "x", "- Acts 1:8"}}, ReferenceFound, "Acts 1:8"},
+    // Long references are cut to 39 characters before the comma and hyphen cuts.
+    {"LongReferenceCutTo39", 5240, {{Kjv, "x", "- Song of Solomon 2 and First Corinthians 13"}}, ReferenceFound,
+     "Song of Solomon 2 and First Corinthians"},
+    {"LongReferenceCutThenCommaCut", 5240, {{Kjv, "x", "- Matthew 5:3, Matthew 5:4, Matthew 5:5, Matthew 5:6"}},
+     ReferenceFound, "Matthew 5:3, Matthew 5:4, Matthew 5:5"},
+    // No entries at all.
+    {"EmptyListMorning", 5210, {}, PackageMissing, ""},
+    {"EmptyListQuiz", 5230, {}, PackageMissing, ""},
+    {"EmptyListVerse", 5240, {}, PackageMissing, ""},
+    {"NotALinkCommand", 5400, {{Kjv, "x", "- John 1:1"}}, PackageMissing, ""},
+};
+
+class ReferenceExtraction : public ::testing::Test {
+ protected:
+  void TearDown() override { FreeEntryList(); }
+
+};
+
+TEST_F(ReferenceExtraction, EachCommandCutsItsReference) {
+  for (const ExtractionCase& row : Cases) {
+    SCOPED_TRACE(row.name);
+    UseReadings(row.readings);
+    char reference[ReferenceBufferSize];
+    std::memset(reference, 'z', sizeof reference);
+    EXPECT_EQ(ExtractReference(row.command, EntryList, reference), row.result);
+    EXPECT_STREQ(reference, row.reference);
+    // The last byte of the buffer is always its terminator.
+    EXPECT_EQ(reference[ReferenceBufferSize - 1], '\0');
+  }
+}
+
+TEST_F(ReferenceExtraction, UnterminatedFieldsAreReadWithinTheirWidth) {
+  PackageEntry* entry = NewEntry(Kjv, "x", '-', "");
+  std::memset(entry->Reference, 'A', ReferenceSize);
+  entry->Reference[0] = '-';
+  entry->Reference[1] = ' ';
+  std::memset(entry->Title + std::strlen(Kjv), 'T', TitleSize - std::strlen(Kjv));
+  UseEntries({entry});
+  char reference[ReferenceBufferSize];
+  EXPECT_EQ(ExtractReference(CommandDailyVerse, EntryList, reference), ReferenceFound);
+  EXPECT_EQ(std::string(reference), std::string(39, 'A'));
+}
+
+struct MessageCase {
+  const char* name;
+  USHORT command;
+  ExtractionResult result;
+  const char* text;
+  const char* caption;
+};
+
+const MessageCase Messages[] = {
+    {"MorningWithoutPlan", 5210, PackageMissing, "First, you must enable the \"Through the Bible\" package.", "Unable to Comply"},
+    {"EveningWithoutPlan", 5220, PackageMissing, "First, you must enable the \"Through the Bible\" package.", "Unable to Comply"},
+    {"QuizWithoutQuiz", 5230, PackageMissing, "First, you must enable the \"Daily Bible Quiz\" package.", "Unable to Comply"},
+    {"VerseWithoutTranslation", 5240, PackageMissing,
+     "In order to pull up today's verse in your concordance, Quillday needs one of the following packages enabled: "
+     "KJV, NIV, NASB, NKJV, TLB, or AMP",
+     "Unable to Comply"},
+    {"UnparsableMorning", 5210, ReferenceUnparsable, "Unable to parse Scripture reference.", "Unknown Format"},
+    {"UnparsableQuiz", 5230, ReferenceUnparsable, "Unable to parse Scripture reference.", "Unknown Format"},
+    {"UnparsableVerse", 5240, ReferenceUnparsable, "Unable to parse Scripture reference.", "Unknown Format"},
+};
+
+TEST_F(ReferenceExtraction, FailuresHaveTheirMessages) {
+  for (const MessageCase& row : Messages) {
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(ExtractionMessage(row.command, row.result), row.text);
+    EXPECT_STREQ(ExtractionCaption(row.result), row.caption);
+  }
+}
+
+}  // namespace
