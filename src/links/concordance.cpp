@@ -9,6 +9,7 @@
 #include "links/reference_extraction.h"
 #include "packages/entry_list.h"
 #include "pm/pm.h"
+#include "resources/ids.h"
 
 CONCORDANCECONVERSATION ConcordanceConversation = {0, 0, 0};
 
@@ -110,8 +111,8 @@ USHORT CloseConcordanceLink() {
 }
 
 void SendConcordanceReference(HWND hwnd, USHORT command) {
-  if (command != CommandMorningReading && command != CommandEveningReading && command != CommandQuizReference &&
-      command != CommandDailyVerse) {
+  if (command != CmdMorningReading && command != CmdEveningReading && command != CmdQuizReference &&
+      command != CmdDailyVerse) {
     return;
   }
   char reference[ReferenceBufferSize];

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "packages/entry_list.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -60,14 +61,14 @@ size_t DropTrailingBlanks(std::string_view text, size_t start, size_t end) {
 // trailing blanks; the evening reading runs to the end of the piece,
 // trailing blanks included.
 bool PlanSpan(std::string_view piece, USHORT command, Span* span) {
-  const std::string_view label = command == CommandMorningReading ? "Morning:" : "Evening:";
+  const std::string_view label = command == CmdMorningReading ? "Morning:" : "Evening:";
   const size_t at = piece.find(label);
   if (at == std::string_view::npos) return false;
   const size_t blank = piece.find(' ', at);
   size_t start = blank == std::string_view::npos ? at + label.size() : blank;
   while (start < piece.size() && piece[start] == ' ') ++start;
   size_t end = piece.size();
-  if (command == CommandMorningReading) {
+  if (command == CmdMorningReading) {
     end = std::min(piece.find('/', start), piece.size());
     end = DropTrailingBlanks(piece, start, end);
   }
@@ -116,18 +117,18 @@ ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_vi
   bool found = false;
   const PackageEntry* entry = nullptr;
   switch (command) {
-    case CommandMorningReading:
-    case CommandEveningReading:
+    case CmdMorningReading:
+    case CmdEveningReading:
       if (!(entry = FindEntry(list, IsPlanEntry))) return PackageMissing;
       *text = FieldView(entry->FirstPiece.Text, TextPieceSize);
       found = PlanSpan(*text, command, span);
       break;
-    case CommandQuizReference:
+    case CmdQuizReference:
       if (!(entry = FindEntry(list, IsQuizEntry))) return PackageMissing;
       *text = FieldView(entry->Reference, ReferenceSize);
       found = QuizSpan(*text, span);
       break;
-    case CommandDailyVerse:
+    case CmdDailyVerse:
       if (!(entry = FindEntry(list, IsTranslationEntry))) return PackageMissing;
       *text = FieldView(entry->Reference, ReferenceSize);
       found = VerseSpan(*text, span);
@@ -154,12 +155,12 @@ ExtractionResult ExtractReference(USHORT command, const PackageEntry* list, char
 PCSZ ExtractionMessage(USHORT command, ExtractionResult result) {
   if (result == ReferenceUnparsable) return "Unable to parse Scripture reference.";
   switch (command) {
-    case CommandMorningReading:
-    case CommandEveningReading:
+    case CmdMorningReading:
+    case CmdEveningReading:
       return "First, you must enable the \"Through the Bible\" package.";
-    case CommandQuizReference:
+    case CmdQuizReference:
       return "First, you must enable the \"Daily Bible Quiz\" package.";
-    case CommandDailyVerse:
+    case CmdDailyVerse:
       return "In order to pull up today's verse in your concordance, Quillday needs one of the following "
              "packages enabled: KJV, NIV, NASB, NKJV, TLB, or AMP";
     default:

@@ -7,12 +7,6 @@
 
 struct PackageEntry;
 
-// The four link commands of the Concordance Links submenu.
-constexpr USHORT CommandMorningReading = 5210;
-constexpr USHORT CommandEveningReading = 5220;
-constexpr USHORT CommandQuizReference = 5230;
-constexpr USHORT CommandDailyVerse = 5240;
-
 // The reference buffer: at most 39 characters and the terminator.
 constexpr size_t ReferenceBufferSize = 40;
 
@@ -22,7 +16,8 @@ enum ExtractionResult {
   ReferenceUnparsable,  // the entry is there but holds no reference to send
 };
 
-// Finds the entry for the command in the list and copies its reference
+// Finds the entry for the link command (CmdMorningReading, CmdEveningReading,
+// CmdQuizReference, CmdDailyVerse) in the list and copies its reference
 // into reference (ReferenceBufferSize bytes, zero-filled first), cut at its
 // last "," and then at its last "-". A reference longer than 39 characters
 // is cut to 39 before that. An unknown command finds no package.

@@ -6,6 +6,7 @@
 
 #include "display/paint_day.h"
 #include "display/scroll.h"
+#include "links/concordance.h"
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/commands.h"
@@ -23,7 +24,13 @@ void ShowFrameControlsOnDoubleClick(HWND hwnd) {
   if (Settings.HideMenu != 0) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(CmdHideMenus), MPVOID);
 }
 
+// The DDE messages of the concordance link; 0xAA to 0xAE are not among them.
+bool IsConcordanceMessage(ULONG msg) {
+  return (msg >= WM_DDE_INITIATE && msg <= WM_DDE_INITIATEACK) || msg == WM_DDE_LAST;
+}
+
 MRESULT SecondStage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (IsConcordanceMessage(msg)) return ConcordanceDdeMessage(hwnd, msg, mp1, mp2);
   switch (msg) {
     case WM_SIZE:
       return SizeClient(hwnd, msg, mp1, mp2);

@@ -3,6 +3,8 @@
 
 #include "days/day_index.h"
 #include "display/scroll.h"
+#include "links/clipboard_copy.h"
+#include "links/concordance.h"
 #include "packages/entry_list.h"
 #include "pm/win.h"
 #include "resources/ids.h"
@@ -81,6 +83,15 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
       break;
     case CmdShowAnswers:
       ToggleShowAnswers();
+      break;
+    case CmdMorningReading:
+    case CmdEveningReading:
+    case CmdQuizReference:
+    case CmdDailyVerse:
+      SendConcordanceReference(ClientWindow, SHORT1FROMMP(mp1));
+      break;
+    case CmdCopyVerses:
+      CopyDayToClipboard();
       break;
     case CmdHideMenus:
       ApplyHideMenu(Settings.HideMenu == 0 ? 1 : 0);

@@ -10,6 +10,7 @@
 
 #include "links/links_fixture.h"
 #include "packages/entry_list.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(ReferenceExtraction, UnterminatedFieldsAreReadWithinTheirWidth) {
   std::memset(entry->Title + std::strlen(Kjv), 'T', TitleSize - std::strlen(Kjv));
   UseEntries({entry});
   char reference[ReferenceBufferSize];
-  EXPECT_EQ(ExtractReference(CommandDailyVerse, EntryList, reference), ReferenceFound);
+  EXPECT_EQ(ExtractReference(CmdDailyVerse, EntryList, reference), ReferenceFound);
   EXPECT_EQ(std::string(reference), std::string(39, 'A'));
 }
 
