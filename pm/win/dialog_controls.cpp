@@ -75,7 +75,8 @@ std::vector<HWND> PmGroupOf(HWND control) {
   const PmWindow* parent = window ? PmFindWindow(window->parent) : nullptr;
   if (!parent) return {};
   const std::vector<HWND>& siblings = parent->children;
-  size_t at = std::find(siblings.begin(), siblings.end(), control) - siblings.begin();
+  const size_t at = std::find(siblings.begin(), siblings.end(), control) - siblings.begin();
+  if (at == siblings.size()) return {control};
   size_t first = at;
   while (first > 0 && !(PmFindWindow(siblings[first])->style & WS_GROUP)) --first;
   size_t end = at + 1;

@@ -96,7 +96,9 @@ TEST_F(Dialog, TimersOfTheOwnerKeepTickingWhileItRuns) {
   ASSERT_NE(WinStartTimer(hab_, owner, 1, 20), 0u);
   bool modal = false;
   Run(ControlsDialog, [&](HWND hwnd) {
-    modal = PmWidgetOfWindow(hwnd)->windowModality() == Qt::ApplicationModal;
+    // Qt keeps input from every other window while the modal widget is up.
+    modal = PmWidgetOfWindow(hwnd)->windowModality() == Qt::ApplicationModal &&
+            QApplication::activeModalWidget() == PmWidgetOfWindow(hwnd);
     ClearRecorded();
     QTimer::singleShot(300, [hwnd] { WinDismissDlg(hwnd, 0); });
   }, owner);
