@@ -3,7 +3,7 @@
 // whenever the selection changes, by the user or by LM_SELECTITEM (sent
 // before LM_SELECTITEM returns); LN_ENTER on Enter and on a double click;
 // LN_SETFOCUS and LN_KILLFOCUS. Deleting items changes the selection
-// silently.
+// silently. Texts too wide are cut unless LS_HORZSCROLL gives a scroll bar.
 //
 // Sorted inserts order texts with letter case ignored and, between texts
 // that differ only in case, by their bytes, so the order is total and does
@@ -58,7 +58,7 @@ bool Matches(const std::string& item, const std::string& wanted, USHORT flags) {
 
 class ListBox : public QListWidget, public PmControlKeys {
  public:
-  explicit ListBox(QWidget* parent);
+  ListBox(QWidget* parent, ULONG style);
 
   std::vector<std::string> texts;  // code page 850, one per row
 
@@ -85,8 +85,10 @@ class ListBox : public QListWidget, public PmControlKeys {
   bool quiet_ = false;  // the selection changes by a message, not the user
 };
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+ListBox::ListBox(QWidget* parent, ULONG style) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // Texts wider than the list are cut, unless it scrolls sideways.
+  setHorizontalScrollBarPolicy(style & LS_HORZSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setUniformItemSizes(true);
   connect(this, &QListWidget::itemSelectionChanged, this, [this] {
     if (!quiet_) Notify(LN_SELECT);
@@ -217,8 +219,8 @@ void ListBox::focusOutEvent(QFocusEvent* event) {
   Notify(LN_KILLFOCUS);
 }
 
-QWidget* MakeListBox(QWidget* parentWidget, const PmCreateInfo& /*info*/) {
-  auto* list = new ListBox(parentWidget);
+QWidget* MakeListBox(QWidget* parentWidget, const PmCreateInfo& info) {
+  auto* list = new ListBox(parentWidget, info.style);
   PmRouteKeys(list);
   return list;
 }

@@ -2,6 +2,7 @@
 // for LM_SELECTITEM, exactly once and before it returns), LN_ENTER on Enter
 // and double click, searching, texts cut to the caller's buffer, deleting.
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <cstring>
 #include <string>
@@ -249,6 +250,17 @@ TEST_F(ListBox, DeletingChangesTheSelectionSilently) {
   EXPECT_EQ(Send(LM_QUERYTOPINDEX), LIT_NONE);
   PumpUntilIdle();
   EXPECT_TRUE(SameMessages(Notifications(), {}));
+}
+
+TEST_F(ListBox, WideTextsAreCutUnlessTheListScrollsSideways) {
+  const std::string wide(200, 'W');
+  Insert(LIT_END, wide.c_str());
+  const HWND scrolling = WinCreateWindow(dialog_, WC_LISTBOX, "", LS_HORZSCROLL | WS_VISIBLE, 0, 0, 60, 60, dialog_,
+                                         HWND_BOTTOM, 50, nullptr, nullptr);
+  WinSendMsg(scrolling, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(wide.c_str()));
+  PumpUntilIdle();
+  EXPECT_FALSE(Widget()->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(static_cast<QListWidget*>(DialogTest::Widget(50))->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(ListBox, TopIndexScrolls) {
