@@ -178,25 +178,6 @@ QDBusMessage HandlePost(const QDBusMessage& message) {
   return message.createReply();
 }
 
-QDBusMessage Answer(const QDBusMessage& message) {
-  if (message.interface() != QLatin1String(Interface)) {
-    return Refusal(message, QDBusError::UnknownInterface, "unknown interface");
-  }
-  if (message.member() == QLatin1String("Initiate")) {
-    if (message.signature() != QLatin1String(InitiateSignature)) {
-      return Refusal(message, QDBusError::InvalidSignature, "Initiate takes (s app, s topic, s client_bus, u client_hwnd)");
-    }
-    return HandleInitiate(message);
-  }
-  if (message.member() == QLatin1String("Post")) {
-    if (message.signature() != QLatin1String(PostSignature)) {
-      return Refusal(message, QDBusError::InvalidSignature, "Post takes (u, s, u, u, b, q, q, s, ay)");
-    }
-    return HandlePost(message);
-  }
-  return Refusal(message, QDBusError::UnknownMethod, "unknown method");
-}
-
 const char* const IntrospectionXml =
     "  <interface name=\"org.quillday.Dde1\">\n"
     "    <method name=\"Initiate\">\n"
@@ -219,6 +200,40 @@ const char* const IntrospectionXml =
     "      <arg name=\"data\" type=\"ay\" direction=\"in\"/>\n"
     "    </method>\n"
     "  </interface>\n";
+
+// The whole introspection document of /org/quillday/Dde.
+QString IntrospectionDocument() {
+  return QStringLiteral(
+             "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+             " \"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n"
+             "  <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
+             "    <method name=\"Introspect\"><arg name=\"xml\" type=\"s\" direction=\"out\"/></method>\n"
+             "  </interface>\n") +
+         QLatin1String(IntrospectionXml) + QStringLiteral("</node>\n");
+}
+
+QDBusMessage Answer(const QDBusMessage& message) {
+  if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable") &&
+      message.member() == QLatin1String("Introspect")) {
+    return message.createReply(IntrospectionDocument());
+  }
+  if (message.interface() != QLatin1String(Interface)) {
+    return Refusal(message, QDBusError::UnknownInterface, "unknown interface");
+  }
+  if (message.member() == QLatin1String("Initiate")) {
+    if (message.signature() != QLatin1String(InitiateSignature)) {
+      return Refusal(message, QDBusError::InvalidSignature, "Initiate takes (s app, s topic, s client_bus, u client_hwnd)");
+    }
+    return HandleInitiate(message);
+  }
+  if (message.member() == QLatin1String("Post")) {
+    if (message.signature() != QLatin1String(PostSignature)) {
+      return Refusal(message, QDBusError::InvalidSignature, "Post takes (u, s, u, u, b, q, q, s, ay)");
+    }
+    return HandlePost(message);
+  }
+  return Refusal(message, QDBusError::UnknownMethod, "unknown method");
+}
 
 // The exported object: every call to /org/quillday/Dde comes here, on the
 // one thread, from the event loop that is running (WinGetMsg, a modal loop).
