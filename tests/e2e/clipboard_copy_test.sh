@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Copy verses in the real program under an X server: Ctrl+C puts the shown
+# day on the desktop clipboard, and another program (xclip) reads exactly
+# that text, in UTF-8, while Quillday runs.
+set -uo pipefail
+source "$(dirname "$0")/lib/common.sh" "$1" "$2"
+
+cd "$work"
+# With its help library the program starts without a help warning.
+cp "$source_dir/samples/QUILLDAY.HLP" .
+python3 - <<'PY'
+import fixtures as f
+f.write_package("VERSE.QDP", ["T\u00e4glicher Vers, King James Version"], "-",
+                lambda k: "Verse of day %d. -John 3:%d" % (k, k))
+f.write_package("QUIZ.QDP", ["Daily Bible Quiz"], "\\", lambda k: "Question %d ____ \\word (Gen 1:%d)" % (k, k))
+open("QUILLDAY.INI", "wb").write(f.profile_bytes([("Quillday", [
+    ("QuoteMethod", f.long(3)), ("x", f.long(10)), ("y", f.long(20)), ("cx", f.long(500)), ("cy", f.long(400))])]))
+PY
+
+cat >"$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -uo pipefail
+source "$COMMON" "$BUILD" "$SOURCE"
+cd "$WORK"
+USER_INI="$WORK/OS2.INI" faketime -m --exclude-monotonic '2026-03-01 10:00:00' "$quillday" &
+app_pid=$!
+wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
+win=$(window_named '^Quillday$')
+focus_and_key "$win" ctrl+c
+# Slot 59 of both packages, in the order of the directory search: the
+# quiz's hidden answer is copied too; the verse's text ends in a blank
+# and its reference keeps the dash the marker rules give it.
+printf 'Daily Bible Quiz\nQuestion 59 ____  word (Gen 1:59)\n\nT\xc3\xa4glicher Vers, King James Version\nVerse of day 59.  - John 3:59\n\n' > expected
+wait_until 10 bash -c 'xclip -o -selection clipboard > clip.txt && cmp -s clip.txt expected' ||
+  fail "clipboard text: $(od -c clip.txt | head -20)"
+kill -0 "$app_pid" || fail "Quillday ended"
+focus_and_key "$win" F3
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+DRIVE
+chmod +x "$work/drive.sh"
+
+COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
+  xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" || exit 1
+echo "PASS"

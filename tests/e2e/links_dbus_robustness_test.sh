@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Malformed DDE calls on a private session bus: 10,000 calls of wrong types,
+# oversized and huge strings, unknown methods, stale handles and borrowed
+# names, sent twice to Tomus and to Quillday while they run. Each must stay
+# up, answer every call it is asked to answer with the right D-Bus error,
+# still answer a well-formed Initiate, and keep its memory bounded: the
+# resident size may grow by at most 16 MiB over the first 10,000 calls
+# and by at most 4 MiB over the next 10,000.
+# usage: links_dbus_robustness_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
+  exec dbus-run-session -- env LINKS_PRIVATE_BUS=1 "$0" "$@"
+fi
+export QT_QPA_PLATFORM=offscreen
+python=/usr/bin/python3  # the system Python has python3-dbus
+flood=$source/tests/e2e/lib/links_flood.py
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# check NAME: floods the process $pid twice and checks it.
+check() {
+  local name=$1
+  for _ in $(seq 100); do
+    busctl --user list 2>/dev/null | grep -q "^org.quillday.Dde.P$pid " && break
+    sleep 0.1
+  done
+  local start first second
+  start=$(rss_kib "$pid")
+  "$python" "$flood" "$pid" 10000 > "$work/$name.flood1" || fail "$name: wrong answers: $(cat "$work/$name.flood1")"
+  first=$(rss_kib "$pid")
+  "$python" "$flood" "$pid" 10000 > "$work/$name.flood2" || fail "$name: wrong answers: $(cat "$work/$name.flood2")"
+  second=$(rss_kib "$pid")
+  kill -0 "$pid" 2>/dev/null || fail "$name died"
+  echo "$name: resident $start KiB at start, $first KiB after 10,000 calls, $second KiB after 20,000"
+  head -1 "$work/$name.flood2"
+  [ $((first - start)) -le 16384 ] || fail "$name grew by $((first - start)) KiB over 10,000 calls"
+  [ $((second - first)) -le 4096 ] || fail "$name grew by $((second - first)) KiB over the next 10,000"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+"$build/tools/tomus/tomus" > "$work/tomus.out" 2>&1 &
+pid=$!
+check Tomus
+cat "$work/Tomus.flood1" | tail -n +2
+
+# Quillday in a folder of its own, with one package.
+mkdir "$work/day" && cd "$work/day"
+PYTHONPATH="$source/tests/e2e/lib" "$python" - <<'PY'
+import fixtures as f
+f.write_package("VERSE.QDP", ["Daily Verse, King James Version"], "-", lambda k: "Verse %d -John 3:16" % k)
+PY
+USER_INI="$work/day/OS2.INI" "$build/src/quillday" > "$work/quillday.out" 2>&1 &
+pid=$!
+check Quillday
+
+[ "$failures" -eq 0 ] && echo "links_dbus_robustness: all passed"
+exit "$failures"

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The concordance link between processes, on a private session bus: one link
+# command (links_driver, the program's src/links) against no peer, a
+# recording Python peer, the example peer of docs/dde-dbus.md, a peer with
+# the wrong names, Tomus, and Tomus and a peer together.
+# usage: links_dbus_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
+  exec dbus-run-session -- env LINKS_PRIVATE_BUS=1 "$0" "$@"
+fi
+export QT_QPA_PLATFORM=offscreen
+driver=$build/tests/links_driver
+tomus=$build/tools/tomus/tomus
+python=/usr/bin/python3  # the system Python has python3-dbus
+work=$(mktemp -d)
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# start NAME COMMAND...: runs a peer in the background with its output in
+# $work/NAME.out and waits until it says it is ready.
+start() {
+  local name=$1; shift
+  "$@" > "$work/$name.out" 2>"$work/$name.err" &
+  started+=($!)
+  for _ in $(seq 100); do
+    grep -q "ready" "$work/$name.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "FAIL: $name did not start"; cat "$work/$name.err"; exit 1
+}
+
+stop_peers() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  started=()
+}
+
+# same NAME EXPECTED_FILE ACTUAL_FILE
+same() {
+  if ! diff -u "$2" "$3"; then fail "$1"; fi
+}
+
+morning() { "$driver" 5210 "Through the Bible" "Morning: Genesis 1-2 / Evening: Matthew 1" ""; }
+verse() { "$driver" 5240 "King James Version" "For we know" "$1"; }
+
+# 1. Nobody answers: the DDE Error box, nothing else.
+morning > "$work/none.txt"
+cat > "$work/expected" <<'EOF'
+box DDE Error: Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.
+done
+EOF
+same "no peer" "$work/expected" "$work/none.txt"
+
+# 2. A recording peer that answers like a server: the execute request
+#    arrives with cbData 20, offabData 19 and item "Verses", then the
+#    terminate; its acknowledgement and terminate reach the client.
+start recorder "$python" "$source/tests/e2e/lib/links_peer.py" --record "$work/recorded.txt" --ack
+morning > "$work/driver.txt"
+execute=$(printf '[GoTo("Genesis 1")]\0' | od -An -tx1 | tr -d ' \n')
+cat > "$work/expected" <<EOF
+Initiate app=TOMUS topic=Verses client_bus=caller client_hwnd=nonzero
+Post to=server from=caller msg=0xa7 has_struct=1 status=0x0000 format=1 item=Verses cbData=20 offabData=19 data=$execute
+Post to=server from=caller msg=0xa8 has_struct=0 status=0x0000 format=0 item= data=
+EOF
+same "recording peer: what arrived" "$work/expected" "$work/recorded.txt"
+cat > "$work/expected" <<'EOF'
+received 0xA9
+received 0xA2 fsStatus=0x0001
+received 0xA8
+done
+EOF
+same "recording peer: what came back" "$work/expected" "$work/driver.txt"
+stop_peers
+
+# 3. The ten-line peer of docs/dde-dbus.md, taken from the document itself.
+sed -n '/^```python$/,/^```$/p' "$source/docs/dde-dbus.md" | sed '1d;$d' > "$work/example.py"
+[ "$(wc -l < "$work/example.py")" -eq 10 ] || fail "the example peer is not ten lines"
+"$python" -u "$work/example.py" > "$work/example.out" 2>"$work/example.err" &
+started+=($!)
+for _ in $(seq 100); do
+  busctl --user list 2>/dev/null | grep -q "org.quillday.Dde.P${started[0]} " && break
+  sleep 0.1
+done
+verse "- Romans 8:28-30" > "$work/driver.txt"
+sleep 0.3
+cat > "$work/expected" <<'EOF'
+0xa7 Verses b'[GoTo("Romans 8:28")]\x00'
+0xa8  b''
+EOF
+same "example peer of the documentation" "$work/expected" "$work/example.out"
+stop_peers
+
+# 4. A peer answering "Tomus" instead of "TOMUS" opens nothing: the DDE
+#    Error box, and no request reaches it.
+start wrongnames "$python" "$source/tests/e2e/lib/links_peer.py" --record "$work/wrong.txt" --app Tomus
+morning > "$work/driver.txt"
+grep -qxF "box DDE Error: Unable to link with server. Please make sure that Tomus (1.2 or higher) is running." \
+  "$work/driver.txt" || fail "wrong names: no DDE Error box"
+if grep -q "^Post" "$work/wrong.txt"; then fail "wrong names: a request was posted"; fi
+stop_peers
+
+# 5. Tomus: it shows the passage and acknowledges; an unknown book is
+#    refused with DDE_NOTPROCESSED.
+start tomus "$tomus"
+morning > "$work/driver.txt"
+verse "- Hezekiah 3:1" > "$work/unknown.txt"
+sleep 0.3
+grep -qxF 'tomus: WM_DDE_EXECUTE cbData=20 offszItemName=12 offabData=19 fsStatus=0x0000 usFormat=1 item="Verses" data="[GoTo("Genesis 1")]"' \
+  "$work/tomus.out" || fail "Tomus did not log the execute request"
+grep -qxF "tomus: showing Genesis 1" "$work/tomus.out" || fail "Tomus did not show Genesis 1"
+grep -qxF 'tomus: cannot show "Hezekiah 3:1": there is no book called "Hezekiah"' "$work/tomus.out" ||
+  fail "Tomus did not refuse Hezekiah"
+cat > "$work/expected" <<'EOF'
+received 0xA9
+received 0xA2 fsStatus=0x0001
+received 0xA8
+done
+EOF
+same "Tomus: answers to the morning reading" "$work/expected" "$work/driver.txt"
+grep -qxF "received 0xA2 fsStatus=0x0020" "$work/unknown.txt" || fail "Tomus: no DDE_NOTPROCESSED for Hezekiah"
+
+# 6. Only a partner may post: a process that never spoke with Tomus is
+#    refused when it posts to Tomus's server window; the process that
+#    initiated the conversation is heard.
+"$python" - "${started[0]}" > "$work/partners.txt" 2>&1 <<'PY' || fail "partners: $(cat "$work/partners.txt")"
+import os, subprocess, sys
+import dbus
+tomus = "org.quillday.Dde.P" + sys.argv[1]
+INTRUDER = r"""
+import os, sys, dbus
+bus = dbus.SessionBus(); me = "org.quillday.Dde.P%d" % os.getpid(); bus.request_name(me)
+post = bus.get_object(sys.argv[1], "/org/quillday/Dde").get_dbus_method("Post", "org.quillday.Dde1")
+try:
+    post(dbus.UInt32(int(sys.argv[2])), me, dbus.UInt32(1), dbus.UInt32(0xA7), True, dbus.UInt16(0),
+         dbus.UInt16(1), "Verses", dbus.ByteArray(b'[GoTo("Exodus 1")]\0'))
+    print("accepted")
+except dbus.DBusException as error:
+    print(error.get_dbus_name())
+"""
+bus = dbus.SessionBus()
+me = "org.quillday.Dde.P%d" % os.getpid()
+bus.request_name(me)
+dde = bus.get_object(tomus, "/org/quillday/Dde")
+acks = dde.Initiate("TOMUS", "Verses", me, dbus.UInt32(5), dbus_interface="org.quillday.Dde1")
+server = int(acks[0][0])
+intruder = subprocess.run([sys.executable, "-c", INTRUDER, tomus, str(server)], capture_output=True, text=True)
+print("intruder:", intruder.stdout.strip())
+dde.Post(dbus.UInt32(server), me, dbus.UInt32(5), dbus.UInt32(0xA7), True, dbus.UInt16(0), dbus.UInt16(1), "Verses",
+         dbus.ByteArray(b'[GoTo("Leviticus 1")]\0'), dbus_interface="org.quillday.Dde1")
+print("partner: accepted")
+PY
+cat > "$work/expected" <<'EOF'
+intruder: org.freedesktop.DBus.Error.AccessDenied
+partner: accepted
+EOF
+same "only partners may post" "$work/expected" "$work/partners.txt"
+sleep 0.3
+if grep -q "Exodus 1" "$work/tomus.out"; then fail "Tomus carried out the intruder's request"; fi
+grep -qxF "tomus: showing Leviticus 1" "$work/tomus.out" || fail "Tomus did not carry out its partner's request"
+
+# 7. Tomus and a peer both answer: the first to acknowledge gets the
+#    request, the other only a terminate.
+start recorder "$python" "$source/tests/e2e/lib/links_peer.py" --record "$work/both.txt" --ack
+tomus_before=$(grep -c "WM_DDE_EXECUTE" "$work/tomus.out")
+morning > "$work/driver.txt"
+sleep 0.3
+tomus_executes=$(( $(grep -c "WM_DDE_EXECUTE" "$work/tomus.out") - tomus_before ))
+peer_executes=$(grep -c "msg=0xa7" "$work/both.txt" || true)
+peer_terminates=$(grep -c "msg=0xa8" "$work/both.txt" || true)
+[ $((tomus_executes + peer_executes)) -eq 1 ] ||
+  fail "both answered: $tomus_executes requests to Tomus, $peer_executes to the peer"
+[ "$peer_terminates" -eq 1 ] || fail "both answered: the peer got $peer_terminates terminates"
+stop_peers
+
+[ "$failures" -eq 0 ] && echo "links_dbus: all passed"
+exit "$failures"

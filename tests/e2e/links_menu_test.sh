@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The Concordance Links items of the real program under an X server, on a
+# private session bus: without a concordance program the "DDE Error" box
+# appears; with Tomus running, Tomus shows the morning and the evening
+# reading of the plan and no box appears; without a translation package the
+# Daily verse item says which packages it needs.
+set -uo pipefail
+source "$(dirname "$0")/lib/common.sh" "$1" "$2"
+
+cd "$work"
+cp "$source_dir/samples/QUILLDAY.HLP" .
+python3 - <<'PY'
+import fixtures as f
+f.write_package("PLAN.QDP", ["Through the Bible in a Year"], "",
+                lambda k: "Morning: Genesis 1-2 / Evening: Matthew 1")
+open("QUILLDAY.INI", "wb").write(f.profile_bytes([("Quillday", [
+    ("QuoteMethod", f.long(3)), ("x", f.long(10)), ("y", f.long(300)), ("cx", f.long(500)), ("cy", f.long(400))])]))
+PY
+
+cat >"$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -uo pipefail
+source "$COMMON" "$BUILD" "$SOURCE"
+cd "$WORK"
+tomus_pid=
+trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
+
+# choose LETTER: Options, Concordance Links, then the item with that mnemonic.
+choose() { focus_and_key "$win" alt+o l "$1"; }
+# answer_box CAPTION: the box appears; Enter closes it.
+answer_box() {
+  wait_until 10 has_window "^$1\$" || fail "no \"$1\" box"
+  focus_and_key "$(window_named "^$1\$")" Return
+  wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$1\$' | grep -q ." || fail "\"$1\" stayed open"
+}
+
+USER_INI="$WORK/OS2.INI" "$quillday" &
+app_pid=$!
+wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
+win=$(window_named '^Quillday$')
+
+choose m
+answer_box "DDE Error"
+
+"$TOMUS" > tomus.out 2>&1 &
+tomus_pid=$!
+wait_until 20 file_has tomus.out "tomus: ready" || fail "Tomus did not start"
+choose m
+wait_until 10 file_has tomus.out "tomus: showing Genesis 1" || fail "Tomus did not show the morning reading"
+choose e
+wait_until 10 file_has tomus.out "tomus: showing Matthew 1" || fail "Tomus did not show the evening reading"
+sleep 0.5
+has_window '^DDE Error$' && fail "a DDE Error box appeared while Tomus ran"
+import -window root "$WORK/tomus.png" || fail "no screenshot"
+
+choose d
+answer_box "Unable to Comply"
+grep -c "WM_DDE_EXECUTE" tomus.out | grep -qx 2 || fail "Daily verse sent a request"
+
+focus_and_key "$win" F3
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+DRIVE
+chmod +x "$work/drive.sh"
+
+COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
+  TOMUS="$build_dir/tools/tomus/tomus" \
+  xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$work/drive.sh" || exit 1
+echo "PASS"
