@@ -13,17 +13,8 @@
 
 namespace {
 
-constexpr size_t ProfileKeySize = 256;  // a profile key holds at most 255 characters
-constexpr const char* FontNameSuffix = "_fontname";
-constexpr const char* FontSizeSuffix = "_fontsize";
 constexpr const char* NoPackagesText = "No package files were found in the current directory.";
 constexpr const char* NoPackagesCaption = "Uh oh...";
-
-// Forms file name + suffix; false when the key would exceed 255 characters.
-bool FormFontKey(char* key, const char* fileName, const char* suffix) {
-  int length = snprintf(key, ProfileKeySize, "%s%s", fileName, suffix);
-  return length >= 0 && static_cast<size_t>(length) < ProfileKeySize;
-}
 
 // The package's face and size from QUILLDAY.INI, defaults DefaultFace and
 // 18. The keys are formed from the whole file name as found; a name too long
@@ -96,6 +87,11 @@ FILE* OpenDayTextFile() {
 }
 
 }  // namespace
+
+bool FormFontKey(char* key, const char* fileName, const char* suffix) {
+  int length = snprintf(key, ProfileKeySize, "%s%s", fileName, suffix);
+  return length >= 0 && static_cast<size_t>(length) < ProfileKeySize;
+}
 
 bool StartPackageSearch(PackageSearch* search) {
   search->Dir = HDIR_CREATE;

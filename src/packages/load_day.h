@@ -26,3 +26,12 @@ bool StartPackageSearch(PackageSearch* search);
 // package's lines are written to it as "\n"-ended lines. Reads DayIndex and
 // the QuoteMethod and PlanOffset settings, which the caller sets first.
 void ReadFoundPackages(PackageSearch* search, FILE* textFile);
+
+// The profile keys of a package's font: the file name as found followed by
+// "_fontname" or "_fontsize". FormFontKey fills key (ProfileKeySize bytes)
+// and is false when the key would exceed 255 characters; such a package
+// always gets the default font.
+constexpr size_t ProfileKeySize = 256;
+constexpr const char* FontNameSuffix = "_fontname";
+constexpr const char* FontSizeSuffix = "_fontsize";
+bool FormFontKey(char* key, const char* fileName, const char* suffix);

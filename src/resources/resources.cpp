@@ -4,7 +4,7 @@
 const PMRESOURCES QuilldayResources = {
     &MainMenu, 1,                         // menus
     &MainAccelTable, 1,                   // accelerator tables
-    nullptr, 0,                           // dialog templates
+    ProgramDialogs, ProgramDialogCount,   // dialog templates
     ProgramStrings, ProgramStringCount,   // strings
-    nullptr, 0,                           // bitmaps
+    ProgramBitmaps, ProgramBitmapCount,   // bitmaps and the icon
 };

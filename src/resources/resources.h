@@ -8,6 +8,11 @@ extern const PMMENU MainMenu;
 extern const PMACCELTABLE MainAccelTable;
 extern const PMSTRING* const ProgramStrings;
 extern const size_t ProgramStringCount;
+extern const PMDLGTEMPLATE* const ProgramDialogs;
+extern const size_t ProgramDialogCount;
+// Generated at build time from the pictures in resources/bitmaps.
+extern const PMBITMAP* const ProgramBitmaps;
+extern const size_t ProgramBitmapCount;
 
 // The whole table, bound to the layer at start-up.
 extern const PMRESOURCES QuilldayResources;

@@ -2,6 +2,7 @@
 #include "shell/commands.h"
 
 #include "days/day_index.h"
+#include "dialogs/dialog_commands.h"
 #include "display/scroll.h"
 #include "links/clipboard_copy.h"
 #include "links/concordance.h"
@@ -9,6 +10,7 @@
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
+#include "shell/help.h"
 #include "shell/settings.h"
 
 namespace {
@@ -57,6 +59,11 @@ void InitSettingsMenu(HWND menu) {
   SetItemEnabled(menu, CmdStartDate, Settings.QuoteMethod == QuoteMethodDate);
 }
 
+void InitHelpMenu(HWND menu) {
+  SetItemEnabled(menu, CmdUsingHelp, HelpAvailable != 0);
+  SetItemEnabled(menu, CmdHelpIndex, HelpAvailable != 0);
+}
+
 // Sets (on) or clears one MIA_* attribute of an item, searching submenus too.
 void SetItemAttribute(HWND menu, USHORT itemId, USHORT mask, BOOL on) {
   WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(itemId, TRUE), MPFROM2SHORT(mask, on ? mask : 0));
@@ -96,6 +103,33 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdHideMenus:
       ApplyHideMenu(Settings.HideMenu == 0 ? 1 : 0);
       break;
+    case CmdPackages:
+      OpenPackageSettings();
+      break;
+    case CmdProgram:
+      OpenProgramSettings();
+      break;
+    case CmdStartDate:
+      OpenStartDate();
+      break;
+    case CmdReferences:
+      OpenReferences();
+      break;
+    case CmdPackageInfo:
+      OpenPackageInfo();
+      break;
+    case CmdCalendar:
+      OpenCalendar();
+      break;
+    case CmdProductInfo:
+      OpenProductInfo();
+      break;
+    case CmdUsingHelp:
+      ShowUsingHelp();
+      break;
+    case CmdHelpIndex:
+      ShowHelpIndex();
+      break;
     default:
       break;
   }
@@ -108,6 +142,9 @@ void HandleInitMenu(USHORT submenuId, HWND submenu) {
       break;
     case MenuSettings:
       InitSettingsMenu(submenu);
+      break;
+    case MenuHelp:
+      InitHelpMenu(submenu);
       break;
     default:
       break;

@@ -14,6 +14,7 @@
 #include "shell/commands.h"
 #include "shell/custom_controls.h"
 #include "shell/globals.h"
+#include "shell/help.h"
 #include "shell/settings.h"
 
 namespace {
@@ -65,6 +66,7 @@ void RunMessageLoop() {
 
 void ShutDown() {
   WinStopTimer(hab, ClientWindow, TimerId);
+  DestroyHelp();
   WinDestroyWindow(MainFrame);
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
@@ -101,6 +103,7 @@ int QuilldayMain() {
 
   LoadSettings();
   ShowMainWindow();
+  InitHelp();
   StartTimer();
   RunMessageLoop();
   ShutDown();

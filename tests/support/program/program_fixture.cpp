@@ -6,6 +6,7 @@
 #include "days/day_index.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
+#include "pm/dos.h"
 #include "pm/prf.h"
 #include "pm/resource.h"
 #include "pm/seam.h"
@@ -32,6 +33,20 @@ void ResetProgramState() {
   DateLabel[0] = '\0';
   ScrollState = SCROLLSTATE{};
 }
+
+namespace {
+
+// Start-up keeps "BPMCC" loaded to the end of the run. Each test starts a new
+// window system, in which the library has to register its classes again, so
+// the test lets it go completely.
+void ReleaseCustomControls() {
+  HMODULE bpmcc = 0;
+  if (DosLoadModule(nullptr, 0, CustomControlModule, &bpmcc) != NO_ERROR) return;
+  while (DosFreeModule(bpmcc) == NO_ERROR) {
+  }
+}
+
+}  // namespace
 
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
   struct tm date = {};
@@ -81,6 +96,7 @@ void ProgramTest::TearDown() {
   const HAB anchor = hab;
   ResetProgramState();
   WinDestroyMsgQueue(queue);
+  ReleaseCustomControls();
   WinTerminate(anchor);
   PmSeamSetClock(nullptr);
 }

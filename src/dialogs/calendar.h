@@ -1,0 +1,37 @@
+// The Calendar dialog (template 4103): one month as a grid of day numbers,
+// stepped a month at a time by two buttons and the Left and Right keys.
+#pragma once
+
+#include "pm/os2def.h"
+
+// Controls of dialog 4103. The day cells are 201 to 242, six rows of seven,
+// Sunday first: row r (0 at the top), column c is 201 + 7r + c.
+enum CalendarItem : USHORT {
+  CalFirstCell = 201,
+  CalLastCell = 242,
+  CalGridFrame = 243,
+  CalSundayHeading = 144,
+  CalSaturdayHeading = 145,
+  CalMondayHeading = 146,
+  CalTuesdayHeading = 147,
+  CalWednesdayHeading = 148,
+  CalThursdayHeading = 149,
+  CalFridayHeading = 150,
+  CalHeadingFrame = 151,
+  CalPreviousMonth = 37,
+  CalTitle = 250,
+  CalNextMonth = 38,
+};
+
+// The month and year shown (the full year, for example 1997).
+extern int ShownMonth;
+extern int ShownYear;
+
+MRESULT CalendarDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Shows the shown month of the shown year: the title and the grid.
+void FillCalendar(HWND dialog);
+
+// The weekday of a date, 0 = Sunday to 6 = Saturday, by the Gregorian
+// calendar, in signed 16-bit arithmetic.
+SHORT WeekdayOf(SHORT day, SHORT month, SHORT year);

@@ -1,0 +1,17 @@
+// The commands that open the dialogs, each followed by the main window's
+// reaction to what the dialog changed. Every dialog is modal, owned by
+// ClientWindow, from the program's own templates; its result is not used.
+#pragma once
+
+// Package Settings; then, when it asked for a reload, New under the Date
+// method and a relayout without reload otherwise.
+void OpenPackageSettings();
+// Program Settings; then New when the quote method changed, else a relayout
+// when BlankLines changed, else a repaint when JustifyText changed.
+void OpenProgramSettings();
+// Start Date; then New when the start day changed.
+void OpenStartDate();
+void OpenReferences();
+void OpenPackageInfo();
+void OpenCalendar();
+void OpenProductInfo();

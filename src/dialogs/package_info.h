@@ -1,0 +1,15 @@
+// The "About Packages" dialog (template 4107): every package file of the
+// current directory, enabled and disabled, with the description of the one
+// chosen.
+#pragma once
+
+#include "pm/os2def.h"
+
+// Controls of dialog 4107.
+enum PackageInfoItem : USHORT {
+  InfoList = 109,
+  InfoRule = 101,
+  InfoDescription = 102,
+};
+
+MRESULT PackageInfoDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -1,0 +1,20 @@
+// The References viewer (template 4099): lists the reference modules
+// (NAME.DLL) of the current directory and shows the chosen one's title and
+// picture.
+#pragma once
+
+#include "pm/os2def.h"
+
+// Controls of dialog 4099.
+enum ReferencesItem : USHORT {
+  RefList = 109,
+  RefViewButton = 13,
+  RefPicture = 102,
+  RefPictureFrame = 101,
+};
+
+MRESULT ReferencesDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The module name of a listed file: its name up to the first '.' ("MAPS"
+// for MAPS.DLL, "A" for A.B.DLL), cut to fit name (ItemTextSize bytes).
+void ReferenceNameOf(const char* fileName, char* name);
