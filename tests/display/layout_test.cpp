@@ -207,6 +207,56 @@ TEST_F(Layout, TextHeightStopsAtTheLargest16BitValue) {
   EXPECT_EQ(layout.yTop, 100 - 24) << "the layout itself goes on down";
 }
 
+// The words of a text, split at blanks, in order.
+std::vector<std::string> WordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + ' ') {
+    if (c != ' ') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+TEST_F(Layout, AnyTextAndWidthLoseNoWordAndEnd) {
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  Settings.JustifyText = 1;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const unsigned length = next(400);
+    for (unsigned i = 0; i < length; ++i) {
+      // Blanks often, in runs; any other byte but NUL, high ones included.
+      text += next(4) == 0 ? ' ' : char(1 + next(255));
+    }
+    const LONG right = LONG(next(300)) - 20;
+    SCOPED_TRACE("round " + std::to_string(round) + ", width " + std::to_string(right));
+    PmSeamClearRecordedCalls(hps);
+    ScrollState.TextHeight = 0;
+    RECTL layout = Rect(right, 32767);
+    ScrollState.VisibleHeight = 32767;
+    LayoutParagraph(hps, text.c_str(), &layout, USHORT(round % 3), 1);
+    std::string drawn;
+    for (const DrawnLine& line : DrawnLines(hps)) drawn += line.text + ' ';
+    EXPECT_EQ(WordsOf(drawn), WordsOf(text));
+    EXPECT_EQ(ScrollState.TextHeight, LONG(DrawnLines(hps).size()) * FixedAscent);
+  }
+}
+
+TEST_F(Layout, WithoutAPresentationSpaceNothingIsCountedAndTheLayoutEnds) {
+  RECTL layout = Rect(100);
+  LayoutParagraph(NULLHANDLE, "In the beginning God created the heaven", &layout, AlignJustified, 1);
+  EXPECT_EQ(layout.yTop, 100);
+  EXPECT_EQ(ScrollState.TextHeight, 0);
+}
+
 TEST_F(Layout, PiecesAreJoinedWithoutSeparators) {
   struct Row {
     const char* name;
