@@ -116,6 +116,7 @@ const char* LayOutLine(HPS hps, const char* scan, RECTL* layout, USHORT alignmen
   return line.scan;
 }
 
+// The length of the pieces joined, at most MaxJoinedLength.
 size_t JoinedLength(const TextPiece* piece) {
   size_t length = 0;
   for (; piece && length < MaxJoinedLength; piece = piece->Next) length += strnlen(piece->Text, TextPieceSize);

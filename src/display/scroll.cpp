@@ -2,8 +2,8 @@
 // that one position stands for fewer than 20 pixels of the text that does
 // not fit; the pixel offset for position P is that hidden height times
 // P / R. When the whole text fits, nothing scrolls: the offset stays 0 and a
-// page is no step at all, so no division by the hidden height or by R ever
-// happens without a positive divisor.
+// page is no step at all, so the hidden height and R are divided by only
+// when they are positive.
 #include "display/scroll.h"
 
 #include <algorithm>
