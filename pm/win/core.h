@@ -3,7 +3,9 @@
 // Internal to pm/win; the controls and services of the layer build on it.
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -60,6 +62,11 @@ struct PmWindow {
   PmTextApplier applyText = nullptr;
   // Position and size in the parent, for windows without a widget.
   LONG x = 0, y = 0, cx = 0, cy = 0;
+  // A top-level window's rectangle on the screen, the desktop's decorations
+  // included (Qt coordinates), and the decorations' margins its widget was
+  // placed with.
+  QRect frameRect;
+  QMargins placedMargins;
   // The size last announced by WM_SIZE.
   LONG sizedCx = 0, sizedCy = 0;
   bool destroying = false;  // WM_DESTROY has gone out; the window is going
@@ -103,6 +110,9 @@ void PmSetWindowGeometry(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy);
 // Places a child window at (x, y, cx, cy) in its parent's coordinates and
 // announces a size change.
 void PmPlaceWindow(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy);
+// Places a top-level widget's own area inside its stored frame rectangle,
+// with the decorations' margins as they now are.
+void PmApplyFrameRect(HWND hwnd);
 // Where the window's lower-left corner lies on the desktop.
 POINTL PmDesktopOrigin(HWND hwnd);
 // Point conversions between a widget's top-left coordinates and the

@@ -35,9 +35,9 @@ class FrameWidget : public QWidget {
 
   bool frameless = false;  // the desktop's decorations are hidden
 
-  // Switches the decorations, keeping the window where it is on the
-  // screen, its size, visibility, activation and focus. (Changing Qt's
-  // window flags hides a window and may move it.)
+  // Switches the decorations, keeping the window's rectangle on the screen,
+  // its visibility, activation and focus. (Changing Qt's window flags hides
+  // a window and may move it.)
   void SetFrameless(bool on);
 
  protected:
@@ -57,14 +57,14 @@ void FrameWidget::SetFrameless(bool on) {
   setMouseTracking(on);
   update();
   if (!isWindow()) return;
-  const QRect geometry = this->geometry();
   const bool shown = isVisible();
   const bool active = isActiveWindow();
   QWidget* focus = focusWidget();
   setWindowFlag(Qt::FramelessWindowHint, on);
-  setGeometry(geometry);
+  PmApplyFrameRect(PmWindowOfWidget(this));
   if (!shown) return;
   show();
+  PmApplyFrameRect(PmWindowOfWidget(this));
   if (!active) return;
   activateWindow();
   if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);

@@ -1,17 +1,68 @@
 // Where windows are: position, size, z-order, visibility, focus, and
 // repainting. Coordinates are the platform's: origin at the lower-left
 // corner, y up; on the desktop y counts from the bottom of the primary
-// screen. A top-level window's position and size are those of its widget's
-// own area; the desktop's decorations (title bar, borders) lie outside it.
+// screen.
+//
+// A top-level window's rectangle includes the desktop's decorations (title
+// bar, borders), as a frame's does on the platform: a window placed at the
+// screen's size fills the screen. The widget's own area is that rectangle
+// less the decorations' margins. Those margins are known only once the
+// desktop has decorated the window, and change when the decorations come or
+// go, so the rectangle is kept and the widget placed in it again whenever
+// the margins turn out different; a move or resize with unchanged margins
+// (the user's) becomes the new rectangle. Children count their positions
+// from the lower-left corner of their parent's own area.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "win/core.h"
 #include "win/internal.h"
 
 namespace {
+
+// A window of the desktop shown by a widget of its own (an object window's
+// widget is detached, not top-level).
+bool IsTopLevel(const PmWindow* window) { return window->widget && window->parent == HWND_DESKTOP; }
+
+// The margins of the desktop's decorations around a top-level widget.
+QMargins DecorationMargins(const QWidget* widget) {
+  if (!widget->windowHandle() || (widget->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
+  return widget->windowHandle()->frameMargins();
+}
+
+// Keeps the frame rectangles of top-level windows in step with what the
+// desktop does to their widgets.
+class FrameRectTracker : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Move && type != QEvent::Resize) return false;
+    QWidget* widget = static_cast<QWidget*>(watched);
+    PmWindow* window = PmFindWindow(PmWindowOfWidget(widget));
+    if (!window || !IsTopLevel(window)) return false;
+    const QMargins margins = DecorationMargins(widget);
+    if (margins != window->placedMargins) {
+      PmApplyFrameRect(window->hwnd);
+    } else if (widget->isVisible()) {
+      window->frameRect = widget->geometry().marginsAdded(margins);
+    }
+    return false;
+  }
+};
+
+// One tracker per application, which owns it.
+void TrackFrameRect(QWidget* widget) {
+  static QPointer<FrameRectTracker> tracker;
+  if (!tracker) {
+    tracker = new FrameRectTracker;
+    tracker->setParent(QCoreApplication::instance());
+  }
+  widget->removeEventFilter(tracker);
+  widget->installEventFilter(tracker);
+}
 
 // The height that a window's children count their y from.
 int ParentHeight(const QWidget* widget) {
@@ -27,7 +78,7 @@ RECTL RectInParent(const PmWindow* window) {
   if (!window->widget || HasDetachedWidget(window)) {
     return RECTL{window->x, window->y, window->x + window->cx, window->y + window->cy};
   }
-  const QRect g = window->widget->geometry();
+  const QRect g = IsTopLevel(window) ? window->frameRect : window->widget->geometry();
   const LONG bottom = ParentHeight(window->widget) - (g.y() + g.height());
   return RECTL{g.x(), bottom, g.x() + g.width(), bottom + g.height()};
 }
@@ -70,7 +121,25 @@ void PmSetWindowGeometry(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) {
     window->cy = cy;
     return;
   }
+  if (IsTopLevel(window)) {
+    window->frameRect = QRect(x, PmScreenHeight() - y - cy, cx, cy);
+    TrackFrameRect(window->widget);
+    PmApplyFrameRect(hwnd);
+    return;
+  }
   window->widget->setGeometry(x, ParentHeight(window->widget) - y - cy, cx, cy);
+}
+
+void PmApplyFrameRect(HWND hwnd) {
+  PmWindow* window = PmFindWindow(hwnd);
+  if (!window || !IsTopLevel(window)) return;
+  // Placing a window can change its decorations' margins at once (the
+  // desktop decorates it anew), so a second pass places it with the new ones.
+  for (int pass = 0; pass < 2 && (pass == 0 || DecorationMargins(window->widget) != window->placedMargins); ++pass) {
+    window->placedMargins = DecorationMargins(window->widget);
+    const QRect area = window->frameRect.marginsRemoved(window->placedMargins);
+    window->widget->setGeometry(area.x(), area.y(), std::max(area.width(), 0), std::max(area.height(), 0));
+  }
 }
 
 void PmNoteWindowSize(HWND hwnd, LONG cx, LONG cy) {
@@ -90,6 +159,9 @@ void PmPlaceWindow(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) {
 POINTL PmDesktopOrigin(HWND hwnd) {
   PmWindow* window = PmFindWindow(hwnd);
   if (!window) return POINTL{0, 0};
+  if (IsTopLevel(window)) {
+    return POINTL{window->frameRect.x(), PmScreenHeight() - (window->frameRect.y() + window->frameRect.height())};
+  }
   if (window->widget && !HasDetachedWidget(window)) {
     const QPoint topLeft = GlobalTopLeft(window->widget);
     return POINTL{topLeft.x(), PmScreenHeight() - (topLeft.y() + window->widget->height())};
@@ -180,6 +252,8 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
   const bool wasShown = window->style & WS_VISIBLE;
   window->style = fShow ? window->style | WS_VISIBLE : window->style & ~WS_VISIBLE;
   if (window->widget && !HasDetachedWidget(window)) window->widget->setVisible(fShow);
+  // Shown, a top-level window has its decorations: place it among them.
+  if (fShow && IsTopLevel(window)) PmApplyFrameRect(hwnd);
   if (wasShown != bool(fShow)) WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), MPVOID);
   return TRUE;
 }

@@ -25,7 +25,11 @@ class WindowWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override { PostButton(event, 0); }
+  // The press that Qt turns into a double click is left out: the platform
+  // reports DOWN, UP, DBLCLK, UP.
+  void mousePressEvent(QMouseEvent* event) override {
+    if (!(event->flags() & Qt::MouseEventCreatedDoubleClick)) PostButton(event, 0);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override { PostButton(event, 1); }
   void mouseDoubleClickEvent(QMouseEvent* event) override { PostButton(event, 2); }
   void keyPressEvent(QKeyEvent* event) override { PostKey(event); }
