@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
   if (!OpenWindow()) return 1;
   CopyField(DefaultFace, DefaultFaceSize, "Times New Roman");
   UseRealisticDay();
+  // The first relayout also loads Qt's font database and the fonts (some
+  // 20 to 30 ms, once per run); the benchmarks time the relayouts after it.
+  Relayout(0);
   ::benchmark::RunSpecifiedBenchmarks();
   FreeEntryList();
   WinDestroyWindow(MainFrame);
