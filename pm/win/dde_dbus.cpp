@@ -54,8 +54,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PmDdeAck& ack) {
 
 namespace {
 
-using Ack = PmDdeAck;
-
 constexpr const char* NamePrefix = "org.quillday.Dde.P";
 constexpr const char* ObjectPath = "/org/quillday/Dde";
 constexpr const char* Interface = "org.quillday.Dde1";
@@ -67,13 +65,12 @@ constexpr int CallTimeoutMs = 1000;
 constexpr int MaxAcks = 64;
 constexpr size_t MaxKnownOwners = 256;
 
-
 // The Initiate call being handled: its client's proxy, the client's
 // process and the answers collected so far.
 struct IncomingInitiate {
   HWND proxy;
   std::string bus;
-  std::vector<Ack> acks;
+  std::vector<PmDdeAck> acks;
 };
 
 class DdeObject;
@@ -147,7 +144,7 @@ QDBusMessage HandleInitiate(const QDBusMessage& message) {
   IncomingInitiate* outer = std::exchange(TheBus().incoming, &incoming);
   PmDdeBroadcastInitiate(proxy, PmCp850(app), PmCp850(topic));
   TheBus().incoming = outer;
-  return message.createReply(QVariant::fromValue(QList<Ack>(incoming.acks.begin(), incoming.acks.end())));
+  return message.createReply(QVariant::fromValue(QList<PmDdeAck>(incoming.acks.begin(), incoming.acks.end())));
 }
 
 bool IsPostable(ULONG msg) { return msg > WM_DDE_INITIATE && msg <= WM_DDE_LAST && msg != WM_DDE_INITIATEACK; }
@@ -222,7 +219,7 @@ QDBusMessage Answer(const QDBusMessage& message) {
   }
   if (message.member() == QLatin1String("Initiate")) {
     if (message.signature() != QLatin1String(InitiateSignature)) {
-      return Refusal(message, QDBusError::InvalidSignature, "Initiate takes (s app, s topic, s client_bus, u client_hwnd)");
+      return Refusal(message, QDBusError::InvalidSignature, "Initiate takes (s, s, s, u)");
     }
     return HandleInitiate(message);
   }
@@ -274,8 +271,8 @@ void LeaveBus() {
 // windows can be reached, so servers such as Tomus are found by clients.
 void JoinBus() {
   if (!SessionBusConfigured() || TheBus().joined || !Bus().isConnected()) return;
-  qDBusRegisterMetaType<Ack>();
-  qDBusRegisterMetaType<QList<Ack>>();
+  qDBusRegisterMetaType<PmDdeAck>();
+  qDBusRegisterMetaType<QList<PmDdeAck>>();
   BusState& bus = TheBus();
   bus.name = QLatin1String(NamePrefix) + QString::number(getpid());
   bus.object = new DdeObject;
@@ -314,13 +311,13 @@ QStringList PeerNames() {
 }
 
 // Reads at most MaxAcks well-formed answers of a peer's Initiate reply.
-std::vector<Ack> ReadAcks(const QDBusMessage& reply) {
-  std::vector<Ack> acks;
+std::vector<PmDdeAck> ReadAcks(const QDBusMessage& reply) {
+  std::vector<PmDdeAck> acks;
   if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String(AcksSignature)) return acks;
   const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
   list.beginArray();
   while (!list.atEnd() && acks.size() < size_t(MaxAcks)) {
-    Ack ack;
+    PmDdeAck ack;
     list >> ack;
     if (ack.hwnd != 0 && FitsName(ack.app) && FitsName(ack.topic)) acks.push_back(ack);
   }
@@ -329,8 +326,8 @@ std::vector<Ack> ReadAcks(const QDBusMessage& reply) {
 
 // Each server of a peer that answered becomes a proxy, a partner of our
 // client, and a WM_DDE_INITIATEACK at the client.
-void DeliverAcks(HWND hwndClient, const QString& peer, const std::vector<Ack>& acks) {
-  for (const Ack& ack : acks) {
+void DeliverAcks(HWND hwndClient, const QString& peer, const std::vector<PmDdeAck>& acks) {
+  for (const PmDdeAck& ack : acks) {
     const HWND proxy = PmDdeProxyFor(peer.toStdString(), ack.hwnd);
     if (!proxy || !PmFindWindow(hwndClient)) continue;
     Watch(peer);
@@ -355,7 +352,7 @@ void PmDdeInitiateRemote(HWND hwndClient, const std::string& app, const std::str
 bool PmDdeRespondRemote(HWND hwndClient, HWND hwndServer, const std::string& app, const std::string& topic) {
   IncomingInitiate* incoming = TheBus().incoming;
   if (!incoming || incoming->proxy != hwndClient || incoming->acks.size() >= size_t(MaxAcks)) return false;
-  incoming->acks.push_back(Ack{hwndServer, PmQString(app), PmQString(topic)});
+  incoming->acks.push_back(PmDdeAck{hwndServer, PmQString(app), PmQString(topic)});
   PmDdeAddPartner(incoming->bus, hwndServer);
   return true;
 }

@@ -36,6 +36,7 @@ check() {
     sleep 0.1
   done
   local start first second
+  sleep 1  # let start-up finish before the first measure
   start=$(rss_kib "$pid")
   "$python" "$flood" "$pid" 10000 > "$work/$name.flood1" || fail "$name: wrong answers: $(cat "$work/$name.flood1")"
   first=$(rss_kib "$pid")

@@ -22,24 +22,27 @@ struct ExtractionCase {
   const char* reference;  // what the buffer holds afterwards
 };
 
-const std::string Plan = "Through the Bible in a Year";
+const char* const Plan = "Through the Bible in a Year";
+const char* const PlanText = "Morning: Genesis 1-2 / Evening: Matthew 1";
 const char* const Quiz = "Daily Bible Quiz";
 const char* const Kjv = "King James Version";
 const std::string NoLabel(TextPieceSize - 1, 'x');  // fills a first piece without a label
 
 const ExtractionCase Cases[] = {
     // Morning and evening readings of the plan.
-    {"MorningCutAtItsHyphen", 5210, {{Plan.c_str(), "Morning: Genesis 1-2 / Evening: Matthew 1", ""}}, ReferenceFound, "Genesis 1"},
-    {"EveningRunsToTheEnd", 5220, {{Plan.c_str(), "Morning: Genesis 1-2 / Evening: Matthew 1", ""}}, ReferenceFound, "Matthew 1"},
-    {"EveningKeepsTrailingBlanks", 5220, {{Plan.c_str(), "Morning: Gen 1 / Evening: Mark 2  ", ""}}, ReferenceFound, "Mark 2  "},
-    {"BlanksAfterTheLabelSkipped", 5210, {{Plan.c_str(), "Morning:    Psalm 1   / Evening: Mark 2", ""}}, ReferenceFound, "Psalm 1"},
-    {"MorningWithoutSlashRunsToTheEnd", 5210, {{Plan.c_str(), "Morning: Genesis 3  ", ""}}, ReferenceFound, "Genesis 3"},
-    {"NoBlankAfterTheLabelStartsRightAfterIt", 5220, {{Plan.c_str(), "Evening:Matthew", ""}}, ReferenceFound, "Matthew"},
-    {"EmptyMorningReading", 5210, {{Plan.c_str(), "Morning: / Evening: Mark 2", ""}}, ReferenceUnparsable, ""},
-    {"LabelAtTheEndOfThePiece", 5220, {{Plan.c_str(), "Morning: Gen 1 / Evening:", ""}}, ReferenceUnparsable, ""},
-    {"LabelMissing", 5210, {{Plan.c_str(), "Genesis 1", ""}}, ReferenceUnparsable, ""},
-    {"LabelOnlyInTheSecondPiece", 5220, {{Plan.c_str(), NoLabel + "Evening: Matthew 1", ""}}, ReferenceUnparsable, ""},
-    {"PlanTitleMustStartTheTitle", 5210, {{"My Through the Bible", "Morning: Gen 1 / Evening: Mark 2", ""}}, PackageMissing, ""},
+    {"MorningCutAtItsHyphen", 5210, {{Plan, PlanText, ""}}, ReferenceFound, "Genesis 1"},
+    {"EveningRunsToTheEnd", 5220, {{Plan, PlanText, ""}}, ReferenceFound, "Matthew 1"},
+    {"EveningKeepsTrailingBlanks", 5220, {{Plan, "Morning: Gen 1 / Evening: Mark 2  ", ""}}, ReferenceFound,
+     "Mark 2  "},
+    {"BlanksAfterTheLabelSkipped", 5210, {{Plan, "Morning:    Psalm 1   / Evening: Mark 2", ""}}, ReferenceFound,
+     "Psalm 1"},
+    {"MorningWithoutSlashRunsToTheEnd", 5210, {{Plan, "Morning: Genesis 3  ", ""}}, ReferenceFound, "Genesis 3"},
+    {"NoBlankAfterTheLabelStartsRightAfterIt", 5220, {{Plan, "Evening:Matthew", ""}}, ReferenceFound, "Matthew"},
+    {"EmptyMorningReading", 5210, {{Plan, "Morning: / Evening: Mark 2", ""}}, ReferenceUnparsable, ""},
+    {"LabelAtTheEndOfThePiece", 5220, {{Plan, "Morning: Gen 1 / Evening:", ""}}, ReferenceUnparsable, ""},
+    {"LabelMissing", 5210, {{Plan, "Genesis 1", ""}}, ReferenceUnparsable, ""},
+    {"LabelOnlyInTheSecondPiece", 5220, {{Plan, NoLabel + "Evening: Matthew 1", ""}}, ReferenceUnparsable, ""},
+    {"PlanTitleMustStartTheTitle", 5210, {{"My Through the Bible", PlanText, ""}}, PackageMissing, ""},
     {"FirstPlanEntryIsUsed", 5210,
      {{Kjv, "Morning: Job 1 / x", "- John 1:1"},
       {"Through the Bible", "Morning: Exodus 1 / x", ""},
@@ -120,10 +123,13 @@ struct MessageCase {
   const char* caption;
 };
 
+const char* const EnablePlan = "First, you must enable the \"Through the Bible\" package.";
+
 const MessageCase Messages[] = {
-    {"MorningWithoutPlan", 5210, PackageMissing, "First, you must enable the \"Through the Bible\" package.", "Unable to Comply"},
-    {"EveningWithoutPlan", 5220, PackageMissing, "First, you must enable the \"Through the Bible\" package.", "Unable to Comply"},
-    {"QuizWithoutQuiz", 5230, PackageMissing, "First, you must enable the \"Daily Bible Quiz\" package.", "Unable to Comply"},
+    {"MorningWithoutPlan", 5210, PackageMissing, EnablePlan, "Unable to Comply"},
+    {"EveningWithoutPlan", 5220, PackageMissing, EnablePlan, "Unable to Comply"},
+    {"QuizWithoutQuiz", 5230, PackageMissing, "First, you must enable the \"Daily Bible Quiz\" package.",
+     "Unable to Comply"},
     {"VerseWithoutTranslation", 5240, PackageMissing,
      "In order to pull up today's verse in your concordance, Quillday needs one of the following packages enabled: "
      "KJV, NIV, NASB, NKJV, TLB, or AMP",

@@ -52,7 +52,8 @@ def kinds(target, me, n):
          "org.freedesktop.DBus.Error.InvalidArgs"),
         ("post with an oversized item", lambda: call(target, "Post", "usuubqqsay", post_args(me, item=OVERSIZED_NAME)),
          "org.freedesktop.DBus.Error.InvalidArgs"),
-        ("post outside the DDE messages", lambda: call(target, "Post", "usuubqqsay", post_args(me, msg=0x20 + n % 3 * 0x7FFF)),
+        ("post outside the DDE messages",
+         lambda: call(target, "Post", "usuubqqsay", post_args(me, msg=0x20 + n % 3 * 0x7FFF)),
          "org.freedesktop.DBus.Error.InvalidArgs"),
         # Handles whose low 16 bits are below 0x10 never name a window.
         ("post to a stale or unknown window", lambda: call(target, "Post", "usuubqqsay",

@@ -25,8 +25,8 @@ class Clipboard : public WinTestBase {
   // Giveable memory holding text and its terminator.
   static char* Giveable(const std::string& text) {
     PVOID memory = nullptr;
-    EXPECT_EQ(DosAllocSharedMem(&memory, nullptr, ULONG(text.size() + 1), PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_GIVEABLE),
-              ULONG(NO_ERROR));
+    const ULONG flags = PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_GIVEABLE;
+    EXPECT_EQ(DosAllocSharedMem(&memory, nullptr, ULONG(text.size() + 1), flags), ULONG(NO_ERROR));
     std::memcpy(memory, text.c_str(), text.size() + 1);
     return static_cast<char*>(memory);
   }
