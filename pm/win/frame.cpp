@@ -57,17 +57,17 @@ void FrameWidget::SetFrameless(bool on) {
   setMouseTracking(on);
   update();
   if (!isWindow()) return;
-  const bool shown = isVisible();
-  const bool active = isActiveWindow();
-  QWidget* focus = focusWidget();
+  // A window that exists on the desktop changes its decorations in place
+  // (the desktop is told through the window's hints), so it keeps its
+  // position, stacking and focus; setting the widget's flags instead would
+  // unmap and map it again, and a window manager may then place it anew.
+  if (QWindow* window = windowHandle()) {
+    window->setFlag(Qt::FramelessWindowHint, on);
+    PmApplyFrameRect(PmWindowOfWidget(this));
+    return;
+  }
   setWindowFlag(Qt::FramelessWindowHint, on);
   PmApplyFrameRect(PmWindowOfWidget(this));
-  if (!shown) return;
-  show();
-  PmApplyFrameRect(PmWindowOfWidget(this));
-  if (!active) return;
-  activateWindow();
-  if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // The user's close (the window manager's close button, Alt+F4 taken by the

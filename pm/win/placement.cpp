@@ -29,8 +29,9 @@ bool IsTopLevel(const PmWindow* window) { return window->widget && window->paren
 
 // The margins of the desktop's decorations around a top-level widget.
 QMargins DecorationMargins(const QWidget* widget) {
-  if (!widget->windowHandle() || (widget->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
-  return widget->windowHandle()->frameMargins();
+  const QWindow* window = widget->windowHandle();
+  if (!window || (window->flags() & Qt::FramelessWindowHint)) return QMargins();
+  return window->frameMargins();
 }
 
 // Keeps the frame rectangles of top-level windows in step with what the

@@ -385,8 +385,14 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL /*fRedraw*/) {
     QWidget* parentWidget = nullptr;
     ParentWidget(hwndNewParent, &parentWidget);
     if (hwndNewParent == HWND_OBJECT || parentWidget) {
-      // An object window keeps its widget, detached and hidden.
-      widget->setParent(hwndNewParent == HWND_OBJECT ? nullptr : parentWidget, widget->windowFlags());
+      // An object window keeps its widget, detached and hidden. A detached
+      // widget is a window to Qt; back under a parent it must be a plain
+      // child again, or it would come back as a window of its own.
+      if (hwndNewParent == HWND_OBJECT) {
+        widget->setParent(nullptr, widget->windowFlags());
+      } else {
+        widget->setParent(parentWidget, (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Widget);
+      }
       widget->setVisible((window->style & WS_VISIBLE) && hwndNewParent != HWND_OBJECT);
     }
   }

@@ -6,6 +6,8 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
+# With its help library beside it the program starts without a message box.
+cp "$source_dir/samples/QUILLDAY.HLP" .
 python3 - <<'PY'
 import fixtures as f
 f.write_package("VERSE.QDP", ["Daily Verse, King James Version"], "-",

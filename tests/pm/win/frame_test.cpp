@@ -93,12 +93,12 @@ TEST_F(Frame, HidingTheFrameControlsMakesItFramelessAndShowingRestoresIt) {
   CreateFrame();
   ShowFrameAt(50, 60, 420, 320);
   QWidget* widget = PmWidgetOfWindow(frame_);
-  const Qt::WindowFlags flags = widget->windowFlags();
+  const Qt::WindowFlags flags = widget->windowHandle()->flags();
   const QRect onScreen = widget->geometry().marginsAdded(Decorations());
   const int clientHeight = PmWidgetOfWindow(client_)->height();
 
   HideFrameControls(true);
-  EXPECT_TRUE(widget->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(widget->windowHandle()->flags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(widget->isVisible());
   EXPECT_EQ(widget->geometry(), onScreen) << "without decorations the frame's own area is its whole rectangle";
   EXPECT_FALSE(PmWidgetOfWindow(controls_[3])->isVisible()) << "the menu bar is hidden";
@@ -107,12 +107,14 @@ TEST_F(Frame, HidingTheFrameControlsMakesItFramelessAndShowingRestoresIt) {
   for (HWND control : controls_) EXPECT_EQ(WinQueryWindow(control, QW_PARENT), HWND_OBJECT);
 
   HideFrameControls(false);
-  EXPECT_EQ(widget->windowFlags(), flags);
+  EXPECT_EQ(widget->windowHandle()->flags(), flags);
   EXPECT_TRUE(widget->isVisible());
   EXPECT_EQ(widget->geometry().marginsAdded(Decorations()), onScreen);
   const QWidget* menu = PmWidgetOfWindow(controls_[3]);
   EXPECT_EQ(PmWidgetOfWindow(client_)->height(), widget->height() - menu->height());
   EXPECT_TRUE(PmWidgetOfWindow(controls_[3])->isVisible());
+  EXPECT_FALSE(menu->isWindow()) << "the menu bar comes back inside the frame, not as a window of its own";
+  EXPECT_EQ(menu->parentWidget(), widget);
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame_);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client_);
   for (HWND control : controls_) EXPECT_EQ(WinQueryWindow(control, QW_PARENT), frame_);
