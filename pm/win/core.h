@@ -131,6 +131,10 @@ bool PmQuitWaiting();
 // Whether this message waits in the queue (timers post one at a time).
 bool PmMessageWaiting(HWND hwnd, ULONG msg, MPARAM mp1);
 void PmDropQueue();
+// The pointer's last known place on the screen (Qt coordinates), from the
+// mouse events the windows receive; posted messages carry it in their
+// QMSG without asking the display server at every post.
+void PmNotePointerPosition(const QPoint& global);
 
 // ---- Timers (timer.cpp) -------------------------------------------------------------------
 void PmStopWindowTimers(HWND hwnd);

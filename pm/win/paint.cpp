@@ -12,6 +12,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "pm/win.h"
 #include "win/gpi_space.h"
@@ -91,6 +92,16 @@ BOOL ReleaseSpace(HPS hps, const char* call) {
   return TRUE;
 }
 
+// The start-up benchmark runs a program with PM_EXIT_AFTER_FIRST_PAINT set:
+// the end of the first real paint of a window ends the message loop, so the
+// whole run lasts from start-up to the first painted window.
+void EndRunAfterFirstPaint(HWND hwnd) {
+  static bool painted = false;
+  if (painted || !std::getenv("PM_EXIT_AFTER_FIRST_PAINT")) return;
+  painted = true;
+  WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
+}
+
 }  // namespace
 
 void PmBeginWidgetPaint(HWND hwnd, QPainter* painter, const QRect& dirty) {
@@ -102,6 +113,7 @@ void PmEndWidgetPaint(HWND hwnd) {
   if (found == ActivePaints().end()) return;
   PmDetachPainter(found->second.painter);
   ActivePaints().erase(found);
+  EndRunAfterFirstPaint(hwnd);
 }
 
 void PmSeamUseRecordingPS(HWND hwnd, HPS hpsRecording) {

@@ -3,7 +3,6 @@
 // runs Qt's event loop, whose events become sent or posted messages.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <deque>
 
@@ -102,6 +101,12 @@ void PmDropQueue() {
   TheMessageQueue().exists = false;
 }
 
+namespace {
+QPoint LastPointerPosition;
+}
+
+void PmNotePointerPosition(const QPoint& global) { LastPointerPosition = global; }
+
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Queue& queue = TheMessageQueue();
   if (!queue.exists || (hwnd && !PmFindWindow(hwnd)) || queue.waiting.size() >= MaxWaiting) return FALSE;
@@ -111,8 +116,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   qmsg.mp1 = mp1;
   qmsg.mp2 = mp2;
   qmsg.time = Milliseconds();
-  const QPoint cursor = QCursor::pos();
-  qmsg.ptl = POINTL{cursor.x(), PmScreenHeight() - 1 - cursor.y()};
+  qmsg.ptl = POINTL{LastPointerPosition.x(), PmScreenHeight() - 1 - LastPointerPosition.y()};
   queue.waiting.push_back(qmsg);
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
   return TRUE;

@@ -69,6 +69,7 @@ void WindowWidget::PostButton(QMouseEvent* event, int kind) {
   const ULONG msg = ButtonMessage(event->button(), kind);
   const HWND hwnd = Window();
   if (!msg || !hwnd) return;
+  PmNotePointerPosition(event->globalPosition().toPoint());
   const POINTL at = PmPointFromWidget(this, event->position().toPoint());
   WinPostMsg(hwnd, msg, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, PmKeyStateFlags(event->modifiers())));
 }
