@@ -22,10 +22,7 @@ cat >"$work/drive.sh" <<'DRIVE'
 set -uo pipefail
 source "$COMMON" "$BUILD" "$SOURCE"
 cd "$WORK"
-USER_INI="$WORK/OS2.INI" faketime -m --exclude-monotonic '2026-03-01 10:00:00' "$quillday" &
-app_pid=$!
-wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
-win=$(window_named '^Quillday$')
+USER_INI="$WORK/OS2.INI" start_quillday '2026-03-01 10:00:00'
 focus_and_key "$win" ctrl+c
 # Slot 59 of both packages, in the order of the directory search: the
 # quiz's hidden answer is copied too; the verse's text ends in a blank
@@ -34,14 +31,9 @@ printf 'Daily Bible Quiz\nQuestion 59 ____  word (Gen 1:59)\n\nT\xc3\xa4glicher 
 wait_until 10 bash -c 'xclip -o -selection clipboard > clip.txt && cmp -s clip.txt expected' ||
   fail "clipboard text: $(od -c clip.txt | head -20)"
 kill -0 "$app_pid" || fail "Quillday ended"
-focus_and_key "$win" F3
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+exit_quillday
 DRIVE
 chmod +x "$work/drive.sh"
 
-COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
-  xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" || exit 1
+run_driver || exit 1
 echo "PASS"

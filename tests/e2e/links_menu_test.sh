@@ -34,10 +34,7 @@ answer_box() {
   wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$1\$' | grep -q ." || fail "\"$1\" stayed open"
 }
 
-USER_INI="$WORK/OS2.INI" "$quillday" &
-app_pid=$!
-wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
-win=$(window_named '^Quillday$')
+USER_INI="$WORK/OS2.INI" start_quillday
 
 choose m
 answer_box "DDE Error"
@@ -57,15 +54,9 @@ choose d
 answer_box "Unable to Comply"
 grep -c "WM_DDE_EXECUTE" tomus.out | grep -qx 2 || fail "Daily verse sent a request"
 
-focus_and_key "$win" F3
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+exit_quillday
 DRIVE
 chmod +x "$work/drive.sh"
 
-COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
-  TOMUS="$build_dir/tools/tomus/tomus" \
-  xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$work/drive.sh" || exit 1
+TOMUS="$build_dir/tools/tomus/tomus" run_driver dbus-run-session -- || exit 1
 echo "PASS"

@@ -23,10 +23,7 @@ cat >"$work/drive.sh" <<'DRIVE'
 set -uo pipefail
 source "$COMMON" "$BUILD" "$SOURCE"
 cd "$WORK"
-faketime -m --exclude-monotonic '2026-03-01 10:00:00' "$quillday" &
-app_pid=$!
-wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
-win=$(window_named '^Quillday$')
+start_quillday '2026-03-01 10:00:00'
 wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "first load is not slot 59: $(cat QUILLDAY.TXT)"
 # CR LF line ends, two lines per reading, in search order (QUIZ before VERSE);
 # the reference line is the text, a blank and the reference after the marker rules.
@@ -58,16 +55,11 @@ after=$(geometry "$win")
 import -window root "$WORK/shot.png" || fail "no screenshot"
 [ "$(colours "$WORK/shot.png")" -gt 20 ] || fail "the screenshot shows no text"
 
-focus_and_key "$win" F3
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+exit_quillday
 DRIVE
 chmod +x "$work/drive.sh"
 
-COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
-  xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" || exit 1
+run_driver || exit 1
 
 python3 - <<'PY' || exit 1
 import fixtures as f

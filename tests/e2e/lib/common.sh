@@ -69,3 +69,35 @@ geometry() {
 colours() { convert "$1" -format '%k' info:; }
 
 has_window() { [ -n "$(window_named "$1")" ]; }
+
+# start_quillday [DATE]: starts the program in the current folder, its clock
+# at DATE ("YYYY-MM-DD hh:mm:ss", then running on) when given, and waits for
+# its main window; sets app_pid and win.
+start_quillday() {
+  if [ -n "${1:-}" ]; then
+    faketime -m --exclude-monotonic "$1" "$quillday" &
+  else
+    "$quillday" &
+  fi
+  app_pid=$!
+  wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
+  win=$(window_named '^Quillday$')
+}
+
+# exit_quillday: Exit (F3) in the main window; fails unless the program then
+# ends with status 0.
+exit_quillday() {
+  focus_and_key "$win" F3
+  wait "$app_pid"
+  local status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+# run_driver [WRAPPER...]: runs the test's $work/drive.sh on a virtual X
+# server of ${SCREEN:-1024x768x24}, through the wrapper when one is given
+# (dbus-run-session --), with what the script needs to source this file.
+run_driver() {
+  COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
+    xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
+}
