@@ -8,7 +8,7 @@
 #include <string>
 
 #include "days/day_index.h"
-#include "days/utc_time.h"
+#include "support/utc_time.h"
 #include "pm/seam.h"
 
 namespace {

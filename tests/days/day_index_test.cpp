@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "days/utc_time.h"
+#include "support/utc_time.h"
 #include "packages/core_test_directory.h"
 #include "pm/prf.h"
 #include "pm/seam.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "days/day_index.h"
-#include "days/utc_time.h"
+#include "support/utc_time.h"
 #include "packages/core_test_directory.h"
 #include "pm/msgbox.h"
 #include "pm/prf.h"

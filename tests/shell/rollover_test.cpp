@@ -23,12 +23,12 @@ class RolloverTest : public ProgramTest {
 TEST_F(RolloverTest, NewYearChangesTheLabelAndReloadsOnce) {
   WriteDayPackage("A.QDP", "Alpha", '~');
   WriteProgramProfile({{"QuoteMethod", LongValue(3)}});
-  SetClock(LocalTime(1997, 12, 31, 23, 59, 59));
+  SetClock(UtcTime(1997, 12, 31, 23, 59, 59));
   StartProgram();
   EXPECT_EQ(ItemText(CmdCalendar), "Wed Dec 31, 1997");
   EXPECT_EQ(DayIndex, 364);
 
-  SetClock(LocalTime(1998, 1, 1, 0, 0, 0));
+  SetClock(UtcTime(1998, 1, 1, 0, 0, 0));
   Tick();
   EXPECT_EQ(ItemText(CmdCalendar), "Thu Jan 1, 1998");
   EXPECT_STREQ(DateLabel, "Thu Jan 1, 1998");
@@ -38,9 +38,9 @@ TEST_F(RolloverTest, NewYearChangesTheLabelAndReloadsOnce) {
 TEST_F(RolloverTest, WithoutUpdateDailyOnlyTheLabelChanges) {
   WriteDayPackage("A.QDP", "Alpha", '~');
   WriteProgramProfile({{"QuoteMethod", LongValue(3)}, {"UpdateDaily", ShortValue(0)}});
-  SetClock(LocalTime(1997, 12, 31, 23, 59, 59));
+  SetClock(UtcTime(1997, 12, 31, 23, 59, 59));
   StartProgram();
-  SetClock(LocalTime(1998, 1, 1, 0, 0, 0));
+  SetClock(UtcTime(1998, 1, 1, 0, 0, 0));
   Tick();
   EXPECT_EQ(ItemText(CmdCalendar), "Thu Jan 1, 1998");
   EXPECT_EQ(DayIndex, 364);
@@ -52,11 +52,11 @@ TEST_F(RolloverTest, WithoutUpdateDailyOnlyTheLabelChanges) {
 TEST_F(RolloverTest, TicksWithinOneDayReloadNothing) {
   WriteDayPackage("A.QDP", "Alpha", '~');
   WriteProgramProfile({{"QuoteMethod", LongValue(2)}});  // every reload advances the counter
-  SetClock(LocalTime(2026, 3, 1, 10, 0, 0));
+  SetClock(UtcTime(2026, 3, 1, 10, 0, 0));
   StartProgram();
   const SHORT shown = DayIndex;
   for (int second = 1; second <= 5; ++second) {
-    SetClock(LocalTime(2026, 3, 1, 10, 0, second));
+    SetClock(UtcTime(2026, 3, 1, 10, 0, second));
     Tick();
   }
   EXPECT_EQ(DayIndex, shown);
@@ -65,20 +65,20 @@ TEST_F(RolloverTest, TicksWithinOneDayReloadNothing) {
 TEST_F(RolloverTest, UnderTheDateMethodAnActiveOffsetStaysInForce) {
   WriteDayPackage("A.QDP", "Alpha", '~');
   WriteProgramProfile({{"QuoteMethod", LongValue(3)}});
-  SetClock(LocalTime(2026, 3, 1, 23, 59, 59));  // slot 59
+  SetClock(UtcTime(2026, 3, 1, 23, 59, 59));  // slot 59
   StartProgram();
   WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(CmdDayForward), MPVOID);
   EXPECT_EQ(DayIndex, 60);
-  SetClock(LocalTime(2026, 3, 2, 0, 0, 1));
+  SetClock(UtcTime(2026, 3, 2, 0, 0, 1));
   Tick();
   EXPECT_EQ(DayIndex, 61);
 }
 
 TEST_F(RolloverTest, EveryChangeOfDayWithoutPackagesShowsTheMessageOnce) {
-  SetClock(LocalTime(2026, 3, 1, 23, 59, 59));
+  SetClock(UtcTime(2026, 3, 1, 23, 59, 59));
   StartProgram();
   ASSERT_EQ(boxes_.calls().size(), 1u);
-  SetClock(LocalTime(2026, 3, 2, 0, 0, 0));
+  SetClock(UtcTime(2026, 3, 2, 0, 0, 0));
   Tick();
   Tick();
   ASSERT_EQ(boxes_.calls().size(), 2u);
@@ -87,10 +87,10 @@ TEST_F(RolloverTest, EveryChangeOfDayWithoutPackagesShowsTheMessageOnce) {
 
 TEST_F(RolloverTest, AClockBefore1993ShowsNoLabelUntilItMovesOn) {
   WriteDayPackage("A.QDP", "Alpha", '~');
-  SetClock(LocalTime(1992, 6, 1));
+  SetClock(UtcTime(1992, 6, 1));
   StartProgram();
   EXPECT_EQ(ItemText(CmdCalendar), "");
-  SetClock(LocalTime(1993, 6, 1));
+  SetClock(UtcTime(1993, 6, 1));
   Tick();
   EXPECT_EQ(ItemText(CmdCalendar), "Tue Jun 1, 1993");
 }

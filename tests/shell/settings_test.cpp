@@ -170,7 +170,7 @@ TEST_F(SettingsTest, SystemVersionCombinesMajorAndMinor) {
 
 TEST_F(SettingsTest, LoadSettingsShowsTheDateAndLoadsTheDay) {
   WriteDayPackage("A.QDP", "Alpha", '~');
-  SetClock(LocalTime(1997, 9, 3));
+  SetClock(UtcTime(1997, 9, 3));
   LoadSettings();
   EXPECT_STREQ(DateLabel, "Wed Sep 3, 1997");
   EXPECT_EQ(ItemText(CmdCalendar), "Wed Sep 3, 1997");

@@ -48,18 +48,6 @@ void ReleaseCustomControls() {
 
 }  // namespace
 
-time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-  struct tm date = {};
-  date.tm_year = year - 1900;
-  date.tm_mon = month - 1;
-  date.tm_mday = day;
-  date.tm_hour = hour;
-  date.tm_min = minute;
-  date.tm_sec = second;
-  date.tm_isdst = -1;
-  return mktime(&date);
-}
-
 std::string ShortValue(SHORT value) {
   const auto bits = static_cast<USHORT>(value);
   return std::string{static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
@@ -77,7 +65,7 @@ void ProgramTest::SetUp() {
   const std::string userIni = dir_.path() + "/OS2.INI";
   setenv("USER_INI", userIni.c_str(), 1);
   setenv("SYSTEM_INI", (dir_.path() + "/OS2SYS.INI").c_str(), 1);
-  SetClock(LocalTime(2026, 3, 1));
+  SetClock(UtcTime(2026, 3, 1));
 
   PmUseProgramResources(&QuilldayResources);
   hab = WinInitialize(0);

@@ -16,13 +16,11 @@
 #include "support/msgbox_recorder.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/utc_time.h"
 
 // Puts every piece of the program's global state back to its initial value
 // and releases the EntryList.
 void ResetProgramState();
-
-// A local time as seconds, for the settable clock (TZ is UTC in app_tests).
-time_t LocalTime(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
 
 // A value for a profile key: the little-endian bytes of a 2- or 4-byte field.
 std::string ShortValue(SHORT value);

@@ -1,4 +1,4 @@
-// Dates for the settable clock. The core tests run with TZ=UTC, so a UTC
+// Dates for the settable clock. The core and program tests run with TZ=UTC, so a UTC
 // time is also the local time the program sees.
 #pragma once
 
