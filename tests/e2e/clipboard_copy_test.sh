@@ -13,15 +13,10 @@ import fixtures as f
 f.write_package("VERSE.QDP", ["T\u00e4glicher Vers, King James Version"], "-",
                 lambda k: "Verse of day %d. -John 3:%d" % (k, k))
 f.write_package("QUIZ.QDP", ["Daily Bible Quiz"], "\\", lambda k: "Question %d ____ \\word (Gen 1:%d)" % (k, k))
-open("QUILLDAY.INI", "wb").write(f.profile_bytes([("Quillday", [
-    ("QuoteMethod", f.long(3)), ("x", f.long(10)), ("y", f.long(20)), ("cx", f.long(500)), ("cy", f.long(400))])]))
+f.write_settings()
 PY
 
-cat >"$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -uo pipefail
-source "$COMMON" "$BUILD" "$SOURCE"
-cd "$WORK"
+run_driver <<'DRIVE' || exit 1
 USER_INI="$WORK/OS2.INI" start_quillday '2026-03-01 10:00:00'
 focus_and_key "$win" ctrl+c
 # Slot 59 of both packages, in the order of the directory search: the
@@ -33,7 +28,4 @@ wait_until 10 bash -c 'xclip -o -selection clipboard > clip.txt && cmp -s clip.t
 kill -0 "$app_pid" || fail "Quillday ended"
 exit_quillday
 DRIVE
-chmod +x "$work/drive.sh"
-
-run_driver || exit 1
 echo "PASS"

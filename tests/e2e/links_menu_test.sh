@@ -13,15 +13,10 @@ python3 - <<'PY'
 import fixtures as f
 f.write_package("PLAN.QDP", ["Through the Bible in a Year"], "",
                 lambda k: "Morning: Genesis 1-2 / Evening: Matthew 1")
-open("QUILLDAY.INI", "wb").write(f.profile_bytes([("Quillday", [
-    ("QuoteMethod", f.long(3)), ("x", f.long(10)), ("y", f.long(300)), ("cx", f.long(500)), ("cy", f.long(400))])]))
+f.write_settings(y=300)
 PY
 
-cat >"$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -uo pipefail
-source "$COMMON" "$BUILD" "$SOURCE"
-cd "$WORK"
+TOMUS="$build_dir/tools/tomus/tomus" run_driver dbus-run-session -- <<'DRIVE' || exit 1
 tomus_pid=
 trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
 
@@ -56,7 +51,4 @@ grep -c "WM_DDE_EXECUTE" tomus.out | grep -qx 2 || fail "Daily verse sent a requ
 
 exit_quillday
 DRIVE
-chmod +x "$work/drive.sh"
-
-TOMUS="$build_dir/tools/tomus/tomus" run_driver dbus-run-session -- || exit 1
 echo "PASS"

@@ -13,16 +13,10 @@ import fixtures as f
 f.write_package("VERSE.QDP", ["Daily Verse, King James Version"], "-",
                 lambda k: "Verse of day %d, a line long enough to wrap in the window. -John 3:%d" % (k, k))
 f.write_package("QUIZ.QDP", ["Daily Bible Quiz"], "\\", lambda k: "Question %d ____ \\word (Gen 1:%d)" % (k, k))
-open("QUILLDAY.INI", "wb").write(f.profile_bytes([("Quillday", [
-    ("QuoteMethod", f.long(3)), ("SaveFile", f.short(1)),
-    ("x", f.long(10)), ("y", f.long(20)), ("cx", f.long(500)), ("cy", f.long(400))])]))
+f.write_settings(("SaveFile", f.short(1)))
 PY
 
-cat >"$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -uo pipefail
-source "$COMMON" "$BUILD" "$SOURCE"
-cd "$WORK"
+run_driver <<'DRIVE' || exit 1
 start_quillday '2026-03-01 10:00:00'
 wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "first load is not slot 59: $(cat QUILLDAY.TXT)"
 # CR LF line ends, two lines per reading, in search order (QUIZ before VERSE);
@@ -57,9 +51,6 @@ import -window root "$WORK/shot.png" || fail "no screenshot"
 
 exit_quillday
 DRIVE
-chmod +x "$work/drive.sh"
-
-run_driver || exit 1
 
 python3 - <<'PY' || exit 1
 import fixtures as f

@@ -40,6 +40,14 @@ def write_package(path, titles, marker, slot_text, description=""):
         f.write(package_bytes(titles, marker, slot_text, description))
 
 
+def write_settings(*keys, y=20):
+    """QUILLDAY.INI with the Date quote method, a 500 x 400 window at (10, y)
+    and any further (key name, value bytes) pairs."""
+    window = [("x", long(10)), ("y", long(y)), ("cx", long(500)), ("cy", long(400))]
+    quillday = [("QuoteMethod", long(3))] + list(keys) + window
+    with open("QUILLDAY.INI", "wb") as f:
+        f.write(profile_bytes([("Quillday", quillday)]))
+
 def profile_bytes(apps):
     """apps: list of (app name, list of (key name, value bytes))."""
     out = bytearray(20)
