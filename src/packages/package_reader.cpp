@@ -3,7 +3,11 @@
 // end of the file, and close the file before they return.
 #include "packages/package_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -28,16 +32,18 @@ constexpr char QuizMarker = '\\';
 // cannot take memory without bound even in a huge file.
 constexpr size_t MaxPiecesPerSlot = 4096;
 
-// The stream buffer of a package file: the largest header (seven titles,
-// 1,772 bytes) comes in one read. Giving the stream its buffer also spares
-// the library a status call per file to choose a buffer size, which counts
-// when a load opens a thousand packages.
-constexpr size_t PackageBufferSize = 2048;
+// A package is read with positioned reads into one buffer, which holds the
+// largest header (seven titles, 1,772 bytes) and most day slots: a load costs
+// an open, a read for the header, a read for the day's slot and a close.
+constexpr size_t PackageBufferSize = 4096;
 
-// An open package file and the offset of the next byte to read.
+// An open package file, the offset of the next byte to read and the bytes
+// read last (Buffer holds the file from BufferStart on).
 struct PackageFile {
-  FILE* File;
+  int Descriptor;
   uint64_t Position;
+  uint64_t BufferStart;
+  size_t BufferLength;
   char Buffer[PackageBufferSize];
 };
 
@@ -51,25 +57,40 @@ struct PackageHeader {
   ULONG DayTable[DayTableSize];
 };
 
-bool ReadByte(PackageFile& file, UCHAR& byte) {
-  int c = getc(file.File);
-  if (c == EOF) return false;
-  byte = static_cast<UCHAR>(c);
-  ++file.Position;
-  return true;
+// Reads the buffer afresh from the position; false at the end of the file or
+// on an error, which ends the reading like the end of the file.
+bool FillBuffer(PackageFile& file) {
+  ssize_t got;
+  do {
+    got = pread(file.Descriptor, file.Buffer, sizeof file.Buffer, static_cast<off_t>(file.Position));
+  } while (got < 0 && errno == EINTR);
+  file.BufferStart = file.Position;
+  file.BufferLength = got > 0 ? static_cast<size_t>(got) : 0;
+  return file.BufferLength > 0;
 }
 
 size_t ReadBytes(PackageFile& file, void* dest, size_t count) {
-  size_t got = fread(dest, 1, count, file.File);
-  file.Position += got;
-  return got;
+  char* out = static_cast<char*>(dest);
+  size_t done = 0;
+  while (done < count) {
+    const uint64_t bufferEnd = file.BufferStart + file.BufferLength;
+    if (file.Position < file.BufferStart || file.Position >= bufferEnd) {
+      if (!FillBuffer(file)) break;
+      continue;
+    }
+    const size_t run = std::min<uint64_t>(count - done, bufferEnd - file.Position);
+    memcpy(out + done, file.Buffer + (file.Position - file.BufferStart), run);
+    file.Position += run;
+    done += run;
+  }
+  return done;
 }
 
-bool SeekTo(PackageFile& file, ULONG offset) {
-  if (fseek(file.File, static_cast<long>(offset), SEEK_SET) != 0) return false;
-  file.Position = offset;
-  return true;
-}
+bool ReadByte(PackageFile& file, UCHAR& byte) { return ReadBytes(file, &byte, 1) == 1; }
+
+// Moves the position only: a slot that lies in the bytes already read costs
+// no further read.
+void SeekTo(PackageFile& file, ULONG offset) { file.Position = offset; }
 
 // Reads one 41-byte title record into title (null: read and dropped). A
 // length byte above 40 keeps the whole 40-byte field.
@@ -116,13 +137,17 @@ bool ReadHeader(PackageFile& file, PackageHeader& header) {
   return ReadDayTable(file, header.DayTable);
 }
 
+// Opens without waiting: a fifo put in a package's place gives an empty
+// package instead of blocking the load.
 bool OpenPackage(PackageFile& file, const char* fileName) {
-  file.File = fopen(fileName, "rb");
+  file.Descriptor = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   file.Position = 0;
-  if (!file.File) return false;
-  setvbuf(file.File, file.Buffer, _IOFBF, sizeof file.Buffer);
-  return true;
+  file.BufferStart = 0;
+  file.BufferLength = 0;
+  return file.Descriptor >= 0;
 }
+
+void ClosePackage(PackageFile& file) { close(file.Descriptor); }
 
 bool IsAcceptedFormat(UCHAR format) {
   return format <= 32 && format % 10 <= 2;
@@ -162,7 +187,8 @@ bool ReadPieceRecord(PackageFile& file, TextPiece& piece) {
 // while the position lies before the slot's end and the file has bytes.
 // False when a further piece could not be allocated.
 bool ReadSlot(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry) {
-  if (!SeekTo(file, header.DayTable[slot]) || !ReadPieceRecord(file, entry->FirstPiece)) return true;
+  SeekTo(file, header.DayTable[slot]);
+  if (!ReadPieceRecord(file, entry->FirstPiece)) return true;
   ULONG end = header.DayTable[slot + 1];
   TextPiece* last = &entry->FirstPiece;
   for (size_t pieces = 1; file.Position < end && pieces < MaxPiecesPerSlot; ++pieces) {
@@ -250,7 +276,7 @@ void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
 void ReadReading(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry,
                  FILE* textFile) {
   bool complete = ReadSlot(file, header, slot, entry);
-  fclose(file.File);
+  ClosePackage(file);
   if (!complete || entry->FirstPiece.Text[0] == '\0') {
     DropFurtherPieces(entry);
     entry->FirstPiece.Text[0] = '\0';
@@ -282,7 +308,7 @@ void ReadPackageDay(const char* fileName, PackageEntry* entry, FILE* textFile) {
     slot = ChooseSlot(header);
   }
   if (slot < 0) {
-    fclose(file.File);
+    ClosePackage(file);
     return;
   }
   ReadReading(file, header, slot, entry, textFile);
@@ -295,15 +321,16 @@ const char* ReadPackageDescription(const char* fileName) {
   if (!OpenPackage(file, fileName)) return result;
   PackageHeader header;
   if (!ReadHeader(file, header)) {
-    fclose(file.File);
+    ClosePackage(file);
     return result;
   }
   char description[DescriptionSize] = "";
   UCHAR length;
-  if (SeekTo(file, header.DayTable[DescriptionEntry]) && ReadByte(file, length)) {
+  SeekTo(file, header.DayTable[DescriptionEntry]);
+  if (ReadByte(file, length)) {
     description[ReadBytes(file, description, length)] = '\0';
   }
-  fclose(file.File);
+  ClosePackage(file);
   if (header.StoredTitles > 0 && strlen(header.Titles[0]) + strlen(description) + 4 < 254) {
     AppendField(result, sizeof result, header.Titles[0]);
     AppendField(result, sizeof result, ": ");

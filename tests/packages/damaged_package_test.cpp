@@ -1,6 +1,7 @@
 // Packages that break the format's limits: every field keeps its limit,
 // reading stops at the end of the file, the file is closed, nothing crashes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -212,6 +213,19 @@ TEST_F(DamagedPackageTest, SlotPiecesAreBounded) {
   Reading reading = ReadDay("BAD.QDP");
   EXPECT_EQ(reading.Pieces.size(), 4096u);
   EXPECT_EQ(reading.Pieces.back(), "y");
+}
+
+// A fifo named like a package (put there after the folder was searched) is
+// read as an empty file at once: no reading, no description, no waiting for
+// a writer that never comes.
+TEST_F(DamagedPackageTest, FifoInPlaceOfAPackageGivesNothingWithoutBlocking) {
+  ASSERT_EQ(mkfifo("FIFO.QDP", 0644), 0);
+  size_t descriptors = OpenDescriptors();
+  Reading reading = ReadDay("FIFO.QDP");
+  EXPECT_FALSE(reading.Present());
+  EXPECT_EQ(reading.Lines, "");
+  EXPECT_STREQ(ReadPackageDescription("FIFO.QDP"), "");
+  EXPECT_EQ(OpenDescriptors(), descriptors) << "the fifo was left open";
 }
 
 // A slot may hold many full records; all of them are read when the file is

@@ -273,6 +273,33 @@ TEST_F(PackageReaderTest, WithoutTextFileNothingIsWritten) {
   FreeTextPieces(entry.FirstPiece.Next);
 }
 
+// Slots of unlike lengths, so that records start and end on every side of
+// the reader's buffer edges: each day still reads its own text, whole.
+TEST_F(PackageReaderTest, EveryDayReadsItsOwnSlotWherePiecesMayLie) {
+  struct Row {
+    const char* name;
+    int titles;
+  };
+  const Row rows[] = {{"oneTitle", 1}, {"sevenTitles", 7}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(row.titles, '~');
+    for (int slot = 0; slot < pw::SlotCount; ++slot) {
+      const std::string filler(static_cast<size_t>(slot * 37 % 255), static_cast<char>('a' + slot % 26));
+      package.Slots[slot] = {"Day " + std::to_string(slot) + " ", filler, "~Ref " + std::to_string(slot)};
+    }
+    Write("P.QDP", package);
+    for (SHORT day = 0; day < pw::SlotCount; ++day) {
+      DayIndex = day;
+      Reading reading = ReadDay("P.QDP");
+      const std::string filler(static_cast<size_t>(day * 37 % 255), static_cast<char>('a' + day % 26));
+      ASSERT_EQ(reading.Text(), "Day " + std::to_string(day) + " " + filler) << "day " << day;
+      ASSERT_EQ(reading.Reference, "Ref " + std::to_string(day)) << "day " << day;
+      ASSERT_EQ(reading.Title, "T" + std::to_string(day % row.titles)) << "day " << day;
+    }
+  }
+}
+
 TEST_F(PackageReaderTest, MissingFileGivesNoReading) {
   Reading reading = ReadDay("ABSENT.QDP");
   EXPECT_FALSE(reading.Present());
