@@ -6,11 +6,19 @@
 // ("Liberation Serif Bold", "DejaVu Sans Bold Oblique"). Qt appends the
 // foundry to a family name that two foundries share ("Nimbus Roman [urw]");
 // the name leaves it out and the first of them serves.
+//
+// The well-known faces that programs ask for by name ("Times New Roman",
+// "Arial", "Courier New") are seldom installed, but fontconfig maps them to
+// installed families made with the same widths. Where it does, the face is
+// listed and matched under its own name, in its regular, bold, italic and
+// bold italic styles, and draws with the family fontconfig gives.
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "win/core.h"
 #include "win/gpi_space.h"
@@ -41,6 +49,56 @@ QFont::Style SlantOf(const QString& family, const QString& style) {
                                                                         : QFont::StyleNormal;
 }
 
+const PmInstalledFace* FindByName(const std::vector<PmInstalledFace>& faces, const QString& name) {
+  auto found = std::find_if(faces.begin(), faces.end(), [&](const PmInstalledFace& face) {
+    return face.name.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  return found == faces.end() ? nullptr : &*found;
+}
+
+// Faces and the families made with their widths, as fontconfig's metric
+// aliases pair them.
+struct MetricCompatibleFace {
+  const char* name;
+  std::vector<const char*> families;
+};
+
+const std::vector<MetricCompatibleFace>& MetricCompatibleFaces() {
+  static const std::vector<MetricCompatibleFace> faces = {
+      {"Times New Roman", {"Liberation Serif", "Tinos", "Thorndale AMT"}},
+      {"Arial", {"Liberation Sans", "Arimo", "Albany AMT"}},
+      {"Courier New", {"Liberation Mono", "Cousine", "Cumberland AMT"}},
+      {"Times", {"Nimbus Roman", "Nimbus Roman No9 L", "TeX Gyre Termes"}},
+      {"Helvetica", {"Nimbus Sans", "Nimbus Sans L", "TeX Gyre Heros"}},
+      {"Courier", {"Nimbus Mono PS", "Nimbus Mono L", "TeX Gyre Cursor"}},
+      {"Calibri", {"Carlito"}},
+      {"Cambria", {"Caladea"}},
+  };
+  return faces;
+}
+
+// The installed family (as Qt knows it) that fontconfig draws a face with
+// when it is one made with the face's widths; empty otherwise.
+QString MetricCompatibleFamily(const MetricCompatibleFace& face) {
+  const QString resolved = QFontInfo(QFont(QLatin1String(face.name))).family();
+  if (!QFontDatabase::hasFamily(resolved)) return QString();
+  const QString shown = FamilyWithoutFoundry(resolved);
+  const bool compatible = std::any_of(face.families.begin(), face.families.end(), [&](const char* family) {
+    return shown.compare(QLatin1String(family), Qt::CaseInsensitive) == 0;
+  });
+  return compatible ? resolved : QString();
+}
+
+// The platform's name of a style: "Bold", "Italic" or "Bold Italic", empty
+// for the regular style; none for a style it has no name for (light,
+// semibold and the like).
+std::optional<QString> PlatformStyleName(int weight, QFont::Style slant) {
+  const bool bold = weight == QFont::Bold;
+  if (weight != QFont::Normal && !bold) return std::nullopt;
+  if (slant == QFont::StyleNormal) return bold ? QStringLiteral("Bold") : QString();
+  return bold ? QStringLiteral("Bold Italic") : QStringLiteral("Italic");
+}
+
 struct FaceIndex {
   std::vector<PmInstalledFace> faces;     // one per face and style, for the list
   std::vector<PmInstalledFace> families;  // one per family name, for bare names
@@ -58,6 +116,23 @@ void AddFace(std::vector<PmInstalledFace>& faces, const PmInstalledFace& face) {
   faces.push_back(face);
 }
 
+// Lists a face that is not installed under its own name in the styles of
+// the family fontconfig draws it with, when that family has its widths.
+void AddMetricCompatibleFace(FaceIndex& index, const MetricCompatibleFace& face) {
+  const QString name = QLatin1String(face.name);
+  if (FindByName(index.families, name)) return;  // installed under its own name
+  const QString family = MetricCompatibleFamily(face);
+  if (family.isEmpty()) return;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const int weight = QFontDatabase::weight(family, style);
+    const QFont::Style slant = SlantOf(family, style);
+    const std::optional<QString> shownStyle = PlatformStyleName(weight, slant);
+    if (!shownStyle) continue;
+    const QString shown = shownStyle->isEmpty() ? name : name + QLatin1Char(' ') + *shownStyle;
+    AddFace(index.faces, {shown, family, *shownStyle, weight, slant});
+  }
+}
+
 FaceIndex BuildFaceIndex() {
   FaceIndex index;
   for (const QString& family : QFontDatabase::families()) {
@@ -68,19 +143,13 @@ FaceIndex BuildFaceIndex() {
       AddFace(index.faces, {name, family, style, QFontDatabase::weight(family, style), SlantOf(family, style)});
     }
   }
+  for (const MetricCompatibleFace& face : MetricCompatibleFaces()) AddMetricCompatibleFace(index, face);
   return index;
 }
 
 const FaceIndex& Faces() {
   static const FaceIndex index = BuildFaceIndex();
   return index;
-}
-
-const PmInstalledFace* FindByName(const std::vector<PmInstalledFace>& faces, const QString& name) {
-  auto found = std::find_if(faces.begin(), faces.end(), [&](const PmInstalledFace& face) {
-    return face.name.compare(name, Qt::CaseInsensitive) == 0;
-  });
-  return found == faces.end() ? nullptr : &*found;
 }
 
 // A name that fills a face name field may be a longer name cut to fit it:
@@ -90,6 +159,13 @@ const PmInstalledFace* FindCutName(const QString& name) {
     if (face.name.startsWith(name, Qt::CaseInsensitive)) return &face;
   }
   return nullptr;
+}
+
+// The family part of a face's name: the name without its style.
+QString ListedFamily(const PmInstalledFace& face) {
+  const QString styleEnding = QLatin1Char(' ') + face.style;
+  if (face.style.isEmpty() || IsRegularStyle(face.style) || !face.name.endsWith(styleEnding)) return face.name;
+  return face.name.left(face.name.size() - styleEnding.size());
 }
 
 // Copies a name into a fixed field, cut to fit with its terminator.
@@ -107,7 +183,7 @@ FONTMETRICS MetricsOf(const PmInstalledFace& face, LONG match) {
   font.setPixelSize(ListedPixelSize);
   const QFontMetricsF metrics(font);
   FONTMETRICS fm = {};
-  CopyName(fm.szFamilyname, FamilyWithoutFoundry(face.family));
+  CopyName(fm.szFamilyname, ListedFamily(face));
   CopyName(fm.szFacename, face.name);
   fm.usCodePage = ListedCodePage;
   fm.lEmHeight = ListedPixelSize;

@@ -146,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredFontRow{"NegativeSize", OtherFace, -2, OtherFace, "18"}),
     [](const auto& info) { return info.param.name; });
 
+// The program's own default face is not installed under its name, but the
+// font list holds it (drawn with the face made with its widths), so a
+// package without a stored face shows it chosen.
+TEST_F(PackageSettingsTest, APackageWithoutAStoredFaceShowsTheProgramsDefaultFace) {
+  StartWithPackages();
+  ASSERT_STREQ(DefaultFace, "Times New Roman");
+  RunPackages([&](HWND dialog) {
+    Choose(dialog, PkgEnabledList, "B.QDP");
+    EXPECT_EQ(SelectedText(dialog, PkgFontList), "Times New Roman");
+    EXPECT_EQ(SelectedText(dialog, PkgSizeList), "18");
+  });
+}
+
 TEST_F(PackageSettingsTest, StoredFontReplacesTheSelectionOfAnotherPackage) {
   StartWithPackages();
   WriteProgramProfile({{"A.QDP_fontname", std::string(OtherFace) + '\0'}, {"A.QDP_fontsize", ShortValue(30)},

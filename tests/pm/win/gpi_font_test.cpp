@@ -1,7 +1,10 @@
 // Fonts and text measuring with the installed DejaVu and Liberation faces:
 // face matching, text boxes, character boxes, break extra and the public
-// font list.
+// font list. "Times New Roman", "Arial" and "Courier New" are not installed;
+// fontconfig draws them with the Liberation faces made with their widths.
 #include <gtest/gtest.h>
+
+#include <QFontDatabase>
 
 #include <algorithm>
 #include <cstring>
@@ -63,14 +66,51 @@ TEST_F(Fonts, InstalledFacesMatchOthersAreSubstituted) {
       {"DejaVu Sans", FONT_MATCH},
       {"Liberation Serif Bold", FONT_MATCH},
       {"DejaVu Sans Bold Oblique", FONT_MATCH},
-      {"Times New Roman", FONT_DEFAULT},
+      {"Times New Roman", FONT_MATCH},
+      {"times new roman bold italic", FONT_MATCH},
+      {"Arial", FONT_MATCH},
+      {"Arial Italic", FONT_MATCH},
+      {"Courier New Bold", FONT_MATCH},
+      {"Times New Roman Oblique", FONT_DEFAULT},
+      {"Arial Regular", FONT_DEFAULT},
+      // fontconfig draws these with DejaVu faces, not made with their widths.
       {"WarpSans", FONT_DEFAULT},
+      {"Georgia", FONT_DEFAULT},
+      // Made with Carlito's widths, and matched only where Carlito is installed.
+      {"Calibri", QFontDatabase::hasFamily("Carlito") ? LONG(FONT_MATCH) : LONG(FONT_DEFAULT)},
       {"No Such Face At All", FONT_DEFAULT},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.face);
     EXPECT_EQ(Select(row.face, 18), row.result);
     EXPECT_GT(Width("Genesis"), 0) << "a substitute still measures";
+  }
+}
+
+TEST_F(Fonts, AWellKnownFaceDrawsWithTheFaceMadeWithItsWidths) {
+  struct Row {
+    const char* face;
+    const char* drawnWith;
+    USHORT selection;
+  };
+  const Row rows[] = {
+      {"Times New Roman", "Liberation Serif", 0},
+      {"Times New Roman Bold", "Liberation Serif Bold", 0},
+      {"Times New Roman", "Liberation Serif Bold", FATTR_SEL_BOLD},
+      {"Times New Roman Italic", "Liberation Serif Italic", 0},
+      {"Arial", "Liberation Sans", 0},
+      {"Arial Bold Italic", "Liberation Sans Bold Italic", 0},
+      {"Courier New", "Liberation Mono", 0},
+  };
+  const std::string text = "In the beginning God created the heaven and the earth.";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.face);
+    Select(row.drawnWith, 18);
+    const POINTL expected = TopRight(text);
+    Select(row.face, 18, row.selection);
+    const POINTL drawn = TopRight(text);
+    EXPECT_EQ(drawn.x, expected.x);
+    EXPECT_EQ(drawn.y, expected.y);
   }
 }
 
@@ -200,6 +240,18 @@ TEST_F(FontList, NamesFacesAsThePlatformDoes) {
       {"Liberation Serif Bold Italic", "Liberation Serif", FM_SEL_BOLD | FM_SEL_ITALIC},
       {"DejaVu Sans", "DejaVu Sans", 0},
       {"DejaVu Sans Bold Oblique", "DejaVu Sans", FM_SEL_BOLD | FM_SEL_ITALIC},
+      {"Times New Roman", "Times New Roman", 0},
+      {"Times New Roman Bold", "Times New Roman", FM_SEL_BOLD},
+      {"Times New Roman Italic", "Times New Roman", FM_SEL_ITALIC},
+      {"Times New Roman Bold Italic", "Times New Roman", FM_SEL_BOLD | FM_SEL_ITALIC},
+      {"Arial", "Arial", 0},
+      {"Arial Bold", "Arial", FM_SEL_BOLD},
+      {"Arial Italic", "Arial", FM_SEL_ITALIC},
+      {"Arial Bold Italic", "Arial", FM_SEL_BOLD | FM_SEL_ITALIC},
+      {"Courier New", "Courier New", 0},
+      {"Courier New Bold", "Courier New", FM_SEL_BOLD},
+      {"Courier New Italic", "Courier New", FM_SEL_ITALIC},
+      {"Courier New Bold Italic", "Courier New", FM_SEL_BOLD | FM_SEL_ITALIC},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.face);
@@ -214,9 +266,38 @@ TEST_F(FontList, NamesFacesAsThePlatformDoes) {
     EXPECT_GT(fm->lAveCharWidth, 0);
     EXPECT_EQ(fm->fsDefn & FM_DEFN_OUTLINE, FM_DEFN_OUTLINE);
   }
-  EXPECT_EQ(Named(fonts, "Liberation Serif Regular"), nullptr) << "the regular style is the family alone";
+  for (const char* face : {"Liberation Serif Regular", "Times New Roman Regular", "Arial Regular"}) {
+    EXPECT_EQ(Named(fonts, face), nullptr) << "the regular style is the family alone: " << face;
+  }
+  for (const char* face : {"WarpSans", "Georgia", "Arial Oblique", "Courier New Oblique"}) {
+    EXPECT_EQ(Named(fonts, face), nullptr) << face << " is not listed";
+  }
+  EXPECT_EQ(Named(fonts, "Calibri") != nullptr, QFontDatabase::hasFamily("Carlito"))
+      << "Calibri is listed only where the face made with its widths is installed";
   for (const FONTMETRICS& fm : fonts) {
     EXPECT_EQ(Named(fonts, fm.szFacename), &fm) << fm.szFacename << " is listed once";
+  }
+}
+
+TEST_F(FontList, AWellKnownFaceHasTheMetricsOfTheFaceItDrawsWith) {
+  const std::vector<FONTMETRICS> fonts = All();
+  const std::pair<const char*, const char*> rows[] = {
+      {"Times New Roman", "Liberation Serif"},
+      {"Times New Roman Bold Italic", "Liberation Serif Bold Italic"},
+      {"Arial", "Liberation Sans"},
+      {"Courier New Bold", "Liberation Mono Bold"},
+  };
+  for (const auto& [face, drawnWith] : rows) {
+    SCOPED_TRACE(face);
+    const FONTMETRICS* listed = Named(fonts, face);
+    const FONTMETRICS* installed = Named(fonts, drawnWith);
+    ASSERT_NE(listed, nullptr);
+    ASSERT_NE(installed, nullptr);
+    EXPECT_EQ(listed->lAveCharWidth, installed->lAveCharWidth);
+    EXPECT_EQ(listed->lMaxCharInc, installed->lMaxCharInc);
+    EXPECT_EQ(listed->lMaxAscender, installed->lMaxAscender);
+    EXPECT_EQ(listed->lMaxDescender, installed->lMaxDescender);
+    EXPECT_NE(listed->lMatch, installed->lMatch) << "a record of its own";
   }
 }
 
