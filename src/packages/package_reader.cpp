@@ -32,16 +32,22 @@ constexpr char QuizMarker = '\\';
 // cannot take memory without bound even in a huge file.
 constexpr size_t MaxPiecesPerSlot = 4096;
 
-// A package is read with positioned reads into one buffer, which holds the
-// largest header (seven titles, 1,772 bytes) and most day slots: a load costs
-// an open, a read for the header, a read for the day's slot and a close.
+// A package is read with positioned reads into one buffer: a load costs an
+// open, a read for the header, a read for the day's slot and a close. Each
+// read asks for the bytes the header says the part has (the kernel's copy
+// counts, a thousand times per load), at least one piece record, at most the
+// buffer.
 constexpr size_t PackageBufferSize = 4096;
+constexpr size_t LargestHeaderSize = 4 + 41 * MaxTitles + 1 + 4 * DayTableSize;
+constexpr size_t PieceRecordSize = 256;
 
-// An open package file, the offset of the next byte to read and the bytes
-// read last (Buffer holds the file from BufferStart on).
+// An open package file, the offset of the next byte to read, where the part
+// being read should end, and the bytes read last (Buffer holds the file from
+// BufferStart on).
 struct PackageFile {
   int Descriptor;
   uint64_t Position;
+  uint64_t ExpectedEnd;
   uint64_t BufferStart;
   size_t BufferLength;
   char Buffer[PackageBufferSize];
@@ -60,9 +66,11 @@ struct PackageHeader {
 // Reads the buffer afresh from the position; false at the end of the file or
 // on an error, which ends the reading like the end of the file.
 bool FillBuffer(PackageFile& file) {
+  uint64_t wanted = file.ExpectedEnd > file.Position ? file.ExpectedEnd - file.Position : sizeof file.Buffer;
+  wanted = std::clamp<uint64_t>(wanted, PieceRecordSize, sizeof file.Buffer);
   ssize_t got;
   do {
-    got = pread(file.Descriptor, file.Buffer, sizeof file.Buffer, static_cast<off_t>(file.Position));
+    got = pread(file.Descriptor, file.Buffer, wanted, static_cast<off_t>(file.Position));
   } while (got < 0 && errno == EINTR);
   file.BufferStart = file.Position;
   file.BufferLength = got > 0 ? static_cast<size_t>(got) : 0;
@@ -88,9 +96,12 @@ size_t ReadBytes(PackageFile& file, void* dest, size_t count) {
 
 bool ReadByte(PackageFile& file, UCHAR& byte) { return ReadBytes(file, &byte, 1) == 1; }
 
-// Moves the position only: a slot that lies in the bytes already read costs
-// no further read.
-void SeekTo(PackageFile& file, ULONG offset) { file.Position = offset; }
+// Moves the position to a part that should end at expectedEnd. Only the
+// position moves: a part within the bytes already read costs no further read.
+void SeekTo(PackageFile& file, ULONG offset, uint64_t expectedEnd) {
+  file.Position = offset;
+  file.ExpectedEnd = expectedEnd;
+}
 
 // Reads one 41-byte title record into title (null: read and dropped). A
 // length byte above 40 keeps the whole 40-byte field.
@@ -142,6 +153,7 @@ bool ReadHeader(PackageFile& file, PackageHeader& header) {
 bool OpenPackage(PackageFile& file, const char* fileName) {
   file.Descriptor = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   file.Position = 0;
+  file.ExpectedEnd = LargestHeaderSize;
   file.BufferStart = 0;
   file.BufferLength = 0;
   return file.Descriptor >= 0;
@@ -187,7 +199,7 @@ bool ReadPieceRecord(PackageFile& file, TextPiece& piece) {
 // while the position lies before the slot's end and the file has bytes.
 // False when a further piece could not be allocated.
 bool ReadSlot(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry) {
-  SeekTo(file, header.DayTable[slot]);
+  SeekTo(file, header.DayTable[slot], header.DayTable[slot + 1]);
   if (!ReadPieceRecord(file, entry->FirstPiece)) return true;
   ULONG end = header.DayTable[slot + 1];
   TextPiece* last = &entry->FirstPiece;
@@ -326,7 +338,7 @@ const char* ReadPackageDescription(const char* fileName) {
   }
   char description[DescriptionSize] = "";
   UCHAR length;
-  SeekTo(file, header.DayTable[DescriptionEntry]);
+  SeekTo(file, header.DayTable[DescriptionEntry], uint64_t(header.DayTable[DescriptionEntry]) + PieceRecordSize);
   if (ReadByte(file, length)) {
     description[ReadBytes(file, description, length)] = '\0';
   }
