@@ -8,10 +8,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "base/prf_store.h"
 
@@ -64,15 +66,30 @@ std::string SystemProfilePath() {
   return "/etc/xdg/os2/OS2SYS.INI";
 }
 
-// The profiles a query on hini reads, in the order they are searched: an
-// open profile, the user or the system profile, or for HINI_PROFILE the user
-// profile and then the system profile. Empty for an unknown handle.
-std::vector<PrfSnapshotPtr> QueriedProfiles(HINI hini) {
-  if (const OpenProfile* profile = FindOpenProfile(hini)) return {profile->snapshot};
-  if (hini == HINI_USERPROFILE) return {PrfLoadSnapshot(UserProfilePath())};
-  if (hini == HINI_SYSTEMPROFILE) return {PrfLoadSnapshot(SystemProfilePath())};
-  if (hini == HINI_PROFILE) return {PrfLoadSnapshot(UserProfilePath()), PrfLoadSnapshot(SystemProfilePath())};
-  return {};
+// What a query keeps while its answer is read: the profiles it read (a
+// value is seen where its profile holds it, so a query copies nothing) and
+// the list of names it built.
+struct Query {
+  std::array<PrfSnapshotPtr, 2> profiles;  // in the order they are searched
+  size_t profileCount = 0;
+  std::string list;
+};
+
+// The profiles a query on hini reads: an open profile, the user or the system
+// profile, or for HINI_PROFILE the user profile and then the system profile.
+// None for an unknown handle.
+void ChooseProfiles(HINI hini, Query& query) {
+  const auto add = [&query](PrfSnapshotPtr profile) { query.profiles[query.profileCount++] = std::move(profile); };
+  if (const OpenProfile* profile = FindOpenProfile(hini)) {
+    add(profile->snapshot);
+  } else if (hini == HINI_USERPROFILE) {
+    add(PrfLoadSnapshot(UserProfilePath()));
+  } else if (hini == HINI_SYSTEMPROFILE) {
+    add(PrfLoadSnapshot(SystemProfilePath()));
+  } else if (hini == HINI_PROFILE) {
+    add(PrfLoadSnapshot(UserProfilePath()));
+    add(PrfLoadSnapshot(SystemProfilePath()));
+  }
 }
 
 bool KnownHandle(HINI hini) {
@@ -80,14 +97,16 @@ bool KnownHandle(HINI hini) {
 }
 
 // What a query names: the value of app/key, or the list of key names of app
-// (null key), or the list of application names (null app). Empty when absent.
-std::optional<std::string> QueryValue(HINI hini, PCSZ app, PCSZ key) {
-  const std::vector<PrfSnapshotPtr> profiles = QueriedProfiles(hini);
+// (null key), or the list of application names (null app); none when absent.
+// The answer lives as long as query.
+std::optional<std::string_view> RunQuery(HINI hini, PCSZ app, PCSZ key, Query& query) {
+  ChooseProfiles(hini, query);
+  const auto profiles = std::span(query.profiles).first(query.profileCount);
   if (!app || !key) {
     PrfData merged;
     for (const PrfSnapshotPtr& profile : profiles) merged = PrfMerge(merged, profile->data);
-    std::string list;
-    return !profiles.empty() && PrfNameList(merged, app, list) ? std::optional<std::string>(list) : std::nullopt;
+    if (profiles.empty() || !PrfNameList(merged, app, query.list)) return std::nullopt;
+    return query.list;
   }
   for (const PrfSnapshotPtr& profile : profiles) {
     if (const std::string* value = PrfSnapshotValue(*profile, app, key)) return *value;
@@ -139,7 +158,8 @@ BOOL PrfCloseProfile(HINI hini) {
 
 BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferMax) {
   if (!pulBufferMax || (!pBuffer && *pulBufferMax != 0)) return FALSE;
-  const std::optional<std::string> value = QueryValue(hini, pszApp, pszKey);
+  Query query;
+  const std::optional<std::string_view> value = RunQuery(hini, pszApp, pszKey, query);
   if (!value) return FALSE;
   const size_t copied = std::min<size_t>(*pulBufferMax, value->size());
   if (copied) std::memcpy(pBuffer, value->data(), copied);
@@ -150,7 +170,8 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PUL
 ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
                             ULONG ulBufferMax) {
   if (!pBuffer || ulBufferMax == 0 || !pszApp || !pszKey || !KnownHandle(hini)) return 0;
-  const std::optional<std::string> value = QueryValue(hini, pszApp, pszKey);
+  Query query;
+  const std::optional<std::string_view> value = RunQuery(hini, pszApp, pszKey, query);
   if (!value && !pszDefault) return 0;
   // A stored value ends at its first NUL, or at its last byte when it has none.
   std::string_view text = value ? std::string_view(*value) : std::string_view(pszDefault);
@@ -163,7 +184,8 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault
 
 BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) {
   if (!pulReqLen) return FALSE;
-  const std::optional<std::string> value = QueryValue(hini, pszApp, pszKey);
+  Query query;
+  const std::optional<std::string_view> value = RunQuery(hini, pszApp, pszKey, query);
   if (!value) return FALSE;
   *pulReqLen = ULONG(value->size());
   return TRUE;

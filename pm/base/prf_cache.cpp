@@ -30,13 +30,6 @@ struct CachedFile {
 
 std::vector<CachedFile> Cache;  // the most recently loaded last
 
-std::string IndexKey(std::string_view app, std::string_view key) {
-  std::string index(app);
-  index += '\0';
-  index += key;
-  return index;
-}
-
 CachedFile* FindCached(const std::string& path) {
   for (CachedFile& cached : Cache) {
     if (cached.path == path) return &cached;
@@ -71,14 +64,17 @@ PrfSnapshotPtr PrfMakeSnapshot(PrfData data) {
   auto snapshot = std::make_shared<PrfSnapshot>();
   snapshot->data = std::move(data);
   for (const PrfApp& app : snapshot->data.apps) {
-    for (const PrfKey& key : app.keys) snapshot->values.emplace(IndexKey(app.name, key.name), &key.value);
+    auto& keys = snapshot->values[app.name];
+    for (const PrfKey& key : app.keys) keys.emplace(key.name, &key.value);
   }
   return snapshot;
 }
 
 const std::string* PrfSnapshotValue(const PrfSnapshot& snapshot, std::string_view app, std::string_view key) {
-  const auto found = snapshot.values.find(IndexKey(app, key));
-  return found == snapshot.values.end() ? nullptr : found->second;
+  const auto keys = snapshot.values.find(app);
+  if (keys == snapshot.values.end()) return nullptr;
+  const auto found = keys->second.find(key);
+  return found == keys->second.end() ? nullptr : found->second;
 }
 
 PrfSnapshotPtr PrfLoadSnapshot(const std::string& path) {

@@ -99,11 +99,20 @@ using PrfEdit = std::function<bool(PrfData&)>;
 bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result);
 
 // ---- Shared, cached profiles (prf_cache.cpp) --------------------------------------
+// Finds names by std::string or std::string_view alike, so that a lookup
+// builds no string (the daily load makes two per package).
+struct PrfNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+template <typename Value>
+using PrfNameMap = std::unordered_map<std::string, Value, PrfNameHash, std::equal_to<>>;
+
 // A profile as read, with an index for lookups. Immutable once made, so every
 // handle on an unchanged file shares one.
 struct PrfSnapshot {
   PrfData data;
-  std::unordered_map<std::string, const std::string*> values;  // app, NUL, key -> value in data
+  PrfNameMap<PrfNameMap<const std::string*>> values;  // app -> key -> value in data
 };
 using PrfSnapshotPtr = std::shared_ptr<const PrfSnapshot>;
 
