@@ -3,14 +3,28 @@
 // QUILLDAY.INI that holds the settings and a font for every package, and
 // with the text file on and off. Goal: 1,000 packages in at most 10 ms.
 //
-//   build-core/bench/loadday_bench
+// BM_SystemCallFloor makes the system calls a load cannot do without, bare:
+// the folder read with a status call per package, then per package an open,
+// a read of the header, a read of the slot and a close. LoadDay can come
+// near it but not under it; on a virtual machine where each call is dear it
+// is most of the load. Compare the two from one run: other work on the
+// machine moves both.
+//
+//   build-speed/bench/loadday_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "../tests/support/package_writer.h"
 #include "days/day_index.h"
@@ -93,6 +107,46 @@ void BM_LoadDay(benchmark::State& state) {
   FreeEntryList();
   std::filesystem::current_path(previous);
 }
+
+// The header of a seven-title package and a slot of typical length, read
+// from where LoadDay reads them on the benchmark's day.
+void ReadLikeTheLoad(const char* name) {
+  constexpr size_t HeaderSize = 1772;
+  constexpr size_t SlotSize = 600;
+  constexpr size_t DayTableOffset = 292;
+  char header[HeaderSize];
+  char slot[SlotSize];
+  int file = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file < 0) return;
+  if (pread(file, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header)) {
+    uint32_t offset;
+    memcpy(&offset, header + DayTableOffset + 4 * static_cast<size_t>(DayIndex), sizeof offset);
+    benchmark::DoNotOptimize(pread(file, slot, sizeof slot, offset));
+  }
+  close(file);
+}
+
+void BM_SystemCallFloor(benchmark::State& state) {
+  int packages = static_cast<int>(state.range(0));
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(PackageFolder(packages));
+  RefreshCurrentDate();
+  DayIndex = DateDayIndex();
+  for (auto _ : state) {
+    std::vector<std::string> names;
+    DIR* folder = opendir(".");
+    while (const dirent* found = readdir(folder)) {
+      struct stat info;
+      std::string_view name = found->d_name;
+      if (name.ends_with(".QDP") && fstatat(dirfd(folder), found->d_name, &info, 0) == 0) names.emplace_back(name);
+    }
+    closedir(folder);
+    for (const std::string& name : names) ReadLikeTheLoad(name.c_str());
+  }
+  std::filesystem::current_path(previous);
+}
+
+BENCHMARK(BM_SystemCallFloor)->ArgName("packages")->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LoadDay)
     ->ArgNames({"packages", "savefile"})

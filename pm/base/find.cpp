@@ -7,7 +7,10 @@
 // are system files (so a FILE_NORMAL search never offers one that would block
 // or misbehave when opened); a file without its owner's write permission is
 // read-only. A search returns an entry only when every one of its hidden,
-// system and directory attributes was asked for.
+// system and directory attributes was asked for. An entry is left out on its
+// name and the kind the folder listing gives before any status call; a
+// FIL_NAMESONLY search makes status calls only for links and entries of
+// unknown kind, to learn what they are.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -79,17 +82,40 @@ bool NameBefore(const FoundFile& a, const FoundFile& b) {
   return a.name < b.name;
 }
 
-ULONG AttributesOf(std::string_view name, const struct stat& info) {
+// The hidden, system and directory attributes, from the name and the kind of
+// file (the S_IFMT bits of a mode).
+ULONG KindAttributes(std::string_view name, mode_t kind) {
   ULONG attributes = FILE_NORMAL;
   if (name.front() == '.') attributes |= FILE_HIDDEN;
-  if (S_ISDIR(info.st_mode)) {
+  if (S_ISDIR(kind)) {
     attributes |= FILE_DIRECTORY;
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (!S_ISREG(kind)) {
     attributes |= FILE_SYSTEM;
   }
+  return attributes;
+}
+
+ULONG AttributesOf(std::string_view name, const struct stat& info) {
+  ULONG attributes = KindAttributes(name, info.st_mode & S_IFMT);
   if (!(info.st_mode & S_IWUSR)) attributes |= FILE_READONLY;
   return attributes;
 }
+
+// The kind of an entry as the folder listing gives it; 0 for a link (whose
+// target decides) or when the file system does not say.
+mode_t ListedKind(const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_REG: return S_IFREG;
+    case DT_DIR: return S_IFDIR;
+    case DT_FIFO: return S_IFIFO;
+    case DT_SOCK: return S_IFSOCK;
+    case DT_CHR: return S_IFCHR;
+    case DT_BLK: return S_IFBLK;
+    default: return 0;
+  }
+}
+
+bool Excluded(ULONG entryAttributes, ULONG asked) { return (entryAttributes & OptionalAttributes & ~asked) != 0; }
 
 // The local date and time in the platform's packed form; a time outside the
 // years it can hold (1980 to 2107) becomes the first or last moment it can.
@@ -119,9 +145,26 @@ FILEFINDBUF3 InfoOf(const struct stat& info, ULONG attributes) {
   return entry;
 }
 
+// The entry of a file that passed the pattern, or false when its attributes
+// were not asked for or it cannot be examined (a dangling link).
+bool Examine(DIR* dir, const dirent& found, ULONG attributes, ULONG level, FoundFile& file) {
+  const std::string_view name = found.d_name;
+  const mode_t listed = ListedKind(found);
+  if (Excluded(KindAttributes(name, listed ? listed : S_IFREG), attributes)) return false;
+  file.name = name;
+  file.info = FILEFINDBUF3{};
+  if (listed && level == FIL_NAMESONLY) return true;
+  struct stat info;
+  if (fstatat(dirfd(dir), found.d_name, &info, 0) != 0) return false;
+  const ULONG fileAttributes = AttributesOf(name, info);
+  if (Excluded(fileAttributes, attributes)) return false;
+  if (level == FIL_STANDARD) file.info = InfoOf(info, fileAttributes);
+  return true;
+}
+
 // Collects the sorted entries of the directory part of spec whose names match
 // its last part and whose attributes were asked for.
-APIRET CollectMatches(std::string_view spec, ULONG attributes, std::vector<FoundFile>& files) {
+APIRET CollectMatches(std::string_view spec, ULONG attributes, ULONG level, std::vector<FoundFile>& files) {
   const size_t slash = spec.rfind('/');
   const std::string directory = slash == std::string_view::npos ? "." : slash == 0 ? "/" : std::string(spec.substr(0, slash));
   const std::string_view pattern = slash == std::string_view::npos ? spec : spec.substr(slash + 1);
@@ -129,14 +172,9 @@ APIRET CollectMatches(std::string_view spec, ULONG attributes, std::vector<Found
   if (!dir) return ERROR_PATH_NOT_FOUND;
   while (const dirent* found = readdir(dir)) {
     const std::string_view name = found->d_name;
-    struct stat info;
-    if (name == "." || name == ".." || name.size() > MaxNameLength || !MatchesPattern(pattern, name) ||
-        fstatat(dirfd(dir), found->d_name, &info, 0) != 0) {
-      continue;
-    }
-    const ULONG fileAttributes = AttributesOf(name, info);
-    if (fileAttributes & OptionalAttributes & ~attributes) continue;
-    files.push_back(FoundFile{std::string(name), InfoOf(info, fileAttributes)});
+    if (name == "." || name == ".." || name.size() > MaxNameLength || !MatchesPattern(pattern, name)) continue;
+    FoundFile file;
+    if (Examine(dir, *found, attributes, level, file)) files.push_back(std::move(file));
   }
   closedir(dir);
   std::sort(files.begin(), files.end(), NameBefore);
@@ -218,7 +256,8 @@ APIRET ClaimHandle(HDIR requested, HDIR& handle) {
 
 APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG ulAttribute, PVOID pfindbuf, ULONG cbBuf,
                     PULONG pcFileNames, ULONG ulInfoLevel) {
-  if (!pszFileSpec || !phdir || !pfindbuf || !pcFileNames || *pcFileNames == 0 || ulInfoLevel != FIL_STANDARD) {
+  if (!pszFileSpec || !phdir || !pfindbuf || !pcFileNames || *pcFileNames == 0 ||
+      (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_NAMESONLY)) {
     return ERROR_INVALID_PARAMETER;
   }
   HDIR handle = 0;
@@ -226,7 +265,7 @@ APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG ulAttribute, PVOID pfin
   APIRET rc = ClaimHandle(*phdir, handle);
   if (rc == NO_ERROR) {
     Searches.erase(handle);  // a reused handle ends its old search
-    rc = CollectMatches(pszFileSpec, ulAttribute, search.files);
+    rc = CollectMatches(pszFileSpec, ulAttribute, ulInfoLevel, search.files);
   }
   if (rc == NO_ERROR) rc = FillBuffer(search, pfindbuf, cbBuf, pcFileNames);
   if (rc != NO_ERROR) {

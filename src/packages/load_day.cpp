@@ -93,11 +93,14 @@ bool FormFontKey(char* key, const char* fileName, const char* suffix) {
   return length >= 0 && static_cast<size_t>(length) < ProfileKeySize;
 }
 
+// The load needs only the names (each package is opened anyway), so the
+// search asks the file system for no file's details: with a thousand
+// packages that is a thousand status calls fewer.
 bool StartPackageSearch(PackageSearch* search) {
   search->Dir = HDIR_CREATE;
   ULONG count = 1;
   APIRET rc = DosFindFirst(EnabledPackagePattern, &search->Dir, FILE_NORMAL, &search->Found,
-                           sizeof search->Found, &count, FIL_STANDARD);
+                           sizeof search->Found, &count, FIL_NAMESONLY);
   if (rc == NO_ERROR && count > 0) return true;
   if (rc == NO_ERROR) DosFindClose(search->Dir);
   return false;

@@ -12,7 +12,7 @@
 // directory.
 struct PackageSearch {
   HDIR Dir;
-  FILEFINDBUF3 Found;  // the file found last
+  FILEFINDBUF3 Found;  // the file found last: only its name is filled in
 };
 
 // Starts the search. False when the directory holds no enabled package file;

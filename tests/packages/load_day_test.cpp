@@ -4,6 +4,8 @@
 #include "packages/load_day.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -347,6 +349,19 @@ TEST_F(LoadDayTest, DamagedAndDisabledPackagesContributeNothing) {
   LoadDay();
   EXPECT_EQ(EntryFileNames(), (std::vector<std::string>{"A.QDP", "G.QDP"}));
   EXPECT_EQ(ReadFileBytes(DayTextFileName), "Alpha\r\nAlpha day 0  Ref 0\r\nGamma\r\nGamma day 0  Ref 0\r\n");
+  EXPECT_TRUE(boxes().empty());
+}
+
+// Only plain files are packages: a hidden package and a fifo are passed
+// over, a link to a package is read like the package itself.
+TEST_F(LoadDayTest, HiddenAndSpecialFilesAreNotPackagesButLinksAre) {
+  WritePackage("A.QDP", NamedPackage("Alpha", '~'));
+  WritePackage(".HIDDEN.QDP", NamedPackage("Hidden", '~'));
+  ASSERT_EQ(symlink("A.QDP", "LINK.QDP"), 0);
+  ASSERT_EQ(symlink("NOWHERE.QDP", "DANGLING.QDP"), 0);
+  ASSERT_EQ(mkfifo("PIPE.QDP", 0644), 0);
+  LoadDay();
+  EXPECT_EQ(EntryFileNames(), (std::vector<std::string>{"A.QDP", "LINK.QDP"}));
   EXPECT_TRUE(boxes().empty());
 }
 

@@ -20,6 +20,11 @@
 #define FILE_ARCHIVED 0x0020
 
 #define FIL_STANDARD 1
+// This layer's own level for callers that need only the names: it finds the
+// same names in the same order as FIL_STANDARD, but asks the file system for
+// no file's details, so its FILEFINDBUF3 entries hold only oNextEntryOffset,
+// cchName and achName; every other field is 0.
+#define FIL_NAMESONLY 0x0100
 
 struct FDATE {
   USHORT day : 5;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <ctime>
@@ -21,12 +22,12 @@ namespace {
 class FindTest : public TempDirTest {};
 
 // All names a search hands out, one entry per call.
-std::vector<std::string> FindAll(const char* spec, ULONG attributes = FILE_NORMAL) {
+std::vector<std::string> FindAll(const char* spec, ULONG attributes = FILE_NORMAL, ULONG level = FIL_STANDARD) {
   std::vector<std::string> names;
   HDIR hdir = HDIR_CREATE;
   FILEFINDBUF3 entry;
   ULONG count = 1;
-  APIRET rc = DosFindFirst(spec, &hdir, attributes, &entry, sizeof entry, &count, FIL_STANDARD);
+  APIRET rc = DosFindFirst(spec, &hdir, attributes, &entry, sizeof entry, &count, level);
   if (rc != NO_ERROR) return names;
   while (rc == NO_ERROR && count == 1) {
     names.push_back(std::string(entry.achName, entry.cchName));
@@ -82,8 +83,14 @@ TEST_F(FindTest, AttributesAdmitHiddenSystemAndDirectoryEntries) {
       {"and hidden", FILE_HIDDEN, {".hidden.qdp", "ACTS.QDP", "acts.Qdp", "linked.qdp", "Proverbs.QDP", "psalms.qdp"}},
       {"and directories", FILE_DIRECTORY, {"ACTS.QDP", "acts.Qdp", "folder.qdp", "linked.qdp", "Proverbs.QDP", "psalms.qdp"}},
       {"and special files", FILE_SYSTEM, {"ACTS.QDP", "acts.Qdp", "linked.qdp", "pipe.qdp", "Proverbs.QDP", "psalms.qdp"}},
+      {"everything",
+       FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY,
+       {".hidden.qdp", "ACTS.QDP", "acts.Qdp", "folder.qdp", "linked.qdp", "pipe.qdp", "Proverbs.QDP", "psalms.qdp"}},
   };
-  for (const Row& row : rows) EXPECT_EQ(FindAll("*.qdp", row.attributes), row.names) << row.name;
+  // A names-only search finds the same names in the same order.
+  for (ULONG level : {ULONG(FIL_STANDARD), ULONG(FIL_NAMESONLY)}) {
+    for (const Row& row : rows) EXPECT_EQ(FindAll("*.qdp", row.attributes, level), row.names) << row.name << ", level " << level;
+  }
 }
 
 TEST_F(FindTest, FillsAttributesSizeAndLocalDateFromTheFile) {
@@ -158,6 +165,31 @@ TEST_F(FindTest, HandsOutSeveralEntriesPerCallAsFarAsTheyFit) {
   EXPECT_EQ(DosFindNext(hdir, buffer, sizeof buffer, &count), ERROR_NO_MORE_FILES);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(DosFindClose(hdir), NO_ERROR);
+}
+
+// Names-only entries carry the name and the link to the next entry; every
+// other field is 0, whatever the buffer held before.
+TEST_F(FindTest, NamesOnlyEntriesHoldTheNamesAndZeroElsewhere) {
+  WriteFileBytes("first.qdp", "12345");
+  WriteFileBytes("second.qdp", "");
+  ASSERT_EQ(chmod("second.qdp", 0444), 0);
+  alignas(FILEFINDBUF3) char buffer[1024];
+  memset(buffer, 0xAA, sizeof buffer);
+  HDIR hdir = HDIR_CREATE;
+  ULONG count = 2;
+  ASSERT_EQ(DosFindFirst("*.QDP", &hdir, FILE_NORMAL, buffer, sizeof buffer, &count, FIL_NAMESONLY), NO_ERROR);
+  DosFindClose(hdir);
+  ASSERT_EQ(EntriesIn(buffer, count), (std::vector<std::string>{"first.qdp", "second.qdp"}));
+  const auto* first = reinterpret_cast<const FILEFINDBUF3*>(buffer);
+  const auto* second = reinterpret_cast<const FILEFINDBUF3*>(buffer + first->oNextEntryOffset);
+  for (const FILEFINDBUF3* entry : {first, second}) {
+    SCOPED_TRACE(entry->achName);
+    const auto* details = reinterpret_cast<const unsigned char*>(&entry->fdateCreation);
+    const size_t detailsSize = offsetof(FILEFINDBUF3, cchName) - offsetof(FILEFINDBUF3, fdateCreation);
+    EXPECT_EQ(std::count(details, details + detailsSize, 0), static_cast<std::ptrdiff_t>(detailsSize));
+    EXPECT_EQ(entry->cchName, strlen(entry->achName));
+  }
+  EXPECT_EQ(second->oNextEntryOffset, 0u);
 }
 
 TEST_F(FindTest, ABufferTooSmallForOneEntryKeepsTheEntryForTheNextCall) {
