@@ -5,11 +5,23 @@
 // LN_SETFOCUS and LN_KILLFOCUS. Deleting items changes the selection
 // silently. Texts too wide are cut unless LS_HORZSCROLL gives a scroll bar.
 //
+// Unless LS_NOADJUSTPOS, a list is as high as its frame and a whole number
+// of items: the most that fit the height it is given, at least one. It
+// keeps its bottom edge, so its top comes down. Items have little room
+// around their texts, so that a narrow list (two digits beside its scroll
+// bar) still shows its texts whole.
+//
 // Sorted inserts order texts with letter case ignored and, between texts
 // that differ only in case, by their bytes, so the order is total and does
 // not depend on the order of insertion.
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +33,66 @@ namespace {
 
 // Indices are 16-bit: a list holds at most this many items.
 constexpr int MaxItems = 0x7FFF;
+
+// The room between an item's text and the edges of its row, in pixels.
+constexpr int ItemPaddingX = 2;
+constexpr int ItemPaddingY = 1;
+
+int ItemHeight(const QFontMetrics& metrics) { return metrics.height() + 2 * ItemPaddingY; }
+
+// Draws the row's background, selection and focus as the style does, and
+// the text with only the item padding before it.
+class ItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return QSize(option.fontMetrics.horizontalAdvance(text) + 2 * ItemPaddingX, ItemHeight(option.fontMetrics));
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget* widget = item.widget;
+    widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(ColorGroup(item.state), item.state & QStyle::State_Selected
+                                                                   ? QPalette::HighlightedText
+                                                                   : QPalette::Text));
+    painter->drawText(item.rect.adjusted(ItemPaddingX, 0, -ItemPaddingX, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter->restore();
+  }
+
+ private:
+  static QPalette::ColorGroup ColorGroup(QStyle::State state) {
+    if (!(state & QStyle::State_Enabled)) return QPalette::Disabled;
+    return state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+  }
+};
+
+// The application's style with a slimmer scroll bar, for the vertical bar of
+// lists: a list as narrow as two digits keeps room for them beside it.
+class SlimScrollBarStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const int size = QProxyStyle::pixelMetric(metric, option, widget);
+    return metric == PM_ScrollBarExtent ? (size * 3 + 3) / 4 : size;
+  }
+};
+
+QStyle* SlimScrollBars() {
+  static QPointer<SlimScrollBarStyle> style;
+  if (!style) {
+    style = new SlimScrollBarStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
 
 unsigned char Folded(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
@@ -70,7 +142,10 @@ class ListBox : public QListWidget, public PmControlKeys {
   LONG Selection() const { return selectedItems().isEmpty() ? LIT_NONE : row(selectedItems().first()); }
   LONG TopIndex() const;
   void SetTopIndex(int index);
+  LONG WholeItemsHeight(LONG height) const;
   bool UsesKey(const QKeyEvent* event) const override;
+
+  const ULONG style;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -81,12 +156,15 @@ class ListBox : public QListWidget, public PmControlKeys {
  private:
   void Notify(USHORT code) { PmNotifyOwner(PmWindowOfWidget(this), code); }
   int SortedRow(const std::string& text, bool ascending) const;
+  bool SelectFirstByKey(int key);
 
   bool quiet_ = false;  // the selection changes by a message, not the user
 };
 
-ListBox::ListBox(QWidget* parent, ULONG style) : QListWidget(parent) {
+ListBox::ListBox(QWidget* parent, ULONG style) : QListWidget(parent), style(style) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setItemDelegate(new ItemDelegate(this));
+  verticalScrollBar()->setStyle(SlimScrollBars());
   // Texts wider than the list are cut, unless it scrolls sideways.
   setHorizontalScrollBarPolicy(style & LS_HORZSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setUniformItemSizes(true);
@@ -179,6 +257,14 @@ void ListBox::SetTopIndex(int index) {
   if (index >= 0 && index < count()) scrollToItem(item(index), QAbstractItemView::PositionAtTop);
 }
 
+// The height of the frame and the most whole items that fit the height,
+// at least one.
+LONG ListBox::WholeItemsHeight(LONG height) const {
+  const LONG frame = 2 * frameWidth();
+  const LONG item = ItemHeight(fontMetrics());
+  return frame + std::max<LONG>(1, (height - frame) / item) * item;
+}
+
 // The list moves its selection with the arrow and page keys, picks items by
 // their first letters, and answers Enter; the rest goes to the dialog.
 bool ListBox::UsesKey(const QKeyEvent* event) const {
@@ -196,12 +282,36 @@ bool ListBox::UsesKey(const QKeyEvent* event) const {
   }
 }
 
+// With nothing selected, the first Down, Up, Home, End or Space selects an
+// item rather than moving on from the cursor's (so a list of one item can
+// be chosen from the keyboard): Home the first, End the last, the others
+// the item under the cursor.
+bool ListBox::SelectFirstByKey(int key) {
+  if (Selection() != LIT_NONE || count() == 0) return false;
+  int row;
+  switch (key) {
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = count() - 1; break;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Space: row = std::max(currentRow(), 0); break;
+    default: return false;
+  }
+  setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  scrollToItem(item(row));
+  return true;
+}
+
 void ListBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     Notify(LN_ENTER);
     return;
   }
+  if (event->modifiers() == Qt::NoModifier && SelectFirstByKey(event->key())) return;
   QListWidget::keyPressEvent(event);
+  // A move past either end stays with the list rather than going on to
+  // the dialog, which would take an arrow to the next control.
+  if (UsesKey(event)) event->accept();
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -238,6 +348,17 @@ LONG CopyItemText(const ListBox* list, SHORT index, USHORT size, char* buffer) {
   return LONG(copied);
 }
 
+// Sizes the list to whole items, its bottom edge kept; the WM_SIZE of the
+// new size comes back here and changes nothing more.
+void KeepWholeItems(HWND hwnd, const ListBox* list, LONG height) {
+  if (list->style & LS_NOADJUSTPOS) return;
+  const LONG adjusted = list->WholeItemsHeight(height);
+  if (adjusted == height) return;
+  SWP place = {};
+  WinQueryWindowPos(hwnd, &place);
+  WinSetWindowPos(hwnd, NULLHANDLE, place.x, place.y, place.cx, adjusted, SWP_SIZE);
+}
+
 // Indices and LIT_* answers go back sign-extended, so that both the low 16
 // bits and the whole result read as the signed number.
 MRESULT Signed(LONG value) { return MRFROMLONG(ULONG(value)); }
@@ -270,6 +391,9 @@ MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       list->SetTopIndex(index);
       return MRFROMSHORT(TRUE);
     case LM_QUERYTOPINDEX: return Signed(list->TopIndex());
+    case WM_SIZE:
+      KeepWholeItems(hwnd, list, SHORT2FROMMP(mp2));
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

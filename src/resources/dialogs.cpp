@@ -46,12 +46,8 @@ const PMDLGCONTROL PackageSettingsControls[] = {
     {WC_LISTBOX, PkgEnabledList, "", 11, 52, 84, 43, List},
     {WC_STATIC, PkgDisabledLabel, "Disabled", 108, 95, 40, 8, Label},
     {WC_LISTBOX, PkgDisabledList, "", 103, 52, 84, 43, List},
-    // The font list ends below its label (34 units high rather than 37) and
-    // the size list has room for two digits beside its scroll bar (28 units
-    // wide rather than 22): list boxes here keep the height they are given
-    // and draw wider scroll bars.
-    {WC_LISTBOX, PkgFontList, "", 11, 8, 146, 34, List},
-    {WC_LISTBOX, PkgSizeList, "", 165, 8, 28, 35, List},
+    {WC_LISTBOX, PkgFontList, "", 11, 8, 146, 37, List},
+    {WC_LISTBOX, PkgSizeList, "", 165, 8, 22, 35, List},
     {"BorBtn", DID_OK, "Sample", 211, 85, 43, 20, Button},
     {"BorBtn", PkgOnOffButton, "On ~/ Off", 211, 57, 43, 20, Button},
     {"BorBtn", PkgAssignButton, "~Assign", 211, 30, 43, 20, Button},

@@ -101,6 +101,26 @@ TEST_F(PackageSettingsTest, FontListHoldsEachPlainFaceOnce) {
   });
 }
 
+// Each list stands below its label: a list shows whole items and so ends
+// below the top the template gives it.
+TEST_F(PackageSettingsTest, ListsStandBelowTheirLabels) {
+  StartWithPackages();
+  RunPackages([&](HWND dialog) {
+    const std::pair<USHORT, USHORT> lists[] = {{PkgEnabledList, PkgEnabledLabel},
+                                               {PkgDisabledList, PkgDisabledLabel},
+                                               {PkgFontList, PkgFontLabel},
+                                               {PkgSizeList, PkgSizeLabel}};
+    for (const auto& [list, label] : lists) {
+      SCOPED_TRACE(list);
+      SWP listPlace = {}, labelPlace = {};
+      ASSERT_TRUE(WinQueryWindowPos(WinWindowFromID(dialog, list), &listPlace));
+      ASSERT_TRUE(WinQueryWindowPos(WinWindowFromID(dialog, label), &labelPlace));
+      EXPECT_LE(listPlace.y + listPlace.cy, labelPlace.y) << "the list covers its label";
+      EXPECT_GT(listPlace.cy, 0);
+    }
+  });
+}
+
 // ---- The stored font of a chosen package -------------------------------------------------
 
 struct StoredFontRow {

@@ -132,10 +132,17 @@ close_dialog "Start Date" "$dialog" Escape
 
 dialog=$(open_dialog "References" ctrl+r)
 shot references "$dialog"
-# A double click on the list's first item (4 units from the left, its top
-# 29 of the dialog's 201 units from the bottom) views it at once.
+# A double click on the list's first item views it at once. The list
+# stands 4 units from the left and 4 from the bottom of the dialog's 229 x
+# 201 units, 25 units high; it keeps its bottom edge and shows whole items,
+# each the font's height (8 units) and 2 pixels, inside a frame of 2 pixels.
 read -r x y width height < <(geometry "$dialog")
-xdotool mousemove $((x + width * 4 / 229 + 12)) $((y + height - height * 29 / 201 + 8)) click --repeat 2 --delay 80 1
+item_y=$(python3 -c "
+unit = $height / 201
+bottom, given, item, frame = round(4 * unit), round(29 * unit) - round(4 * unit), round(8 * unit) + 2, 2
+top = bottom + 2 * frame + (given - 2 * frame) // item * item
+print($y + $height - (top - frame - item // 2))")
+xdotool mousemove $((x + width * 4 / 229 + 12)) "$item_y" click --repeat 2 --delay 80 1
 wait_until 10 has_window "^Books of the Bible by section\$" || fail "View did not show BOOKS.DLL"
 shot references-books "$dialog"
 close_dialog "Books of the Bible by section" "$dialog" Escape

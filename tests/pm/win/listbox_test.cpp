@@ -1,13 +1,18 @@
 // List boxes: inserting sorted and unsorted, selection and LN_SELECT (also
-// for LM_SELECTITEM, exactly once and before it returns), LN_ENTER on Enter
-// and double click, searching, texts cut to the caller's buffer, deleting.
+// for LM_SELECTITEM, exactly once and before it returns), the first key that
+// selects in a list with nothing selected, LN_ENTER on Enter and double
+// click, searching, texts cut to the caller's buffer, deleting, heights of
+// whole items and narrow lists that show their texts whole.
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <cstring>
 #include <string>
 
 #include "support/win/dialog_fixture.h"
+#include "win/dialog.h"
 
 namespace {
 
@@ -133,6 +138,63 @@ TEST_F(ListBox, TheUsersChoiceByMouseAndKeysNotifies) {
   Press(Qt::Key_Up);
   EXPECT_EQ(Send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST)), 1);
   EXPECT_TRUE(SameMessages(RecordedFor(dialog_, {WM_CONTROL}), {Notice(LN_SELECT), Notice(LN_SELECT)}));
+}
+
+struct FirstKeyCase {
+  const char* name;
+  std::vector<const char*> items;
+  SHORT cursor;  // an item selected and cleared again, so the cursor stays on it; LIT_NONE: none
+  std::vector<int> keys;
+  LONG selected;
+  size_t notices;
+};
+
+class ListBoxFirstKey : public ListBox, public ::testing::WithParamInterface<FirstKeyCase> {};
+
+TEST_P(ListBoxFirstKey, SelectsAnItemWhenNoneIsSelected) {
+  const FirstKeyCase& row = GetParam();
+  Fill(row.items);
+  if (row.cursor != LIT_NONE) {
+    Send(LM_SELECTITEM, MPFROMSHORT(row.cursor), MPFROMSHORT(TRUE));
+    Send(LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMSHORT(FALSE));
+  }
+  Focus(List);
+  ClearRecorded();
+  for (int key : row.keys) Press(key);
+  EXPECT_EQ(Send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST)), row.selected);
+  EXPECT_TRUE(SameMessages(Notifications(), std::vector<ExpectedMessage>(row.notices, Notice(LN_SELECT))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListBoxFirstKey,
+    ::testing::Values(FirstKeyCase{"DownInAListOfOne", {"A.QDP"}, LIT_NONE, {Qt::Key_Down}, 0, 1},
+                      FirstKeyCase{"UpInAListOfOne", {"A.QDP"}, LIT_NONE, {Qt::Key_Up}, 0, 1},
+                      FirstKeyCase{"SpaceInAListOfOne", {"A.QDP"}, LIT_NONE, {Qt::Key_Space}, 0, 1},
+                      FirstKeyCase{"DownSelectsTheCursorItem", {"A", "B", "C"}, 1, {Qt::Key_Down}, 1, 1},
+                      FirstKeyCase{"UpSelectsTheCursorItem", {"A", "B", "C"}, 1, {Qt::Key_Up}, 1, 1},
+                      FirstKeyCase{"SpaceSelectsTheCursorItem", {"A", "B", "C"}, 2, {Qt::Key_Space}, 2, 1},
+                      FirstKeyCase{"HomeSelectsTheFirst", {"A", "B", "C"}, 1, {Qt::Key_Home}, 0, 1},
+                      FirstKeyCase{"EndSelectsTheLast", {"A", "B", "C"}, LIT_NONE, {Qt::Key_End}, 2, 1},
+                      FirstKeyCase{"TheNextDownMovesOn", {"A", "B", "C"}, LIT_NONE, {Qt::Key_Down, Qt::Key_Down}, 1, 2},
+                      FirstKeyCase{"TheNextUpAtTheTopStays", {"A", "B"}, LIT_NONE, {Qt::Key_Up, Qt::Key_Up}, 0, 1},
+                      FirstKeyCase{"AnEmptyListSelectsNothing", {}, LIT_NONE, {Qt::Key_Down, Qt::Key_End}, LIT_NONE, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListBox, KeysPastEitherEndStayWithTheList) {
+  Fill({"A.QDP", "B.QDP"});
+  Focus(List);
+  const std::pair<int, LONG> rows[] = {{Qt::Key_Home, 0}, {Qt::Key_Up, 0},   {Qt::Key_PageUp, 0},
+                                       {Qt::Key_End, 1},  {Qt::Key_Down, 1}, {Qt::Key_PageDown, 1}};
+  for (const auto& [key, selected] : rows) {
+    SCOPED_TRACE(key);
+    Press(key);
+    Press(key);
+    EXPECT_EQ(Send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST)), selected);
+    EXPECT_EQ(FocusWidget(), Widget()) << "the key took the focus to another control";
+  }
+  for (const RecordedMessage& key : RecordedFor(dialog_, {WM_CHAR})) {
+    EXPECT_TRUE(SHORT1FROMMP(MPARAM(key.mp1)) & KC_KEYUP) << "a key went on to the dialog";
+  }
 }
 
 TEST_F(ListBox, EnterAndDoubleClickSendLnEnterAndNothingElse) {
@@ -261,6 +323,128 @@ TEST_F(ListBox, WideTextsAreCutUnlessTheListScrollsSideways) {
   PumpUntilIdle();
   EXPECT_FALSE(Widget()->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(static_cast<QListWidget*>(DialogTest::Widget(50))->horizontalScrollBar()->isVisible());
+}
+
+// The height a list is given, as its frame, whole items and a rest.
+enum class Rest { None, AFewPixels, AlmostAnItem };
+
+struct HeightCase {
+  const char* name;
+  ULONG style;
+  LONG givenItems;
+  Rest rest;
+  LONG shownItems;  // 0: the list keeps the height it was given
+};
+
+class ListBoxHeight : public ListBox, public ::testing::WithParamInterface<HeightCase> {
+ protected:
+  // A list made at x 10, bottom 20, 80 pixels wide, of the case's height.
+  HWND MakeList(LONG height) {
+    return WinCreateWindow(dialog_, WC_LISTBOX, "", GetParam().style | WS_VISIBLE, 10, 20, 80, height, dialog_,
+                           HWND_BOTTOM, 60, nullptr, nullptr);
+  }
+  static SWP Place(HWND hwnd) {
+    SWP place = {};
+    WinQueryWindowPos(hwnd, &place);
+    return place;
+  }
+  void ExpectShown(HWND hwnd, LONG given, LONG frame, LONG item) {
+    const HeightCase& row = GetParam();
+    const SWP place = Place(hwnd);
+    EXPECT_EQ(place.x, 10);
+    EXPECT_EQ(place.y, 20) << "the bottom edge stays";
+    EXPECT_EQ(place.cx, 80);
+    if (row.shownItems == 0) {
+      EXPECT_EQ(place.cy, given);
+      return;
+    }
+    EXPECT_EQ(place.cy, frame + row.shownItems * item);
+    const auto* widget = static_cast<const QListWidget*>(DialogTest::Widget(60));
+    EXPECT_EQ(widget->viewport()->height(), row.shownItems * item) << "rows of whole items, none cut";
+  }
+};
+
+TEST_P(ListBoxHeight, ShowsWholeItemsAndKeepsItsBottomEdge) {
+  const HeightCase& row = GetParam();
+  // The frame and the item height, measured on the fixture's list.
+  Insert(LIT_END, "A.QDP");
+  const LONG frame = 2 * Widget()->frameWidth();
+  const LONG item = Widget()->visualItemRect(Widget()->item(0)).height();
+  ASSERT_GT(item, 4);
+  const LONG rest = row.rest == Rest::None ? 0 : row.rest == Rest::AFewPixels ? 3 : item - 1;
+  const LONG given = frame + row.givenItems * item + rest;
+
+  const HWND made = MakeList(given);
+  PumpUntilIdle();
+  {
+    SCOPED_TRACE("made");
+    ExpectShown(made, given, frame, item);
+  }
+  // A later change of size keeps whole items too.
+  WinSetWindowPos(made, NULLHANDLE, 0, 0, 80, frame + item, SWP_SIZE);
+  WinSetWindowPos(made, NULLHANDLE, 0, 0, 80, given, SWP_SIZE);
+  PumpUntilIdle();
+  {
+    SCOPED_TRACE("resized");
+    ExpectShown(made, given, frame, item);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListBoxHeight,
+    ::testing::Values(HeightCase{"ExactFit", 0, 3, Rest::None, 3},
+                      HeightCase{"APartOfAnItemIsLeftOut", 0, 3, Rest::AlmostAnItem, 3},
+                      HeightCase{"AFewPixelsAreLeftOut", 0, 4, Rest::AFewPixels, 4},
+                      HeightCase{"LessThanOneItemGrowsToOne", 0, 0, Rest::AFewPixels, 1},
+                      HeightCase{"NoAdjustKeepsTheHeight", LS_NOADJUSTPOS, 3, Rest::AlmostAnItem, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The columns of an image that hold ink (not the background colour):
+// first and last, or -1 and -1 for none.
+std::pair<int, int> InkColumns(const QImage& image, QRgb background) {
+  std::pair<int, int> ink{-1, -1};
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) < 60) continue;
+      if (ink.first < 0 || x < ink.first) ink.first = x;
+      ink.second = std::max(ink.second, x);
+    }
+  }
+  return ink;
+}
+
+// A list 22 dialog units wide, as the point sizes' list is, with its
+// vertical scroll bar: the two digits of each item show whole beside the
+// bar, as wide as the same text drawn with room to spare.
+TEST_F(ListBox, ANarrowListShowsTwoDigitsWhole) {
+  const HWND narrow = WinCreateWindow(dialog_, WC_LISTBOX, "", WS_VISIBLE, 10, 10, PmDialogUnitsToPixelsX(22),
+                                      PmDialogUnitsToPixelsY(35), dialog_, HWND_BOTTOM, 61, nullptr, nullptr);
+  for (int size = 6; size <= 90; ++size) {
+    const std::string text = (size < 10 ? "0" : "") + std::to_string(size);
+    WinSendMsg(narrow, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(text.c_str()));
+  }
+  PumpUntilIdle();
+  auto* widget = static_cast<QListWidget*>(DialogTest::Widget(61));
+  ASSERT_TRUE(widget->verticalScrollBar()->isVisible());
+  const QImage shown = widget->viewport()->grab().toImage();
+  const QRgb background = widget->palette().color(QPalette::Base).rgb();
+  for (int row = 0; row < 3; ++row) {
+    const QString text = widget->item(row)->text();
+    SCOPED_TRACE(text.toStdString());
+    QImage whole(200, shown.height(), QImage::Format_RGB32);
+    whole.fill(background);
+    {
+      QPainter painter(&whole);
+      painter.setFont(widget->font());
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(20, 0, 180, whole.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    const auto [wholeFirst, wholeLast] = InkColumns(whole, background);
+    const auto [first, last] = InkColumns(shown.copy(widget->visualItemRect(widget->item(row)) & shown.rect()), background);
+    ASSERT_GE(first, 0) << "the row shows nothing";
+    EXPECT_EQ(last - first, wholeLast - wholeFirst) << "the text is cut";
+    EXPECT_LT(last, shown.width() - 1) << "the text touches the scroll bar";
+  }
 }
 
 TEST_F(ListBox, TopIndexScrolls) {
