@@ -4,8 +4,8 @@
 // with the text file on and off. Goal: 1,000 packages in at most 10 ms.
 //
 // BM_SystemCallFloor makes the system calls a load cannot do without, bare:
-// the folder read with a status call per package, then per package an open,
-// a read of the header, a read of the slot and a close. LoadDay can come
+// the folder listing, then per package an open, a read of the header, a read
+// of the slot and a close. LoadDay can come
 // near it but not under it; on a virtual machine where each call is dear it
 // is most of the load. Compare the two from one run: other work on the
 // machine moves both.
@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -136,9 +135,8 @@ void BM_SystemCallFloor(benchmark::State& state) {
     std::vector<std::string> names;
     DIR* folder = opendir(".");
     while (const dirent* found = readdir(folder)) {
-      struct stat info;
       std::string_view name = found->d_name;
-      if (name.ends_with(".QDP") && fstatat(dirfd(folder), found->d_name, &info, 0) == 0) names.emplace_back(name);
+      if (name.ends_with(".QDP")) names.emplace_back(name);
     }
     closedir(folder);
     for (const std::string& name : names) ReadLikeTheLoad(name.c_str());

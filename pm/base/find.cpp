@@ -34,9 +34,17 @@ constexpr size_t MaxCreatedSearches = 1024;
 constexpr size_t MaxNameLength = 255;
 constexpr ULONG OptionalAttributes = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 
+// What an entry tells of a file besides its name, kept small: a search sorts
+// and copies these, a thousand of them for the daily load.
+struct FileDetails {
+  FDATE creationDate, accessDate, writeDate;
+  FTIME creationTime, accessTime, writeTime;
+  ULONG size, allocated, attributes;
+};
+
 struct FoundFile {
   std::string name;
-  FILEFINDBUF3 info;  // everything but the name and the link to the next entry
+  FileDetails details;
 };
 
 struct Search {
@@ -133,16 +141,16 @@ void PackDateTime(time_t when, FDATE& date, FTIME& time) {
   time = FTIME{USHORT(local.tm_sec / 2), USHORT(local.tm_min), USHORT(local.tm_hour)};
 }
 
-FILEFINDBUF3 InfoOf(const struct stat& info, ULONG attributes) {
-  FILEFINDBUF3 entry{};
+FileDetails DetailsOf(const struct stat& info, ULONG attributes) {
+  FileDetails details{};
   // The system keeps no creation time; the last change of the contents stands in.
-  PackDateTime(info.st_mtime, entry.fdateCreation, entry.ftimeCreation);
-  PackDateTime(info.st_atime, entry.fdateLastAccess, entry.ftimeLastAccess);
-  PackDateTime(info.st_mtime, entry.fdateLastWrite, entry.ftimeLastWrite);
-  entry.cbFile = ULONG(std::min<uint64_t>(uint64_t(info.st_size), 0xFFFFFFFFu));
-  entry.cbFileAlloc = ULONG(std::min<uint64_t>(uint64_t(info.st_blocks) * 512, 0xFFFFFFFFu));
-  entry.attrFile = attributes;
-  return entry;
+  PackDateTime(info.st_mtime, details.creationDate, details.creationTime);
+  PackDateTime(info.st_atime, details.accessDate, details.accessTime);
+  PackDateTime(info.st_mtime, details.writeDate, details.writeTime);
+  details.size = ULONG(std::min<uint64_t>(uint64_t(info.st_size), 0xFFFFFFFFu));
+  details.allocated = ULONG(std::min<uint64_t>(uint64_t(info.st_blocks) * 512, 0xFFFFFFFFu));
+  details.attributes = attributes;
+  return details;
 }
 
 // The entry of a file that passed the pattern, or false when its attributes
@@ -152,13 +160,13 @@ bool Examine(DIR* dir, const dirent& found, ULONG attributes, ULONG level, Found
   const mode_t listed = ListedKind(found);
   if (Excluded(KindAttributes(name, listed ? listed : S_IFREG), attributes)) return false;
   file.name = name;
-  file.info = FILEFINDBUF3{};
+  file.details = FileDetails{};
   if (listed && level == FIL_NAMESONLY) return true;
   struct stat info;
   if (fstatat(dirfd(dir), found.d_name, &info, 0) != 0) return false;
   const ULONG fileAttributes = AttributesOf(name, info);
   if (Excluded(fileAttributes, attributes)) return false;
-  if (level == FIL_STANDARD) file.info = InfoOf(info, fileAttributes);
+  if (level == FIL_STANDARD) file.details = DetailsOf(info, fileAttributes);
   return true;
 }
 
@@ -188,11 +196,21 @@ size_t Aligned(size_t size) { return (size + alignof(FILEFINDBUF3) - 1) / aligno
 
 // Writes the entry of file at out, with no next entry yet.
 void WriteEntry(char* out, const FoundFile& file) {
-  FILEFINDBUF3 entry = file.info;
+  const FileDetails& details = file.details;
+  FILEFINDBUF3 entry;  // its name is copied to out directly
   entry.oNextEntryOffset = 0;
+  entry.fdateCreation = details.creationDate;
+  entry.ftimeCreation = details.creationTime;
+  entry.fdateLastAccess = details.accessDate;
+  entry.ftimeLastAccess = details.accessTime;
+  entry.fdateLastWrite = details.writeDate;
+  entry.ftimeLastWrite = details.writeTime;
+  entry.cbFile = details.size;
+  entry.cbFileAlloc = details.allocated;
+  entry.attrFile = details.attributes;
   entry.cchName = UCHAR(file.name.size());
-  std::memcpy(entry.achName, file.name.c_str(), file.name.size() + 1);
-  std::memcpy(out, &entry, EntrySize(file));
+  std::memcpy(out, &entry, offsetof(FILEFINDBUF3, achName));
+  std::memcpy(out + offsetof(FILEFINDBUF3, achName), file.name.c_str(), file.name.size() + 1);
 }
 
 // Hands out up to *count entries of the search into the buffer, as many as

@@ -75,11 +75,16 @@ ssize_t WriteWithCrLf(void* cookie, const char* data, size_t size) {
 
 int CloseCrLfTarget(void* cookie) { return fclose(static_cast<FILE*>(cookie)); }
 
+// The text file's buffer: the lines of a thousand packages go out in a few
+// large writes instead of hundreds of small ones. One load writes at a time.
+char DayTextBuffer[1 << 16];
+
 // Opens QUILLDAY.TXT emptied, as a stream that ends lines with CR LF. Null
 // when it cannot be opened: the day is loaded without it.
 FILE* OpenDayTextFile() {
   FILE* file = fopen(DayTextFileName, "wb");
   if (!file) return nullptr;
+  setvbuf(file, DayTextBuffer, _IOFBF, sizeof DayTextBuffer);
   cookie_io_functions_t functions = {nullptr, WriteWithCrLf, nullptr, CloseCrLfTarget};
   FILE* stream = fopencookie(file, "w", functions);
   if (!stream) fclose(file);

@@ -272,15 +272,14 @@ void ApplyMarkerRule(PackageEntry* entry) {
 }
 
 void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
-  fprintf(textFile, "%s\n", entry->Title);
-  for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
-    fprintf(textFile, "%s", piece->Text);
-  }
+  fputs(entry->Title, textFile);
+  putc('\n', textFile);
+  for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) fputs(piece->Text, textFile);
   if (entry->Marker) {
-    fprintf(textFile, " %s\n", entry->Reference);
-  } else {
-    fprintf(textFile, "\n");
+    putc(' ', textFile);
+    fputs(entry->Reference, textFile);
   }
+  putc('\n', textFile);
 }
 
 // Reads the chosen slot and turns it into the reading: the text without
