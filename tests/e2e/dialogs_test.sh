@@ -6,6 +6,8 @@
 # every dialog at 100 % and of one at 200 %; with QD_SCREENS_DIR set they
 # are copied there (docs/screens is made that way).
 set -uo pipefail
+# The pictures' folder, when given, is relative to where the test started.
+[ -z "${QD_SCREENS_DIR:-}" ] || QD_SCREENS_DIR=$(realpath -m "$QD_SCREENS_DIR")
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
