@@ -145,7 +145,7 @@ class ListBox : public QListWidget, public PmControlKeys {
   LONG WholeItemsHeight(LONG height) const;
   bool UsesKey(const QKeyEvent* event) const override;
 
-  const ULONG style;
+  const ULONG windowStyle;  // LS_* and WS_*
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -161,7 +161,7 @@ class ListBox : public QListWidget, public PmControlKeys {
   bool quiet_ = false;  // the selection changes by a message, not the user
 };
 
-ListBox::ListBox(QWidget* parent, ULONG style) : QListWidget(parent), style(style) {
+ListBox::ListBox(QWidget* parent, ULONG style) : QListWidget(parent), windowStyle(style) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setItemDelegate(new ItemDelegate(this));
   verticalScrollBar()->setStyle(SlimScrollBars());
@@ -351,7 +351,7 @@ LONG CopyItemText(const ListBox* list, SHORT index, USHORT size, char* buffer) {
 // Sizes the list to whole items, its bottom edge kept; the WM_SIZE of the
 // new size comes back here and changes nothing more.
 void KeepWholeItems(HWND hwnd, const ListBox* list, LONG height) {
-  if (list->style & LS_NOADJUSTPOS) return;
+  if (list->windowStyle & LS_NOADJUSTPOS) return;
   const LONG adjusted = list->WholeItemsHeight(height);
   if (adjusted == height) return;
   SWP place = {};
