@@ -94,8 +94,15 @@ FILE* OpenDayTextFile() {
 }  // namespace
 
 bool FormFontKey(char* key, const char* fileName, const char* suffix) {
-  int length = snprintf(key, ProfileKeySize, "%s%s", fileName, suffix);
-  return length >= 0 && static_cast<size_t>(length) < ProfileKeySize;
+  const size_t nameLength = strnlen(fileName, ProfileKeySize);
+  const size_t suffixLength = strlen(suffix);
+  if (nameLength + suffixLength >= ProfileKeySize) {
+    key[0] = '\0';
+    return false;
+  }
+  memcpy(key, fileName, nameLength);
+  memcpy(key + nameLength, suffix, suffixLength + 1);
+  return true;
 }
 
 // The load needs only the names (each package is opened anyway), so the

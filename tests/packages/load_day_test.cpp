@@ -265,6 +265,28 @@ TEST_F(LoadDayTest, NameTooLongForAKeyGetsTheDefaultFont) {
   EXPECT_EQ(entries[0].FontSize, 18);
 }
 
+// A key holds at most 255 characters: a name of 246 characters still makes
+// both keys, one of 247 makes neither.
+TEST_F(LoadDayTest, FontKeysFitUpTo255Characters) {
+  struct Row {
+    const char* name;
+    size_t nameLength;
+    bool formed;
+  };
+  const Row rows[] = {{"short", 10, true}, {"longestThatFits", 246, true}, {"oneTooLong", 247, false}, {"far", 300, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string name(row.nameLength, 'N');
+    char key[ProfileKeySize];
+    for (const char* suffix : {FontNameSuffix, FontSizeSuffix}) {
+      ASSERT_EQ(FormFontKey(key, name.c_str(), suffix), row.formed) << suffix;
+      if (row.formed) {
+        EXPECT_EQ(std::string(key), name + suffix);
+      }
+    }
+  }
+}
+
 // The font keys come from QUILLDAY.INI only: a QUILLDAY.INI that cannot be
 // read gives the defaults, never a value from the user profile.
 TEST_F(LoadDayTest, UnreadableProgramProfileGivesDefaultFonts) {
