@@ -13,6 +13,7 @@
 
 #include "support/win/dialog_fixture.h"
 #include "win/dialog.h"
+#include "win/internal.h"
 
 namespace {
 
@@ -452,6 +453,21 @@ TEST_F(ListBox, TopIndexScrolls) {
   EXPECT_EQ(Send(LM_QUERYTOPINDEX), 0);
   Send(LM_SETTOPINDEX, MPFROMSHORT(40));
   EXPECT_EQ(Send(LM_QUERYTOPINDEX), 40);
+}
+
+TEST_F(ListBox, ASelectionMadeBeforeTheDialogIsShownComesIntoView) {
+  // As a dialog fills its lists in WM_INITDLG: loaded, not yet shown.
+  const HWND dialog = WinLoadDlg(HWND_DESKTOP, 0, WinDefDlgProc, 0, ControlsDialog, nullptr);
+  ASSERT_NE(dialog, 0u);
+  const HWND list = WinWindowFromID(dialog, List);
+  for (int i = 0; i < 100; ++i) WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(std::to_string(i).c_str()));
+  WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(60), MPFROMSHORT(TRUE));
+  WinShowWindow(dialog, TRUE);
+  PumpUntilIdle();
+  auto* widget = static_cast<QListWidget*>(PmWidgetOfWindow(list));
+  EXPECT_TRUE(widget->viewport()->rect().contains(widget->visualItemRect(widget->item(60))))
+      << "top index " << LONGFROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID));
+  WinDestroyWindow(dialog);
 }
 
 }  // namespace
