@@ -16,7 +16,7 @@ f.write_package("QUIZ.QDP", ["Daily Bible Quiz"], "\\", lambda k: "Question %d _
 f.write_settings()
 PY
 
-run_driver <<'DRIVE' || exit 1
+write_driver <<'DRIVE'
 USER_INI="$WORK/OS2.INI" start_quillday '2026-03-01 10:00:00'
 focus_and_key "$win" ctrl+c
 # Slot 59 of both packages, in the order of the directory search: the
@@ -28,4 +28,5 @@ wait_until 10 bash -c 'xclip -o -selection clipboard > clip.txt && cmp -s clip.t
 kill -0 "$app_pid" || fail "Quillday ended"
 exit_quillday
 DRIVE
+run_driver || exit 1
 echo "PASS"

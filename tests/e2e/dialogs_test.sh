@@ -20,23 +20,15 @@ f.write_package("QUIZ.QDP", ["Daily Bible Quiz"], "\\", lambda k: "Question %d _
                 "A question about the Bible for every day.")
 f.write_package("PSALMS.OFF", ["Psalms"], "~", lambda k: "Psalm reading %d ~Ps %d" % (k, k % 150 + 1),
                 "The Psalms through the year.")
-open("QUILLDAY.INI", "wb").write(f.profile_bytes([("Quillday", [
-    ("QuoteMethod", f.long(3)), ("SaveFile", f.short(1)),
-    ("x", f.long(20)), ("y", f.long(60)), ("cx", f.long(560)), ("cy", f.long(420))])]))
+f.write_settings(("SaveFile", f.short(1)), x=20, y=60, cx=560, cy=420)
 PY
 cp "$source_dir/samples/BOOKS.DLL" "$source_dir/samples/QUILLDAY.HLP" "$work/"
 
-cat >"$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-set -uo pipefail
-source "$COMMON" "$BUILD" "$SOURCE"
-cd "$WORK"
+write_driver <<'DRIVE'
 scale=${QT_SCALE_FACTOR:-1}
 suffix=$([ "$scale" = 1 ] && echo "" || echo "-200")
-faketime -m --exclude-monotonic '2026-03-01 10:00:00' "$quillday" &
-app_pid=$!
-wait_until 20 has_window '^Quillday$' || fail "no Quillday window"
-main=$(window_named '^Quillday$')
+start_quillday '2026-03-01 10:00:00'
+main=$win
 wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "the first day was not loaded"
 
 # open_dialog TITLE KEY...: types the keys into the main window and waits
@@ -92,8 +84,7 @@ if [ "$scale" != 1 ]; then
   dialog=$(open_dialog "Package Settings" ctrl+k)
   shot package-settings "$dialog"
   close_dialog "Package Settings" "$dialog" Escape
-  focus_and_key "$main" F3
-  wait "$app_pid"
+  exit_quillday
   exit 0
 fi
 
@@ -167,20 +158,10 @@ dialog=$(open_dialog "About Quillday" alt+h p)
 shot product-information "$dialog"
 close_dialog "About Quillday" "$dialog" Return
 
-focus_and_key "$main" F3
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+exit_quillday
 DRIVE
-chmod +x "$work/drive.sh"
-
-run_under_x() {
-  COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
-    xvfb-run -a -s "-screen 0 $1" "$work/drive.sh"
-}
-run_under_x 1024x768x24 || exit 1
-QT_SCALE_FACTOR=2 run_under_x 2048x1536x24 || exit 1
+run_driver || exit 1
+QT_SCALE_FACTOR=2 SCREEN=2048x1536x24 run_driver || exit 1
 
 for picture in package-settings program-settings start-date references references-books calendar \
   package-information product-information package-settings-200; do

@@ -16,7 +16,7 @@ f.write_package("PLAN.QDP", ["Through the Bible in a Year"], "",
 f.write_settings(y=300)
 PY
 
-TOMUS="$build_dir/tools/tomus/tomus" run_driver dbus-run-session -- <<'DRIVE' || exit 1
+write_driver <<'DRIVE'
 tomus_pid=
 trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
 
@@ -51,4 +51,5 @@ grep -c "WM_DDE_EXECUTE" tomus.out | grep -qx 2 || fail "Daily verse sent a requ
 
 exit_quillday
 DRIVE
+TOMUS="$build_dir/tools/tomus/tomus" run_driver dbus-run-session -- || exit 1
 echo "PASS"

@@ -16,7 +16,7 @@ f.write_package("QUIZ.QDP", ["Daily Bible Quiz"], "\\", lambda k: "Question %d _
 f.write_settings(("SaveFile", f.short(1)))
 PY
 
-run_driver <<'DRIVE' || exit 1
+write_driver <<'DRIVE'
 start_quillday '2026-03-01 10:00:00'
 wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "first load is not slot 59: $(cat QUILLDAY.TXT)"
 # CR LF line ends, two lines per reading, in search order (QUIZ before VERSE);
@@ -51,6 +51,7 @@ import -window root "$WORK/shot.png" || fail "no screenshot"
 
 exit_quillday
 DRIVE
+run_driver || exit 1
 
 python3 - <<'PY' || exit 1
 import fixtures as f

@@ -94,16 +94,20 @@ exit_quillday() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-# run_driver [WRAPPER...] <<'DRIVE' ... DRIVE: writes the script read from
-# standard input to $work/drive.sh, below lines that source this file and go
-# to $work, and runs it on a virtual X server of ${SCREEN:-1024x768x24},
-# through the wrapper when one is given (dbus-run-session --).
-run_driver() {
+# write_driver <<'DRIVE' ... DRIVE: the script read from standard input
+# becomes $work/drive.sh, below lines that source this file and go to $work.
+write_driver() {
   {
     printf '#!/usr/bin/env bash\nset -uo pipefail\nsource "$COMMON" "$BUILD" "$SOURCE"\ncd "$WORK"\n'
     cat
   } >"$work/drive.sh"
   chmod +x "$work/drive.sh"
+}
+
+# run_driver [WRAPPER...]: runs $work/drive.sh on a virtual X server of
+# ${SCREEN:-1024x768x24}, through the wrapper when one is given
+# (dbus-run-session --).
+run_driver() {
   COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
     xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
 }

@@ -40,10 +40,10 @@ def write_package(path, titles, marker, slot_text, description=""):
         f.write(package_bytes(titles, marker, slot_text, description))
 
 
-def write_settings(*keys, y=20):
-    """QUILLDAY.INI with the Date quote method, a 500 x 400 window at (10, y)
+def write_settings(*keys, x=10, y=20, cx=500, cy=400):
+    """QUILLDAY.INI with the Date quote method, a window of cx x cy at (x, y)
     and any further (key name, value bytes) pairs."""
-    window = [("x", long(10)), ("y", long(y)), ("cx", long(500)), ("cy", long(400))]
+    window = [("x", long(x)), ("y", long(y)), ("cx", long(cx)), ("cy", long(cy))]
     quillday = [("QuoteMethod", long(3))] + list(keys) + window
     with open("QUILLDAY.INI", "wb") as f:
         f.write(profile_bytes([("Quillday", quillday)]))
