@@ -5,12 +5,12 @@
 //
 // BM_SystemCallFloor makes the system calls a load cannot do without, bare:
 // the folder listing, then per package an open, a read of the header, a read
-// of the slot and a close. LoadDay can come
-// near it but not under it; on a virtual machine where each call is dear it
-// is most of the load. Compare the two from one run: other work on the
-// machine moves both.
+// of the slot and a close. LoadDay can come near it but not under it; on a
+// virtual machine where each call is dear it is most of the load. Compare
+// the two from one run: other work on the machine moves both, so take the
+// median of several repetitions.
 //
-//   build-speed/bench/loadday_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//   <build>/bench/loadday_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
