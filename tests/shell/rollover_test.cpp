@@ -4,6 +4,7 @@
 
 #include "days/date_label.h"
 #include "days/day_index.h"
+#include "pm/prf.h"
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
@@ -61,6 +62,40 @@ TEST_F(RolloverTest, TicksWithinOneDayReloadNothing) {
   }
   EXPECT_EQ(DayIndex, shown);
 }
+
+// Incremental shows the next slot at every load, so the counter tells how
+// many loads the change of day made: one with UpdateDaily on, none with it off.
+struct IncrementalRolloverRow {
+  const char* name;
+  SHORT updateDaily;
+  SHORT shownAfter;
+};
+
+class IncrementalRollover : public RolloverTest, public ::testing::WithParamInterface<IncrementalRolloverRow> {};
+
+TEST_P(IncrementalRollover, ChangeOfDayLoadsOnceOrNotAtAll) {
+  const IncrementalRolloverRow& row = GetParam();
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(2)}, {"UpdateDaily", ShortValue(row.updateDaily)}});
+  const SHORT stored = 10;
+  PrfWriteProfileData(HINI_USERPROFILE, "Quillday", "IncrementNum", &stored, sizeof stored);
+  SetClock(UtcTime(2026, 3, 1, 23, 59, 59));
+  StartProgram();
+  ASSERT_EQ(DayIndex, 10);
+  SetClock(UtcTime(2026, 3, 2, 0, 0, 0));
+  Tick();
+  Tick();
+  EXPECT_EQ(DayIndex, row.shownAfter);
+  SHORT counter = -1;
+  ULONG size = sizeof counter;
+  PrfQueryProfileData(HINI_USERPROFILE, "Quillday", "IncrementNum", &counter, &size);
+  EXPECT_EQ(counter, row.shownAfter + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IncrementalRollover,
+                         ::testing::Values(IncrementalRolloverRow{"UpdateDailyOn", 1, 11},
+                                           IncrementalRolloverRow{"UpdateDailyOff", 0, 10}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(RolloverTest, UnderTheDateMethodAnActiveOffsetStaysInForce) {
   WriteDayPackage("A.QDP", "Alpha", '~');
