@@ -111,10 +111,14 @@ void CutAtLastCommaAndHyphen(char* reference) {
   if (char* hyphen = std::strrchr(reference, '-')) *hyphen = '\0';
 }
 
-// Finds the command's entry and the span of its reference.
+// Finds the command's entry and the span of its reference. A quiz answer
+// may be empty ("()" gives an empty reference, which is sent as it is); a
+// plan reading or a verse whose span is empty or ends before it starts has
+// nothing to send and counts as unparsable.
 ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_view* text, Span* span) {
   *span = NoSpan;
   bool found = false;
+  bool emptyAllowed = false;
   const PackageEntry* entry = nullptr;
   switch (command) {
     case CmdMorningReading:
@@ -127,6 +131,7 @@ ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_vi
       if (!(entry = FindEntry(list, IsQuizEntry))) return PackageMissing;
       *text = FieldView(entry->Reference, ReferenceSize);
       found = QuizSpan(*text, span);
+      emptyAllowed = true;
       break;
     case CmdDailyVerse:
       if (!(entry = FindEntry(list, IsTranslationEntry))) return PackageMissing;
@@ -136,7 +141,7 @@ ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_vi
     default:
       return PackageMissing;
   }
-  return found && span->end > span->start ? ReferenceFound : ReferenceUnparsable;
+  return found && (emptyAllowed || span->end > span->start) ? ReferenceFound : ReferenceUnparsable;
 }
 
 }  // namespace
@@ -149,7 +154,7 @@ ExtractionResult ExtractReference(USHORT command, const PackageEntry* list, char
   if (result != ReferenceFound) return result;
   CopySpan(text, span, reference);
   CutAtLastCommaAndHyphen(reference);
-  return reference[0] ? ReferenceFound : ReferenceUnparsable;
+  return ReferenceFound;
 }
 
 PCSZ ExtractionMessage(USHORT command, ExtractionResult result) {

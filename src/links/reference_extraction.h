@@ -11,7 +11,7 @@ struct PackageEntry;
 constexpr size_t ReferenceBufferSize = 40;
 
 enum ExtractionResult {
-  ReferenceFound,       // the buffer holds a reference of at least one character
+  ReferenceFound,       // the buffer holds the reference to send (empty when the cuts left nothing)
   PackageMissing,       // no entry of the package the command needs
   ReferenceUnparsable,  // the entry is there but holds no reference to send
 };

@@ -126,6 +126,7 @@ const ExecuteCase ExecuteCases[] = {
     {"Evening", 5220, "Through the Bible", "Morning: Genesis 1-2 / Evening: Matthew 1", "", "[GoTo(\"Matthew 1\")]"},
     {"Quiz", 5230, "Daily Bible Quiz", "Who?", "Moses (John 3:16, 17)", "[GoTo(\"John 3:16\")]"},
     {"DailyVerse", 5240, "New International Version", "For we know", "- Romans 8:28-30", "[GoTo(\"Romans 8:28\")]"},
+    {"EmptyQuizAnswer", 5230, "Daily Bible Quiz", "Who?", "Moses ()", "[GoTo(\"\")]"},
 };
 
 TEST_F(Concordance, EachCommandSendsItsReference) {
