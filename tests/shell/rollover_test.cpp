@@ -56,11 +56,14 @@ TEST_F(RolloverTest, TicksWithinOneDayReloadNothing) {
   SetClock(UtcTime(2026, 3, 1, 10, 0, 0));
   StartProgram();
   const SHORT shown = DayIndex;
+  // A text of our own in the Calendar item stays only if no tick sets the item.
+  WinSendMsg(FrameControls.Menu, MM_SETITEMTEXT, MPFROM2SHORT(CmdCalendar, FALSE), MPFROMP("untouched"));
   for (int second = 1; second <= 5; ++second) {
     SetClock(UtcTime(2026, 3, 1, 10, 0, second));
     Tick();
   }
   EXPECT_EQ(DayIndex, shown);
+  EXPECT_EQ(ItemText(CmdCalendar), "untouched");
 }
 
 // Incremental shows the next slot at every load, so the counter tells how
