@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -67,6 +68,69 @@ TEST_F(ProfileTest, WritesTheExactImageOfTheFormat) {
   WriteKnownProfile(hini);
   PrfCloseProfile(hini);
   EXPECT_EQ(ReadFileBytes("P.INI"), known_profile::Image());
+}
+
+// Replacements and deletions leave the image that the remaining
+// applications and keys would have had if written alone, in their order.
+TEST_F(ProfileTest, EditsLeaveTheExactImageOfWhatRemains) {
+  static const uint32_t one = 1;
+  // The header alone: no first application, a length of 20.
+  const std::string emptyImage("\xFF\xFF\xFF\xFF\0\0\0\0\x14\0\0\0\0\0\0\0\0\0\0\0", 20);
+  struct Row {
+    const char* name;
+    void (*edit)(HINI);
+    std::string image;
+  };
+  const Row rows[] = {
+      {"a replaced value of another length keeps its place",
+       [](HINI h) {
+         PrfWriteProfileData(h, "Quillday", "x", "\x02\x02", 2);
+         PrfWriteProfileString(h, "Quillday", "Face", "Tms");
+         PrfWriteProfileData(h, "B", "k", "v", 1);
+         PrfWriteProfileData(h, "Quillday", "x", &one, 4);
+       },
+       known_profile::Image()},
+      {"a key deleted between two others",
+       [](HINI h) {
+         PrfWriteProfileData(h, "Quillday", "x", &one, 4);
+         PrfWriteProfileString(h, "Quillday", "gone", "zz");
+         PrfWriteProfileString(h, "Quillday", "Face", "Tms");
+         PrfWriteProfileData(h, "B", "k", "v", 1);
+         PrfWriteProfileData(h, "Quillday", "gone", nullptr, 0);
+       },
+       known_profile::Image()},
+      {"an application deleted by a null key",
+       [](HINI h) {
+         PrfWriteProfileData(h, "Quillday", "x", &one, 4);
+         PrfWriteProfileString(h, "Gone", "a", "1");
+         PrfWriteProfileString(h, "Gone", "b", "2");
+         PrfWriteProfileString(h, "Quillday", "Face", "Tms");
+         PrfWriteProfileData(h, "B", "k", "v", 1);
+         PrfWriteProfileData(h, "Gone", nullptr, nullptr, 0);
+       },
+       known_profile::Image()},
+      {"an application whose only key is deleted",
+       [](HINI h) {
+         PrfWriteProfileString(h, "Gone", "a", "1");
+         WriteKnownProfile(h);
+         PrfWriteProfileString(h, "Gone", "a", nullptr);
+       },
+       known_profile::Image()},
+      {"every application deleted",
+       [](HINI h) {
+         WriteKnownProfile(h);
+         PrfWriteProfileData(h, "Quillday", nullptr, nullptr, 0);
+         PrfWriteProfileData(h, "B", nullptr, nullptr, 0);
+       },
+       emptyImage},
+  };
+  for (const Row& row : rows) {
+    std::remove("P.INI");
+    HINI hini = PrfOpenProfile(0, "P.INI");
+    row.edit(hini);
+    PrfCloseProfile(hini);
+    EXPECT_EQ(ReadFileBytes("P.INI"), row.image) << row.name;
+  }
 }
 
 TEST_F(ProfileTest, ReadsAProfileItDidNotWrite) {
