@@ -144,6 +144,39 @@ TEST_F(ProfileTest, ReadsAProfileItDidNotWrite) {
   PrfCloseProfile(hini);
 }
 
+// Another tool may lay out the same records differently: here the names and
+// values come first and the records after them, the last key first. The
+// chains alone give the order; the first write stores the usual layout.
+TEST_F(ProfileTest, ReadsRecordsLaidOutInAnyOrderAndRewritesThemInTheUsualOne) {
+  const unsigned char foreign[] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 79, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      'A', 0, 'k', '1', 0, '1', 'k', '2', 0, '2', '2',  // 20: names and values
+      // 31: key "k2", the last: name at 26, 2 bytes of value at 29
+      0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 26, 0, 0, 0, 2, 0, 2, 0, 29, 0, 0, 0,
+      // 55: key "k1", next 31: name at 22, 1 byte of value at 25
+      31, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 22, 0, 0, 0, 1, 0, 1, 0, 25, 0, 0, 0,
+      // 79: application "A", the last: first key 55, name at 20
+      0, 0, 0, 0, 55, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 20, 0, 0, 0};
+  const unsigned char usual[] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      // 20: application "A": first key 42, name at 40
+      0, 0, 0, 0, 42, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 40, 0, 0, 0, 'A', 0,
+      // 42: key "k1": next 70, name at 66, value at 69
+      70, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 66, 0, 0, 0, 1, 0, 1, 0, 69, 0, 0, 0, 'k', '1', 0, '1',
+      // 70: key "k2", the last: name at 94, value at 97
+      0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 94, 0, 0, 0, 2, 0, 2, 0, 97, 0, 0, 0, 'k', '2', 0, '2', '2'};
+  WriteFileBytes("P.INI", std::string(reinterpret_cast<const char*>(foreign), sizeof foreign));
+  HINI hini = PrfOpenProfile(0, "P.INI");
+  EXPECT_EQ(Names(hini, "A"), (std::vector<std::string>{"k1", "k2"}));
+  EXPECT_EQ(Stored(hini, "A", "k1"), "1");
+  EXPECT_EQ(Stored(hini, "A", "k2"), "22");
+  ASSERT_TRUE(PrfWriteProfileString(hini, "A", "k3", "3"));
+  ASSERT_TRUE(PrfWriteProfileString(hini, "A", "k3", nullptr));
+  PrfCloseProfile(hini);
+  EXPECT_EQ(ReadFileBytes("P.INI"), std::string(reinterpret_cast<const char*>(usual), sizeof usual));
+  EXPECT_FALSE(FileExists("P.INI.bak"));  // it was sound, not damaged
+}
+
 TEST_F(ProfileTest, ValuesRoundTripThroughTheFile) {
   struct Row {
     const char* name;
