@@ -196,6 +196,31 @@ TEST_F(ProfileTest, ValuesRoundTripThroughTheFile) {
   PrfCloseProfile(hini);
 }
 
+TEST_F(ProfileTest, AStringIsStoredWithItsNul) {
+  struct Row {
+    const char* name;
+    const char* text;
+    std::string stored;
+  };
+  const Row rows[] = {
+      {"a face name", "WarpSans", std::string("WarpSans\0", 9)},
+      {"the empty string is a value, not a deletion", "", std::string("\0", 1)},
+  };
+  HINI hini = PrfOpenProfile(0, "P.INI");
+  for (const Row& row : rows) {
+    ASSERT_TRUE(PrfWriteProfileString(hini, "App", row.name, row.text)) << row.name;
+    ULONG size = 0;
+    EXPECT_TRUE(PrfQueryProfileSize(hini, "App", row.name, &size)) << row.name;
+    EXPECT_EQ(size, row.stored.size()) << row.name;
+    EXPECT_EQ(Stored(hini, "App", row.name), row.stored) << row.name;
+    char buffer[16];
+    EXPECT_EQ(PrfQueryProfileString(hini, "App", row.name, "default", buffer, sizeof buffer), row.stored.size())
+        << row.name;
+    EXPECT_STREQ(buffer, row.text) << row.name;
+  }
+  PrfCloseProfile(hini);
+}
+
 TEST_F(ProfileTest, RefusesAValueLongerThan65535Bytes) {
   HINI hini = PrfOpenProfile(0, "P.INI");
   const std::string tooLong(65536, 'z');
