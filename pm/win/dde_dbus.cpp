@@ -209,12 +209,18 @@ QString IntrospectionDocument() {
          QLatin1String(IntrospectionXml) + QStringLiteral("</node>\n");
 }
 
+// A method call may leave out its interface; the member then names the
+// method, and ours are the only ones of that name on the object.
+bool CallsInterface(const QDBusMessage& message, const char* interface) {
+  return message.interface().isEmpty() || message.interface() == QLatin1String(interface);
+}
+
 QDBusMessage Answer(const QDBusMessage& message) {
-  if (message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable") &&
+  if (CallsInterface(message, "org.freedesktop.DBus.Introspectable") &&
       message.member() == QLatin1String("Introspect")) {
     return message.createReply(IntrospectionDocument());
   }
-  if (message.interface() != QLatin1String(Interface)) {
+  if (!CallsInterface(message, Interface)) {
     return Refusal(message, QDBusError::UnknownInterface, "unknown interface");
   }
   if (message.member() == QLatin1String("Initiate")) {

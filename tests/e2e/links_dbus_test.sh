@@ -2,7 +2,8 @@
 # The concordance link between processes, on a private session bus: one link
 # command (links_driver, the program's src/links) against no peer, a
 # recording Python peer, the example peer of docs/dde-dbus.md, a peer with
-# the wrong names, Tomus, and Tomus and a peer together.
+# the wrong names, Tomus, calls that leave out the interface, and Tomus
+# and a peer together.
 # usage: links_dbus_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -165,7 +166,25 @@ sleep 0.3
 if grep -q "Exodus 1" "$work/tomus.out"; then fail "Tomus carried out the intruder's request"; fi
 grep -qxF "tomus: showing Leviticus 1" "$work/tomus.out" || fail "Tomus did not carry out its partner's request"
 
-# 7. Tomus and a peer both answer: the first to acknowledge gets the
+# 7. A call may leave out its interface, as a D-Bus proxy does when none
+#    is named: the method is found by its name.
+"$python" - "${started[0]}" > "$work/nointerface.txt" 2>&1 <<'PY' || fail "no interface: $(cat "$work/nointerface.txt")"
+import os, sys
+import dbus
+bus = dbus.SessionBus()
+me = "org.quillday.Dde.P%d" % os.getpid()
+bus.request_name(me)
+dde = bus.get_object("org.quillday.Dde.P" + sys.argv[1], "/org/quillday/Dde", introspect=False)
+print("Initiate:", [(str(app), str(topic)) for _, app, topic in dde.Initiate("", "verses", me, dbus.UInt32(9))])
+print("Introspect names Post:", '<method name="Post">' in dde.Introspect())
+PY
+cat > "$work/expected" <<'EOF'
+Initiate: [('TOMUS', 'Verses')]
+Introspect names Post: True
+EOF
+same "calls without an interface" "$work/expected" "$work/nointerface.txt"
+
+# 8. Tomus and a peer both answer: the first to acknowledge gets the
 #    request, the other only a terminate.
 start recorder "$python" "$source/tests/e2e/lib/links_peer.py" --record "$work/both.txt" --ack
 tomus_before=$(grep -c "WM_DDE_EXECUTE" "$work/tomus.out")
