@@ -3,7 +3,7 @@
 // over profiles that hold the settings and the font keys of 10 and 1,000
 // packages; and one write (a settings value) into each.
 //
-//   build-base/bench/profile_bench
+//   build/bench/profile_bench   (configured with -DQD_BENCH=ON)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -46,6 +46,10 @@ void EnterProfileFolder(int packages) {
       PrfWriteProfileData(hini, "Quillday", (name + "_fontsize").c_str(), &size, sizeof size);
     }
     PrfCloseProfile(hini);
+    // A file changed within the last few seconds is read again at every
+    // open (its time stamps cannot yet tell a later change apart); let it
+    // age past that, so the benchmark measures the usual, settled case.
+    sleep(4);
   }
   std::filesystem::current_path(found->second);
 }
