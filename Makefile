@@ -4,10 +4,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test clean
+.PHONY: setup setup-test configure build run test clean
 
 setup:
 	@./scripts/setup
+
+setup-test:
+	@./scripts/setup --test
 
 configure: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -18,7 +21,7 @@ build: configure
 run: build
 	@./scripts/run-samples $(BUILD)
 
-test: build
+test: setup-test build
 	@./scripts/run-tests $(BUILD)
 
 clean:
