@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ struct PmWindow {
   // placed with.
   QRect frameRect;
   QMargins placedMargins;
+  // The margins the decorations had when last seen shown, for placing the
+  // window when they come back; and whether the window waits for the
+  // desktop to announce the margins of decorations that just changed.
+  std::optional<QMargins> decoratedMargins;
+  bool settling = false;
   // The size last announced by WM_SIZE.
   LONG sizedCx = 0, sizedCy = 0;
   bool destroying = false;  // WM_DESTROY has gone out; the window is going
@@ -113,11 +119,31 @@ void PmPlaceWindow(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy);
 // Places a top-level widget's own area inside its stored frame rectangle,
 // with the decorations' margins as they now are.
 void PmApplyFrameRect(HWND hwnd);
+// Places a top-level window (with its owned windows above it) on top of
+// the z-order.
+void PmRaiseWithOwnedWindows(QWidget* widget);
 // Where the window's lower-left corner lies on the desktop.
 POINTL PmDesktopOrigin(HWND hwnd);
 // Point conversions between a widget's top-left coordinates and the
 // window's bottom-left ones.
 POINTL PmPointFromWidget(const QWidget* widget, const QPoint& point);
+
+// ---- Decorations (decorations.cpp) ------------------------------------------------------
+// Whether a top-level widget is shown without the desktop's decorations.
+bool PmIsFrameless(const QWidget* widget);
+// The margins of the desktop's decorations around a top-level widget, when
+// they are known now (none for a frameless window or without a window
+// manager).
+std::optional<QMargins> PmKnownDecorationMargins(const QWidget* widget);
+// Before a top-level widget is shown: asks the window manager for the
+// margins its decorations will have, when it answers such requests, and
+// waits briefly for them.
+void PmLearnDecorationMargins(QWidget* widget);
+// The decorations of a shown window are changing: until the desktop has
+// announced their margins (or a moment has passed), the window's moves are
+// not taken as the user's, and then it is placed again.
+void PmSettleDecorations(HWND hwnd);
+void PmDecorationsSettled(HWND hwnd);
 
 // ---- Queue (queue.cpp) -------------------------------------------------------------------
 // Runs a nested loop on the one thread until done() holds: posted messages
@@ -147,6 +173,9 @@ struct PmCharParams {
   MPARAM mp2;
 };
 PmCharParams PmCharFromKeyEvent(const QKeyEvent* event);
+// Posts WM_CHAR for a key press or release to the window, telling repeats
+// of a held key from new presses (see keys.cpp).
+void PmPostKey(HWND hwnd, const QKeyEvent* event);
 // The VK_* of a Qt key, 0 when it has none.
 USHORT PmVirtualKeyOf(int qtKey);
 // KC_SHIFT, KC_CTRL and KC_ALT of the modifiers held.

@@ -86,15 +86,12 @@ QRect WantedPlace(const PMDLGTEMPLATE& dialog, HWND parent, HWND owner, QSize si
   return place;
 }
 
-// The desktop's decorations around a top-level widget: known once it is
-// shown; before, a title bar's height is reckoned above it.
+// The desktop's decorations around a dialog: known before it is shown
+// where the window manager tells them; otherwise a title bar's height is
+// reckoned above it.
 QMargins Decorations(const QWidget* widget) {
-  const QRect frame = widget->frameGeometry();
-  const QRect area = widget->geometry();
-  QMargins margins(area.left() - frame.left(), area.top() - frame.top(), frame.right() - area.right(),
-                   frame.bottom() - area.bottom());
-  margins.setTop(std::max(margins.top(), QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight)));
-  return margins;
+  if (const std::optional<QMargins> known = PmKnownDecorationMargins(widget)) return *known;
+  return QMargins(0, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
 }
 
 void SetWindowRect(HWND hwnd, const QRect& rect) {
@@ -102,10 +99,9 @@ void SetWindowRect(HWND hwnd, const QRect& rect) {
 }
 
 // Places the dialog's own area at the wanted place, moved so that it and
-// its decorations lie on the screen. The window core takes either the
-// area or the whole window with its decorations: where the area does not
-// land as asked, the rectangle given is the whole window.
-void PlaceDialog(HWND hwnd, QWidget* widget, const QRect& wanted) {
+// its decorations lie on the screen. The window core takes the whole
+// window with its decorations. Returns the margins reckoned with.
+QMargins PlaceDialog(HWND hwnd, QWidget* widget, const QRect& wanted) {
   const QMargins decorations = Decorations(widget);
   QRect frame = wanted.marginsAdded(decorations);
   QScreen* screen = QGuiApplication::screenAt(wanted.center());
@@ -115,15 +111,21 @@ void PlaceDialog(HWND hwnd, QWidget* widget, const QRect& wanted) {
     frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
     frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
   }
-  const QRect area = frame.marginsRemoved(decorations);
-  widget->setFixedSize(area.size());
-  SetWindowRect(hwnd, area);
-  if (widget->geometry().topLeft() != area.topLeft()) {
-    const QRect shown = widget->frameGeometry();
-    const QRect inner = widget->geometry();
-    SetWindowRect(hwnd, area.adjusted(shown.left() - inner.left(), shown.top() - inner.top(),
-                                      shown.right() - inner.right(), shown.bottom() - inner.bottom()));
-  }
+  widget->setFixedSize(wanted.size());
+  SetWindowRect(hwnd, frame);
+  return decorations;
+}
+
+// The width a dialog needs so that a window manager shows its whole title:
+// the title in a bold title-bar font, and room for the icon and the
+// buttons of a title bar beside it. A dialog made wider for its title
+// keeps its controls where the template puts them.
+int TitleRoom(const char* title) {
+  if (!title || !*title) return 0;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(font).horizontalAdvance(PmQString(title)) + buttons;
 }
 
 // A control's rectangle in the dialog, in pixels, y up. Both edges are
@@ -160,7 +162,8 @@ HWND FirstTabStop(HWND dialog) {
 
 // The dialog window, sized and placed, still hidden and without controls.
 HWND CreateDialogWindow(const PMDLGTEMPLATE& dialogTemplate, HWND parent, HWND owner) {
-  const QSize size(PmDialogUnitsToPixelsX(dialogTemplate.cx), PmDialogUnitsToPixelsY(dialogTemplate.cy));
+  const QSize size(std::max<int>(PmDialogUnitsToPixelsX(dialogTemplate.cx), TitleRoom(dialogTemplate.title)),
+                   PmDialogUnitsToPixelsY(dialogTemplate.cy));
   const HWND hwnd = WinCreateWindow(HWND_DESKTOP, DialogClass, dialogTemplate.title, dialogTemplate.style & ~WS_VISIBLE,
                                     0, 0, size.width(), size.height(), owner, HWND_TOP, dialogTemplate.id, nullptr,
                                     nullptr);
@@ -195,9 +198,12 @@ HWND LoadDialog(HWND parent, HWND owner, PFNWP dialogProc, HMODULE hmod, ULONG i
 void ShowModal(HWND hwnd, DialogWidget* widget) {
   if (widget->isVisible()) widget->hide();
   widget->setWindowModality(Qt::ApplicationModal);
+  // Placed among the decorations it will have, before it is shown.
+  PmLearnDecorationMargins(widget);
+  const QMargins reckoned = PlaceDialog(hwnd, widget, widget->wanted);
   WinShowWindow(hwnd, TRUE);
-  // The decorations are known now.
-  PlaceDialog(hwnd, widget, widget->wanted);
+  // Where the decorations could not be known before, they are now.
+  if (Decorations(widget) != reckoned) PlaceDialog(hwnd, widget, widget->wanted);
   widget->raise();
   widget->activateWindow();
   if (!widget->managerSetsFocus) return;

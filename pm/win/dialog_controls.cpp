@@ -24,12 +24,7 @@ class KeyRouter : public QObject {
     const auto* key = static_cast<QKeyEvent*>(event);
     const auto* control = dynamic_cast<const PmControlKeys*>(watched);
     if (control && control->UsesKey(key)) return false;
-    const HWND hwnd = PmWindowOfWidget(static_cast<QWidget*>(watched));
-    // While a key repeats, the platform reports presses only.
-    if (hwnd && !(key->type() == QEvent::KeyRelease && key->isAutoRepeat())) {
-      const PmCharParams params = PmCharFromKeyEvent(key);
-      WinPostMsg(hwnd, WM_CHAR, params.mp1, params.mp2);
-    }
+    PmPostKey(PmWindowOfWidget(static_cast<QWidget*>(watched)), key);
     return true;
   }
 };

@@ -63,7 +63,11 @@ void FrameWidget::SetFrameless(bool on) {
   // unmap and map it again, and a window manager may then place it anew.
   if (QWindow* window = windowHandle()) {
     window->setFlag(Qt::FramelessWindowHint, on);
-    PmApplyFrameRect(PmWindowOfWidget(this));
+    const HWND hwnd = PmWindowOfWidget(this);
+    // The desktop changes its decorations in its own time; the rectangle
+    // is kept until it has.
+    if (isVisible()) PmSettleDecorations(hwnd);
+    PmApplyFrameRect(hwnd);
     return;
   }
   setWindowFlag(Qt::FramelessWindowHint, on);

@@ -1,7 +1,20 @@
 // Keys as the platform reports them in WM_CHAR: mp1 holds the KC_* flags in
 // its low 16 bits, then the repeat count and the scan code; mp2 holds the
 // character (code page 850) and the virtual key.
+//
+// A key held down repeats as presses only, each with KC_PREVDOWN, and one
+// release at the end. An X server reports a held key as pairs of a release
+// and a press with the same timestamp, and Qt does not always see that the
+// pair is a repeat. So the layer keeps its own account: a press of a key
+// that is already down is a repeat, and a release from the display server
+// is held back for a moment; when the next press of the same key carries
+// the same timestamp, the release was part of a repeat and is dropped.
+// Otherwise the release is posted when the moment has passed, or at once
+// when another key comes first, so the order of keys is kept.
 #include <QKeyEvent>
+#include <QTimer>
+#include <optional>
+#include <set>
 
 #include "win/core.h"
 
@@ -50,7 +63,96 @@ UCHAR ScanCodeOf(const QKeyEvent* event) {
   return native > 8 && native - 8 <= 0xFF ? UCHAR(native - 8) : 0;
 }
 
+// How long a release waits for the press that would make it a repeat. The
+// server sends both at once, so a short wait is enough.
+constexpr int ReleaseWaitMs = 30;
+
+// A key as the display server knows it: its scan code, and Qt's key for
+// events without one.
+using KeyId = std::pair<quint32, int>;
+
+KeyId KeyOf(const QKeyEvent* event) { return KeyId(event->nativeScanCode(), event->key()); }
+
+struct HeldRelease {
+  HWND hwnd;
+  PmCharParams params;
+  KeyId key;
+  quint64 timestamp;
+};
+
+class KeyRepeats {
+ public:
+  KeyRepeats() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { PostHeld(); });
+  }
+
+  void Press(HWND hwnd, const QKeyEvent* event) {
+    const KeyId key = KeyOf(event);
+    bool repeat = event->isAutoRepeat();
+    if (held_ && held_->key == key && held_->timestamp == event->timestamp()) {
+      held_.reset();
+      timer_.stop();
+      repeat = true;
+    }
+    PostHeld();
+    repeat = repeat || down_.count(key);
+    down_.insert(key);
+    PmCharParams params = PmCharFromKeyEvent(event);
+    if (repeat) params.mp1 = MPFROMSH2CH(SHORT1FROMMP(params.mp1) | KC_PREVDOWN, CHAR3FROMMP(params.mp1),
+                                         CHAR4FROMMP(params.mp1));
+    WinPostMsg(hwnd, WM_CHAR, params.mp1, params.mp2);
+  }
+
+  void Release(HWND hwnd, const QKeyEvent* event) {
+    // While a key repeats, the platform reports presses only.
+    if (event->isAutoRepeat()) return;
+    PostHeld();
+    const HeldRelease release{hwnd, PmCharFromKeyEvent(event), KeyOf(event), event->timestamp()};
+    // Only a display server's own events come in timed pairs; a synthetic
+    // release (no scan code, no time) is posted at once.
+    if (release.key.first == 0 || release.timestamp == 0) {
+      Post(release);
+      return;
+    }
+    held_ = release;
+    timer_.start(ReleaseWaitMs);
+  }
+
+ private:
+  void Post(const HeldRelease& release) {
+    down_.erase(release.key);
+    WinPostMsg(release.hwnd, WM_CHAR, release.params.mp1, release.params.mp2);
+  }
+
+  void PostHeld() {
+    if (!held_) return;
+    const HeldRelease release = *held_;
+    held_.reset();
+    timer_.stop();
+    Post(release);
+  }
+
+  QTimer timer_;
+  std::optional<HeldRelease> held_;
+  std::set<KeyId> down_;
+};
+
+KeyRepeats& Repeats() {
+  static KeyRepeats repeats;
+  return repeats;
+}
+
 }  // namespace
+
+void PmPostKey(HWND hwnd, const QKeyEvent* event) {
+  if (!hwnd) return;
+  if (event->type() == QEvent::KeyPress) {
+    Repeats().Press(hwnd, event);
+  } else if (event->type() == QEvent::KeyRelease) {
+    Repeats().Release(hwnd, event);
+  }
+}
 
 USHORT PmVirtualKeyOf(int qtKey) {
   for (const VirtualKey& entry : VirtualKeys) {

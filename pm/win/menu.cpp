@@ -1,10 +1,18 @@
-// Menus (class WC_MENU): a frame's menu bar is a QMenuBar built from a menu
-// template, each submenu a QMenu. The bar and every submenu have windows
-// that answer the MM_* messages; submenus are object windows owned by the
-// bar. Before a submenu opens the client gets WM_INITMENU; a chosen item
-// posts WM_COMMAND to the client.
+// Menus (class WC_MENU): a frame's menu bar is built from a menu template,
+// each submenu a QMenu. The bar and every submenu have windows that answer
+// the MM_* messages; submenus are object windows owned by the bar. Before a
+// submenu opens the client gets WM_INITMENU; a chosen item posts WM_COMMAND
+// to the client.
+//
+// The menu bar wraps its items onto further rows when the frame is too
+// narrow for one, as the platform's menu bar does, so that every item (the
+// date at the right end too) stays on the bar. Each row is a QMenuBar with
+// the items that fit on it; the frame asks the bar for its height at the
+// frame's width.
+#include <QActionEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -70,9 +78,104 @@ void Choose(HWND frame, HWND menu, USHORT id) {
   WinPostMsg(ClientOf(frame), WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
 }
 
+// One row of the menu bar.
+class MenuRow : public QMenuBar {
+ public:
+  explicit MenuRow(QWidget* parent) : QMenuBar(parent) { setNativeMenuBar(false); }
+
+  // The width an item takes on a row, with the space that follows it.
+  int ItemWidth(const QAction* action) const {
+    QStyleOptionMenuItem option;
+    initStyleOption(&option, action);
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, action->text());
+    return style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, this).width() + Metric(QStyle::PM_MenuBarItemSpacing);
+  }
+
+  // The width of a row's frame and margins, with the space before its first item.
+  int RowMargins() const {
+    return 2 * (Metric(QStyle::PM_MenuBarPanelWidth) + Metric(QStyle::PM_MenuBarHMargin)) +
+           Metric(QStyle::PM_MenuBarItemSpacing);
+  }
+
+ private:
+  int Metric(QStyle::PixelMetric metric) const { return style()->pixelMetric(metric, nullptr, this); }
+};
+
+// The menu bar: its items are its own actions, shown on as many rows as
+// its width needs, each row as full as it can be, in the items' order.
+class WrappingMenuBar : public QWidget {
+ public:
+  explicit WrappingMenuBar(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    rows_.push_back(new MenuRow(this));
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return int(RowsFor(width).size()) * RowHeight(); }
+  QSize sizeHint() const override { return QSize(rows_.front()->sizeHint().width(), RowHeight()); }
+
+ protected:
+  bool event(QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved || type == QEvent::ActionChanged) Arrange();
+    return QWidget::event(event);
+  }
+  void resizeEvent(QResizeEvent* /*event*/) override { Arrange(); }
+
+ private:
+  int RowHeight() const { return rows_.front()->sizeHint().height(); }
+
+  // The items of each row at this width; at least one row, and at least
+  // one item on a row.
+  std::vector<QList<QAction*>> RowsFor(int width) const {
+    const MenuRow* measure = rows_.front();
+    std::vector<QList<QAction*>> rows(1);
+    int used = measure->RowMargins();
+    for (QAction* action : actions()) {
+      if (!action->isVisible()) continue;
+      const int item = measure->ItemWidth(action);
+      if (!rows.back().isEmpty() && used + item > width) {
+        rows.emplace_back();
+        used = measure->RowMargins();
+      }
+      rows.back().append(action);
+      used += item;
+    }
+    return rows;
+  }
+
+  void Arrange() {
+    const std::vector<QList<QAction*>> wanted = RowsFor(width());
+    while (rows_.size() < wanted.size()) rows_.push_back(new MenuRow(this));
+    const int height = RowHeight();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      MenuRow* row = rows_[i];
+      const QList<QAction*> items = i < wanted.size() ? wanted[i] : QList<QAction*>();
+      if (row->actions() != items) {
+        for (QAction* action : row->actions()) row->removeAction(action);
+        row->addActions(items);
+      }
+      row->setGeometry(0, int(i) * height, width(), height);
+      row->setVisible(i < wanted.size());
+    }
+    // A new text (the date) may need another row: the frame lays itself
+    // out again with the new height.
+    const int needed = int(wanted.size()) * height;
+    if (needed != this->height() && isVisible()) {
+      if (const HWND frame = WinQueryWindow(PmWindowOfWidget(this), QW_PARENT)) {
+        WinPostMsg(frame, WM_UPDATEFRAME, MPVOID, MPVOID);
+      }
+    }
+  }
+
+  std::vector<MenuRow*> rows_;
+};
+
 struct Builder {
   HWND frame;
-  QMenuBar* bar;
+  QWidget* bar;
   const PMMENU* menu;
   size_t next = 0;  // the template item to take next
 
@@ -221,8 +324,7 @@ HWND PmCreateMenuBar(HWND frame, ULONG idMenu) {
   const PMMENU* menu = PmFindMenu(idMenu);
   QWidget* frameWidget = PmWidgetOfWindow(frame);
   if (!menu || !frameWidget) return 0;
-  QMenuBar* bar = new QMenuBar(frameWidget);
-  bar->setNativeMenuBar(false);
+  auto* bar = new WrappingMenuBar(frameWidget);
   const HWND window = PmCreateWindowWithWidget(frame, WC_MENU, WS_VISIBLE, frame, FID_MENU, bar);
   if (!window) {
     delete bar;

@@ -6,12 +6,14 @@
 // A top-level window's rectangle includes the desktop's decorations (title
 // bar, borders), as a frame's does on the platform: a window placed at the
 // screen's size fills the screen. The widget's own area is that rectangle
-// less the decorations' margins. Those margins are known only once the
-// desktop has decorated the window, and change when the decorations come or
-// go, so the rectangle is kept and the widget placed in it again whenever
-// the margins turn out different; a move or resize with unchanged margins
-// (the user's) becomes the new rectangle. Children count their positions
-// from the lower-left corner of their parent's own area.
+// less the decorations' margins (decorations.cpp). The layer places the
+// widget inside the rectangle the program gives; whatever the desktop or
+// the user does to the window afterwards (a move, a resize, maximizing)
+// becomes its rectangle as it is, and is never undone. Only while the
+// decorations change under the program's own placement (a window shown,
+// decorations hidden or shown) is the window placed again once their
+// margins are known. Children count their positions from the lower-left
+// corner of their parent's own area.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,15 +29,22 @@ namespace {
 // widget is detached, not top-level).
 bool IsTopLevel(const PmWindow* window) { return window->widget && window->parent == HWND_DESKTOP; }
 
-// The margins of the desktop's decorations around a top-level widget.
-QMargins DecorationMargins(const QWidget* widget) {
-  const QWindow* window = widget->windowHandle();
-  if (!window || (window->flags() & Qt::FramelessWindowHint)) return QMargins();
-  return window->frameMargins();
+// The margins to place a top-level window with: those known now, else
+// those its decorations had when last known, else Qt's.
+// While decorations come back, the margins announced are still those of
+// the window without them.
+QMargins MarginsForPlacing(const PmWindow* window) {
+  const QWidget* widget = window->widget;
+  const bool decorated = !PmIsFrameless(widget);
+  if (decorated && window->settling && window->decoratedMargins) return *window->decoratedMargins;
+  if (const std::optional<QMargins> known = PmKnownDecorationMargins(widget)) return *known;
+  if (decorated && window->decoratedMargins) return *window->decoratedMargins;
+  const QWindow* handle = widget->windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
 }
 
 // Keeps the frame rectangles of top-level windows in step with what the
-// desktop does to their widgets.
+// desktop and the user do to their widgets.
 class FrameRectTracker : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -43,13 +52,12 @@ class FrameRectTracker : public QObject {
     if (type != QEvent::Move && type != QEvent::Resize) return false;
     QWidget* widget = static_cast<QWidget*>(watched);
     PmWindow* window = PmFindWindow(PmWindowOfWidget(widget));
-    if (!window || !IsTopLevel(window)) return false;
-    const QMargins margins = DecorationMargins(widget);
-    if (margins != window->placedMargins) {
-      PmApplyFrameRect(window->hwnd);
-    } else if (widget->isVisible()) {
-      window->frameRect = widget->geometry().marginsAdded(margins);
-    }
+    if (!window || !IsTopLevel(window) || !widget->isVisible() || window->settling) return false;
+    const std::optional<QMargins> known = PmKnownDecorationMargins(widget);
+    if (known && !PmIsFrameless(widget)) window->decoratedMargins = *known;
+    const QMargins margins = known ? *known : window->placedMargins;
+    window->placedMargins = margins;
+    window->frameRect = widget->geometry().marginsAdded(margins);
     return false;
   }
 };
@@ -134,12 +142,20 @@ void PmSetWindowGeometry(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) {
 void PmApplyFrameRect(HWND hwnd) {
   PmWindow* window = PmFindWindow(hwnd);
   if (!window || !IsTopLevel(window)) return;
-  // Placing a window can change its decorations' margins at once (the
-  // desktop decorates it anew), so a second pass places it with the new ones.
-  for (int pass = 0; pass < 2 && (pass == 0 || DecorationMargins(window->widget) != window->placedMargins); ++pass) {
-    window->placedMargins = DecorationMargins(window->widget);
-    const QRect area = window->frameRect.marginsRemoved(window->placedMargins);
-    window->widget->setGeometry(area.x(), area.y(), std::max(area.width(), 0), std::max(area.height(), 0));
+  const QRect frame = window->frameRect;
+  window->placedMargins = MarginsForPlacing(window);
+  const QRect area = frame.marginsRemoved(window->placedMargins);
+  window->widget->setGeometry(area.x(), area.y(), std::max(area.width(), 0), std::max(area.height(), 0));
+  // The events of the move belong to the program's placement.
+  window = PmFindWindow(hwnd);
+  if (window) window->frameRect = frame;
+}
+
+void PmRaiseWithOwnedWindows(QWidget* widget) {
+  widget->raise();
+  for (QObject* child : widget->children()) {
+    auto* owned = qobject_cast<QWidget*>(child);
+    if (owned && owned->isWindow() && owned->isVisible()) PmRaiseWithOwnedWindows(owned);
   }
 }
 
@@ -252,9 +268,30 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
   if (!window) return FALSE;
   const bool wasShown = window->style & WS_VISIBLE;
   window->style = fShow ? window->style | WS_VISIBLE : window->style & ~WS_VISIBLE;
+  // A top-level window about to be shown is placed among the decorations
+  // it is going to have; where they cannot be known before, it settles
+  // once they are.
+  const bool firstShown = fShow && IsTopLevel(window) && !window->widget->isVisible();
+  if (firstShown) {
+    PmLearnDecorationMargins(window->widget);
+    window = PmFindWindow(hwnd);
+    if (!window) return FALSE;
+    PmApplyFrameRect(hwnd);
+    if (!PmKnownDecorationMargins(window->widget)) PmSettleDecorations(hwnd);
+  }
+  const QRect placed = window->frameRect;
   if (window->widget && !HasDetachedWidget(window)) window->widget->setVisible(fShow);
-  // Shown, a top-level window has its decorations: place it among them.
-  if (fShow && IsTopLevel(window)) PmApplyFrameRect(hwnd);
+  // Platforms that decorate a window as it is shown report the margins
+  // only then: it is placed again among them.
+  window = PmFindWindow(hwnd);
+  if (!window) return FALSE;
+  if (firstShown && !window->settling) {
+    const std::optional<QMargins> known = PmKnownDecorationMargins(window->widget);
+    if (known && *known != window->placedMargins) {
+      window->frameRect = placed;
+      PmApplyFrameRect(hwnd);
+    }
+  }
   if (wasShown != bool(fShow)) WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), MPVOID);
   return TRUE;
 }

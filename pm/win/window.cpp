@@ -407,7 +407,13 @@ void PmRestackWindow(HWND hwnd, HWND insertBehind) {
   QWidget* widget = window->widget.data();
   if (!widget) return;
   if (insertBehind == HWND_TOP) {
-    widget->raise();
+    // A top-level window rises with the windows it owns (its dialogs and
+    // message boxes), which stay above it.
+    if (widget->isWindow()) {
+      PmRaiseWithOwnedWindows(widget);
+    } else {
+      widget->raise();
+    }
   } else if (insertBehind == HWND_BOTTOM) {
     widget->lower();
   } else if (QWidget* above = PmWidgetOfWindow(insertBehind)) {

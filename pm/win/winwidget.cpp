@@ -74,13 +74,7 @@ void WindowWidget::PostButton(QMouseEvent* event, int kind) {
   WinPostMsg(hwnd, msg, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, PmKeyStateFlags(event->modifiers())));
 }
 
-void WindowWidget::PostKey(QKeyEvent* event) {
-  const HWND hwnd = Window();
-  // While a key repeats, the platform reports presses only.
-  if (!hwnd || (event->type() == QEvent::KeyRelease && event->isAutoRepeat())) return;
-  const PmCharParams params = PmCharFromKeyEvent(event);
-  WinPostMsg(hwnd, WM_CHAR, params.mp1, params.mp2);
-}
+void WindowWidget::PostKey(QKeyEvent* event) { PmPostKey(Window(), event); }
 
 void WindowWidget::wheelEvent(QWheelEvent* event) {
   const HWND hwnd = Window();

@@ -98,7 +98,7 @@ exit_quillday() {
 # becomes $work/drive.sh, below lines that source this file and go to $work.
 write_driver() {
   {
-    printf '#!/usr/bin/env bash\nset -uo pipefail\nsource "$COMMON" "$BUILD" "$SOURCE"\ncd "$WORK"\n'
+    printf '#!/usr/bin/env bash\nset -uo pipefail\nsource "$COMMON" "$BUILD" "$SOURCE"\ncd "$WORK"\nstart_window_manager\n'
     cat
   } >"$work/drive.sh"
   chmod +x "$work/drive.sh"
@@ -110,4 +110,49 @@ write_driver() {
 run_driver() {
   COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
     xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
+}
+
+# ---- Window manager ---------------------------------------------------------------
+# With QD_WM=openbox the tests run under a reparenting window manager:
+# start_window_manager (called by every driver) starts it in the X server
+# and waits until it manages the screen; without QD_WM the server stays
+# bare. ctest runs every end-to-end test both ways (e2e.NAME and
+# e2e.openbox.NAME).
+
+has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_window_manager() {
+  case "${QD_WM:-}" in
+    "") return 0 ;;
+    openbox) openbox --sm-disable >"$WORK/openbox.log" 2>&1 & ;;
+    *) fail "unknown window manager QD_WM=$QD_WM" ;;
+  esac
+  wait_until 10 has_window_manager || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+}
+
+under_window_manager() { [ -n "${QD_WM:-}" ]; }
+
+# frame_of WINDOW: the window manager's frame around a window (the window
+# itself on a bare server): its ancestor just below the root.
+frame_of() {
+  local window=$1 parent root
+  root=$(xwininfo -root | awk '/xwininfo: Window id:/{print $4}')
+  while parent=$(xwininfo -tree -id "$window" | awk '/Parent window id/{print $4}') &&
+    [ -n "$parent" ] && [ "$parent" != "$root" ] && [ "$parent" != 0x0 ]; do
+    window=$parent
+  done
+  echo "$window"
+}
+
+# outer_geometry WINDOW: "x y width height" of the window with its
+# decorations, in X coordinates (y down from the top of the screen).
+outer_geometry() { geometry "$(frame_of "$1")"; }
+
+# pm_rectangle WINDOW: "x y cx cy" of the window with its decorations in
+# the program's coordinates (y up from the bottom of the screen).
+pm_rectangle() {
+  local x y width height screen_height
+  read -r x y width height < <(outer_geometry "$1")
+  screen_height=$(xwininfo -root | awk '/Height:/{print $2}')
+  echo "$x $((screen_height - y - height)) $width $height"
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <cstring>
 
 #include "pm/resource.h"
@@ -20,7 +21,7 @@ class Menu : public FrameTestBase {
     CreateFrame();
     ShowFrameAt(0, 0, 400, 300);
     menu_ = controls_[3];
-    bar_ = dynamic_cast<QMenuBar*>(PmWidgetOfWindow(menu_));
+    bar_ = PmWidgetOfWindow(menu_);
     ASSERT_NE(bar_, nullptr);
   }
 
@@ -42,7 +43,7 @@ class Menu : public FrameTestBase {
   }
 
   HWND menu_ = 0;
-  QMenuBar* bar_ = nullptr;
+  QWidget* bar_ = nullptr;
 };
 
 TEST_F(Menu, TemplateTextsBecomeQtTextsWithMnemonicsAndHints) {
@@ -190,6 +191,65 @@ TEST_F(Menu, SubmenuWindowsGoWithTheFrame) {
   WinDestroyWindow(frame_);
   EXPECT_FALSE(WinIsWindow(hab_, menu_));
   EXPECT_FALSE(WinIsWindow(hab_, submenus[0]));
+}
+
+// The rows of the menu bar now shown, top first.
+std::vector<QMenuBar*> ShownRows(QWidget* bar) {
+  std::vector<QMenuBar*> rows;
+  for (QMenuBar* row : bar->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) {
+    if (row->isVisible()) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end(), [](QMenuBar* a, QMenuBar* b) { return a->y() < b->y(); });
+  return rows;
+}
+
+struct MenuWidth {
+  const char* name;
+  LONG cx;
+  size_t minRows;  // at least this many rows at this width
+};
+
+class MenuWrap : public Menu, public ::testing::WithParamInterface<MenuWidth> {};
+
+// With a long date on the bar, narrow frames wrap the items onto further
+// rows: every item keeps a place on a row (none goes into an overflow
+// button), in the bar's order, and the client starts below the last row.
+TEST_P(MenuWrap, EveryItemStaysOnTheBarInItsOrder) {
+  const MenuWidth& row = GetParam();
+  WinSendMsg(menu_, MM_SETITEMTEXT, MPFROM2SHORT(5800, FALSE), MPFROMP("Wednesday, September 30, 2026"));
+  ShowFrameAt(0, 0, row.cx, 300);
+  const std::vector<QMenuBar*> rows = ShownRows(bar_);
+  ASSERT_GE(rows.size(), row.minRows);
+  QList<QAction*> shown;
+  int bottom = 0;
+  for (QMenuBar* menuRow : rows) {
+    EXPECT_EQ(menuRow->y(), bottom) << "rows follow each other without a gap";
+    bottom = menuRow->geometry().bottom() + 1;
+    EXPECT_FALSE(menuRow->actions().isEmpty());
+    for (QAction* action : menuRow->actions()) {
+      const QRect place = menuRow->actionGeometry(action);
+      EXPECT_FALSE(place.isEmpty()) << action->text().toStdString() << " is not shown on its row";
+      EXPECT_LE(place.right(), menuRow->width()) << action->text().toStdString();
+      shown.append(action);
+    }
+  }
+  EXPECT_EQ(shown, bar_->actions());
+  EXPECT_EQ(bar_->height(), bottom);
+  EXPECT_EQ(PmWidgetOfWindow(client_)->y(), bar_->geometry().bottom() + 1) << "the client starts below the bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, MenuWrap,
+                         ::testing::Values(MenuWidth{"Wide", 600, 1}, MenuWidth{"Narrow", 250, 2},
+                                           MenuWidth{"VeryNarrow", 90, 3}),
+                         [](const ::testing::TestParamInfo<MenuWidth>& info) { return info.param.name; });
+
+TEST_F(Menu, ALongerDateThatNeedsAnotherRowLaysTheFrameOutAgain) {
+  ShowFrameAt(0, 0, 250, 300);
+  const size_t before = ShownRows(bar_).size();
+  WinSendMsg(menu_, MM_SETITEMTEXT, MPFROM2SHORT(5800, FALSE), MPFROMP("Wednesday, September 30, 2026 and more"));
+  PumpUntilIdle();
+  EXPECT_GT(ShownRows(bar_).size(), before);
+  EXPECT_EQ(PmWidgetOfWindow(client_)->y(), bar_->geometry().bottom() + 1);
 }
 
 // A damaged template (an item deeper than its place allows, no text) still
