@@ -214,6 +214,7 @@ class MenuWrap : public Menu, public ::testing::WithParamInterface<MenuWidth> {}
 // With a long date on the bar, narrow frames wrap the items onto further
 // rows: every item keeps a place on a row (none goes into an overflow
 // button), in the bar's order, and the client starts below the last row.
+// At 90 pixels the date is wider than the bar and has a row of its own.
 TEST_P(MenuWrap, EveryItemStaysOnTheBarInItsOrder) {
   const MenuWidth& row = GetParam();
   WinSendMsg(menu_, MM_SETITEMTEXT, MPFROM2SHORT(5800, FALSE), MPFROMP("Wednesday, September 30, 2026"));
@@ -229,7 +230,8 @@ TEST_P(MenuWrap, EveryItemStaysOnTheBarInItsOrder) {
     for (QAction* action : menuRow->actions()) {
       const QRect place = menuRow->actionGeometry(action);
       EXPECT_FALSE(place.isEmpty()) << action->text().toStdString() << " is not shown on its row";
-      EXPECT_LE(place.right(), menuRow->width()) << action->text().toStdString();
+      // Only an item wider than the bar, alone on its row, is cut.
+      if (menuRow->actions().size() > 1) EXPECT_LE(place.right(), menuRow->width()) << action->text().toStdString();
       shown.append(action);
     }
   }

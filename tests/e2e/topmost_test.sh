@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Topmost on: within a second or two the main window comes back above a
+# window that covered it, and it rises together with the windows it owns:
+# an open dialog and a message box stay above it, on a bare X server and
+# under a window manager (QD_WM).
+set -uo pipefail
+source "$(dirname "$0")/lib/common.sh" "$1" "$2"
+
+cd "$work"
+cp "$source_dir/samples/QUILLDAY.HLP" .
+python3 - <<'PY'
+import fixtures as f
+f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
+f.write_settings(("Topmost", f.short(1)), x=100, y=100, cx=420, cy=380)
+PY
+
+write_driver <<'DRIVE'
+# above LOWER UPPER: the window UPPER is stacked above LOWER.
+above() {
+  local lower upper
+  read -r lower upper < <(python3 -m stacking "$1" "$2")
+  [ "$upper" -gt "$lower" ]
+}
+
+# Another program's window over the whole screen, on top.
+xmessage -geometry 1024x768+0+0 -title cover "A window over Quillday" >/dev/null 2>&1 &
+wait_until 10 has_window '^cover$' || fail "no covering window"
+covering=$(window_named '^cover$')
+
+start_quillday '2026-03-01 10:00:00'
+main=$win
+xdotool windowraise "$covering"
+wait_until 5 above "$covering" "$main" || fail "Topmost did not bring the main window above the covering one"
+
+# Program Settings is open: each second the main window rises, and the
+# dialog with it.
+focus_and_key "$main" ctrl+g
+wait_until 10 has_window '^Program Settings$' || fail "Program Settings did not open"
+dialog=$(window_named '^Program Settings$')
+sleep 2.5
+above "$main" "$dialog" || fail "the main window rose over its own dialog"
+above "$covering" "$main" || fail "the main window did not stay above the covering window"
+xdotool windowraise "$covering"
+sleep 2.5
+above "$covering" "$main" || fail "the main window did not rise again over the covering window"
+above "$main" "$dialog" || fail "the dialog did not rise with the main window"
+
+# A message box of the dialog (Save's confirmation, captioned like the
+# dialog) stays above both.
+message_box() { xdotool search --onlyvisible --name '^Program Settings$' | grep -v -x -e "$dialog" | head -n 1; }
+focus_and_key "$dialog" alt+s
+wait_until 10 bash -c "[ -n \"\$(xdotool search --onlyvisible --name '^Program Settings\$' | grep -v -x -e $dialog)\" ]" ||
+  fail "no message box after Save"
+box=$(message_box)
+sleep 2.5
+above "$dialog" "$box" || fail "the message box went below its dialog"
+above "$main" "$box" || fail "the message box went below the main window"
+xdotool key Return
+wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." ||
+  fail "Program Settings did not close"
+exit_quillday
+DRIVE
+run_driver || exit 1
+echo "PASS"
