@@ -124,7 +124,9 @@ int TitleRoom(const char* title) {
   if (!title || !*title) return 0;
   QFont font = QApplication::font();
   font.setBold(true);
-  const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  // The icon, up to three buttons and the label's padding, each about a
+  // title bar's height wide.
+  const int buttons = 6 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
   return QFontMetrics(font).horizontalAdvance(PmQString(title)) + buttons;
 }
 

@@ -132,6 +132,13 @@ start_window_manager() {
 
 under_window_manager() { [ -n "${QD_WM:-}" ]; }
 
+# The outer test is skipped (status 77) when the window manager asked for
+# is not installed.
+if [ -n "${QD_WM:-}" ] && [ -z "${WORK:-}" ] && ! command -v "$QD_WM" >/dev/null; then
+  echo "SKIP: $QD_WM is not installed" >&2
+  exit 77
+fi
+
 # frame_of WINDOW: the window manager's frame around a window (the window
 # itself on a bare server): its ancestor just below the root.
 frame_of() {

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# At narrow widths the menu bar wraps its items onto further rows: made 250
+# pixels wide, the window's menu bar grows to two rows, and the date (the
+# calendar item) is on its second row, where a click opens the calendar.
+# The bar's height is read from a picture: the bar is grey, the page below
+# it white.
+set -uo pipefail
+source "$(dirname "$0")/lib/common.sh" "$1" "$2"
+
+cd "$work"
+cp "$source_dir/samples/QUILLDAY.HLP" .
+python3 - <<'PY'
+import fixtures as f
+f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
+f.write_settings(x=20, y=60, cx=560, cy=420)
+PY
+
+write_driver <<'DRIVE'
+# bar_height: the height of the grey menu bar at the top of the window's
+# own area, down to the white page.
+bar_height() {
+  import -window "$win" "$WORK/bar.png" || fail "no picture of the window"
+  convert "$WORK/bar.png" -crop 1x200+2+0 +repage txt:- |
+    awk -F'[,:]' 'NR > 1 && /#FFFFFF/ {print $2; found = 1; exit} END {if (!found) print 0}'
+}
+
+start_quillday '2026-03-01 10:00:00'
+sleep 1
+one_row=$(bar_height)
+[ "$one_row" -gt 10 ] || fail "no menu bar found: $one_row"
+read -r x y width height < <(geometry "$win")
+xdotool windowsize "$win" 250 "$height"
+sleep 1.5
+[ "$(geometry "$win" | awk '{print $3}')" = 250 ] || fail "the window is not 250 pixels wide: $(geometry "$win")"
+two_rows=$(bar_height)
+[ "$two_rows" -ge $((2 * one_row - 2)) ] || fail "the menu bar did not wrap: $two_rows pixels high, one row is $one_row"
+read -r x y width height < <(geometry "$win")
+xdotool mousemove $((x + 20)) $((y + one_row + one_row / 2)) click 1
+wait_until 10 has_window '^Calendar$' || fail "no calendar item at the start of the second row"
+true
+DRIVE
+run_driver || exit 1
+echo "PASS"
