@@ -3,6 +3,7 @@
 // hook, by the title bar's close, by WM_QUIT), timers behind a modal dialog,
 // and the item calls.
 #include <QApplication>
+#include <QStyle>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -183,6 +184,23 @@ TEST_F(Dialog, OnlyASystemMenuGivesACloseButtonAndNoDialogResizes) {
   EXPECT_FALSE(withoutMenu->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_TRUE(withoutMenu->windowFlags() & Qt::WindowTitleHint);
   EXPECT_EQ(withoutMenu->minimumSize(), withoutMenu->maximumSize());
+}
+
+// A window manager shows a dialog's whole title only when the title bar
+// has room for it beside the icon and the buttons: a dialog narrower than
+// that is made wider (its controls stay where the template puts them).
+TEST_F(Dialog, ADialogIsWideEnoughForItsTitle) {
+  for (ULONG id : {ULONG(ControlsDialog), ULONG(PlainDialog), ULONG(UnitsDialog)}) {
+    ASSERT_NE(Open(id), 0u);
+    const QWidget* widget = PmWidgetOfWindow(dialog_);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int room = QFontMetrics(bold).horizontalAdvance(widget->windowTitle()) + 4 * titleBar;
+    EXPECT_GE(widget->width(), room) << widget->windowTitle().toStdString();
+    EXPECT_GE(widget->width(), PmDialogUnitsToPixelsX(PmFindDialog(id)->cx)) << widget->windowTitle().toStdString();
+    WinDestroyWindow(dialog_);
+  }
 }
 
 TEST_F(Dialog, ADialogIsCentredOverItsOwner) {

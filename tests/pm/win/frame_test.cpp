@@ -162,6 +162,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, FramePlacement,
                                            Placement{"WholeScreen", 0, 0, 800, 600}),
                          [](const ::testing::TestParamInfo<Placement>& info) { return info.param.name; });
 
+// What the desktop does to the window (the user's move and resize, the
+// window manager's maximize) is its new placement, as the program saves
+// it; the layer never puts it back at the rectangle it was first given.
+TEST_F(Frame, MovesResizesAndMaximizingByTheDesktopAreKept) {
+  CreateFrame();
+  ShowFrameAt(50, 60, 420, 320);
+  QWidget* widget = PmWidgetOfWindow(frame_);
+  const LONG screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  const LONG screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  widget->setGeometry(widget->geometry().translated(30, -20));
+  PumpUntilIdle();
+  RECTL saved = SavedPlacement();
+  EXPECT_EQ(saved.xLeft, 80);
+  EXPECT_EQ(saved.yBottom, 80) << "20 up on the screen";
+  EXPECT_EQ(saved.xRight, 420);
+  EXPECT_EQ(saved.yTop, 320);
+  widget->resize(widget->width() + 15, widget->height() + 5);
+  PumpUntilIdle();
+  saved = SavedPlacement();
+  EXPECT_EQ(saved.xLeft, 80);
+  EXPECT_EQ(saved.yBottom, 75) << "the top edge stays, the bottom goes down";
+  EXPECT_EQ(saved.xRight, 435);
+  EXPECT_EQ(saved.yTop, 325);
+  for (int press = 0; press < 2; ++press) {
+    widget->showMaximized();
+    PumpUntil([widget] { return widget->isMaximized(); });
+    PumpUntilIdle();
+    saved = SavedPlacement();
+    EXPECT_EQ(saved.xRight, screenWidth) << "maximized, press " << press;
+    EXPECT_LE(saved.yTop, screenHeight) << "maximized, press " << press;
+    widget->showNormal();
+    PumpUntil([widget] { return !widget->isMaximized(); });
+    PumpUntilIdle();
+    saved = SavedPlacement();
+    EXPECT_EQ(saved.xLeft, 80) << "restored, press " << press;
+    EXPECT_EQ(saved.yBottom, 75) << "restored, press " << press;
+    EXPECT_EQ(saved.xRight, 435) << "restored, press " << press;
+    EXPECT_EQ(saved.yTop, 325) << "restored, press " << press;
+  }
+}
+
 TEST_F(Frame, DesktopCoordinatesCountFromTheBottomOfTheScreen) {
   CreateFrame();
   ShowFrameAt(30, 40, 200, 100);
