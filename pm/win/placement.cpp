@@ -30,9 +30,9 @@ namespace {
 bool IsTopLevel(const PmWindow* window) { return window->widget && window->parent == HWND_DESKTOP; }
 
 // The margins to place a top-level window with: those known now, else
-// those its decorations had when last known, else Qt's.
-// While decorations come back, the margins announced are still those of
-// the window without them.
+// those its decorations had when last known, else Qt's. While decorations
+// come back, the margins announced are still those of the window without
+// them, so those last known are taken.
 QMargins MarginsForPlacing(const PmWindow* window) {
   const QWidget* widget = window->widget;
   const bool decorated = !PmIsFrameless(widget);

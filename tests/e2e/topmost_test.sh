@@ -23,8 +23,8 @@ above() {
 }
 
 # Another program's window over the whole screen, on top.
-xmessage -geometry 1024x768+0+0 -title cover "A window over Quillday" >/dev/null 2>&1 &
-wait_until 10 has_window '^cover$' || fail "no covering window"
+xmessage -geometry 1024x768+0+0 -title cover "A window over Quillday" >"$WORK/cover.log" 2>&1 &
+wait_until 20 has_window '^cover$' || fail "no covering window: $(cat "$WORK/cover.log")"
 covering=$(window_named '^cover$')
 
 start_quillday '2026-03-01 10:00:00'
