@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <ostream>
 
 #include "pm/win.h"
 #include "support/win/recorder.h"
@@ -35,6 +36,9 @@ struct RepeatCase {
   std::vector<KeyStep> steps;
   std::vector<Char> expected;
 };
+
+// Rows print as their names in test output.
+void PrintTo(const RepeatCase& row, std::ostream* out) { *out << row.name; }
 
 // Right is X key code 114; Left 113.
 const RepeatCase RepeatCases[] = {

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 
 #include "pm/resource.h"
 #include "pm/win.h"
@@ -208,6 +209,9 @@ struct MenuWidth {
   LONG cx;
   size_t minRows;  // at least this many rows at this width
 };
+
+// Rows print as their names in test output.
+void PrintTo(const MenuWidth& row, std::ostream* out) { *out << row.name; }
 
 class MenuWrap : public Menu, public ::testing::WithParamInterface<MenuWidth> {};
 
