@@ -8,12 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-cp "$source_dir/samples/QUILLDAY.HLP" .
-python3 - <<'PY'
-import fixtures as f
-f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
-f.write_settings(x=20, y=60, cx=560, cy=420)
-PY
+verse_folder 'x=20, y=60, cx=560, cy=420'
 
 write_driver <<'DRIVE'
 start_quillday '2026-03-01 10:00:00'

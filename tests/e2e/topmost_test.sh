@@ -7,12 +7,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-cp "$source_dir/samples/QUILLDAY.HLP" .
-python3 - <<'PY'
-import fixtures as f
-f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
-f.write_settings(("Topmost", f.short(1)), x=100, y=100, cx=420, cy=380)
-PY
+verse_folder '("Topmost", f.short(1)), x=100, y=100, cx=420, cy=380'
 
 write_driver <<'DRIVE'
 # above LOWER UPPER: the window UPPER is stacked above LOWER.
@@ -22,14 +17,14 @@ above() {
   [ "$upper" -gt "$lower" ]
 }
 
-# Another program's window over the whole screen, on top.
-xmessage -geometry 1024x768+0+0 -title cover "A window over Quillday" >"$WORK/cover.log" 2>&1 &
-wait_until 20 has_window '^cover$' || fail "no covering window: $(cat "$WORK/cover.log")"
-covering=$(window_named '^cover$')
-
 start_quillday '2026-03-01 10:00:00'
 main=$win
-xdotool windowraise "$covering"
+# Another program's window over the whole screen, on top of it.
+xmessage -geometry 1024x768+0+0 -title cover "A window over Quillday" >"$WORK/cover.log" 2>&1 &
+wait_until 20 has_window '^cover$' ||
+  fail "no covering window: $(cat "$WORK/cover.log"; for w in $(xdotool search --name '^cover$'); do xwininfo -id "$w"; done)"
+covering=$(window_named '^cover$')
+
 wait_until 5 above "$covering" "$main" || fail "Topmost did not bring the main window above the covering one"
 
 # Program Settings is open: each second the main window rises, and the

@@ -16,12 +16,7 @@ fi
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 
 cd "$work"
-cp "$source_dir/samples/QUILLDAY.HLP" .
-python3 - <<'PY'
-import fixtures as f
-f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
-f.write_settings(("SaveFile", f.short(1)), x=100, y=100, cx=420, cy=380)
-PY
+verse_folder '("SaveFile", f.short(1)), x=100, y=100, cx=420, cy=380'
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

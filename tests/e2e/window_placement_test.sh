@@ -10,12 +10,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-cp "$source_dir/samples/QUILLDAY.HLP" .
-python3 - <<'PY'
-import fixtures as f
-f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
-f.write_settings(x=100, y=100, cx=420, cy=380)
-PY
+verse_folder 'x=100, y=100, cx=420, cy=380'
 
 write_driver <<'DRIVE'
 rectangle_is() { [ "$(pm_rectangle "$win")" = "$1" ]; }
@@ -47,8 +42,7 @@ expect_rectangle "with the menus shown again" "100 100 420 380"
 # wider and 10 higher from its lower-right corner.
 if under_window_manager; then
   read -r x y width height < <(outer_geometry "$win")
-  xdotool mousemove $((x + 150)) $((y + 10)) mousedown 1 sleep 0.3 mousemove $((x + 180)) $((y + 30)) \
-    sleep 0.3 mousemove $((x + 210)) $((y + 50)) sleep 0.3 mouseup 1
+  drag $((x + 150)) $((y + 10)) 60 40
 else
   read -r x y width height < <(geometry "$win")
   xdotool windowmove "$win" $((x + 60)) $((y + 40))
@@ -57,9 +51,7 @@ sleep 2
 expect_rectangle "after the first move (no jump back)" "160 60 420 380"
 if under_window_manager; then
   read -r x y width height < <(outer_geometry "$win")
-  xdotool mousemove $((x + width - 2)) $((y + height - 2)) mousedown 1 sleep 0.3 \
-    mousemove $((x + width + 8)) $((y + height + 3)) sleep 0.3 mousemove $((x + width + 18)) $((y + height + 8)) \
-    sleep 0.3 mouseup 1
+  drag $((x + width - 2)) $((y + height - 2)) 20 10
 else
   read -r x y width height < <(geometry "$win")
   xdotool windowsize "$win" $((width + 20)) $((height + 10))

@@ -112,6 +112,26 @@ run_driver() {
     xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
 }
 
+# verse_folder [SETTINGS]: fills the current folder with the help library,
+# one package of a verse a day (VERSE.QDP) and QUILLDAY.INI written by
+# fixtures.write_settings(SETTINGS), SETTINGS being its Python arguments.
+verse_folder() {
+  cp "$source_dir/samples/QUILLDAY.HLP" .
+  python3 - "${1:-}" <<'PY'
+import sys
+import fixtures as f
+f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
+eval("f.write_settings(%s)" % sys.argv[1])
+PY
+}
+
+# drag X Y DX DY: presses button 1 at (X, Y), moves the pointer by (DX, DY)
+# in two steps and releases it there.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.3 mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) sleep 0.3 \
+    mousemove $(($1 + $3)) $(($2 + $4)) sleep 0.3 mouseup 1
+}
+
 # ---- Window manager ---------------------------------------------------------------
 # With QD_WM=openbox the tests run under a reparenting window manager:
 # start_window_manager (called by every driver) starts it in the X server
