@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+#include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"
 #include "win/internal.h"
@@ -42,13 +43,18 @@ void UncheckGroupPeers(HWND hwnd) {
 // A check box or radio button. A click changes the check only for the auto
 // kinds, then tells the owner.
 template <class Base>
-class ChoiceButton : public Base, public PmControlKeys {
+class ChoiceButton : public Base, public PmControlKeys, public PmAccessibleWidget {
  public:
   ChoiceButton(QWidget* parent, Kind kind) : Base(parent), kind_(kind) {
     this->setAutoExclusive(false);
     QObject::connect(this, &QAbstractButton::clicked, this, [this] { PmNotifyOwner(Window(), BN_CLICKED); });
   }
   bool UsesKey(const QKeyEvent* event) const override { return IsSpace(event); }
+  // A radio button says so even though the layer, not Qt, keeps its group.
+  QAccessibleInterface* MakeAccessible() override {
+    const bool radio = kind_ == Kind::Radio || kind_ == Kind::AutoRadio;
+    return PmAccessibleChoice(this, radio ? QAccessible::RadioButton : QAccessible::CheckBox);
+  }
 
  protected:
   void nextCheckState() override {
