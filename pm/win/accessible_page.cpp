@@ -119,9 +119,13 @@ void PmPageTextFill(HWND hwnd, const QColor& color) {
   capture->filled = true;
 }
 
+// A line's blanks at either end say nothing to a reader; a line of blanks
+// alone is no line.
 void PmPageTextLine(HWND hwnd, const QString& text, const QColor& color) {
   Capture* capture = CaptureOf(hwnd);
-  if (capture && color != capture->page) capture->lines.append(text);
+  if (!capture || color == capture->page) return;
+  const QString line = text.trimmed();
+  if (!line.isEmpty()) capture->lines.append(line);
 }
 
 void PmPageTextEnd(HWND hwnd) {

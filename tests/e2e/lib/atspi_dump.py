@@ -31,9 +31,8 @@ def describe(node):
     states = node.get_state_set()
     shown = ",".join(name for name, state in STATES if states.contains(state))
     line = f"{node.get_role_name()}\t{node.get_name()}\t{shown}"
-    text = node.get_text_iface()
-    if text and not states.contains(Atspi.StateType.EDITABLE):
-        words = Atspi.Text.get_text(text, 0, Atspi.Text.get_character_count(text))
+    if "Text" in node.get_interfaces() and not states.contains(Atspi.StateType.EDITABLE):
+        words = Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
         line += "\t" + words.replace("\n", " | ")
     return line
 
