@@ -128,11 +128,11 @@ shot references "$dialog"
 # A double click on the list's first item views it at once. The list
 # stands 4 units from the left and 4 from the bottom of the dialog's 229 x
 # 201 units, 25 units high; it keeps its bottom edge and shows whole items,
-# each the font's height and 2 pixels (8 units), inside a frame of 2 pixels.
+# each the font's height and 2 pixels (8 units), inside a frame of 1 pixel.
 read -r x y width height < <(geometry "$dialog")
 item_y=$(python3 -c "
 unit = $height / 201
-bottom, given, item, frame = round(4 * unit), round(29 * unit) - round(4 * unit), round(8 * unit), 2
+bottom, given, item, frame = round(4 * unit), round(29 * unit) - round(4 * unit), round(8 * unit), 1
 top = bottom + 2 * frame + (given - 2 * frame) // item * item
 print($y + $height - (top - frame - item // 2))")
 xdotool mousemove $((x + width * 4 / 229 + 12)) "$item_y" click --repeat 2 --delay 80 1
