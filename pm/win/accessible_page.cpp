@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QColor>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -32,10 +33,8 @@ std::map<HWND, Capture>& Captures() {
   return captures;
 }
 
-std::map<HWND, QString>& PageTexts() {
-  static std::map<HWND, QString> texts;
-  return texts;
-}
+// The text of the last paint stays with the widget (and goes with it).
+const char* const PageTextProperty = "pmPageText";
 
 Capture* CaptureOf(HWND hwnd) {
   if (Captures().empty()) return nullptr;
@@ -92,13 +91,12 @@ class Page : public QAccessibleWidget, public QAccessibleTextInterface, public P
 
  private:
   QString Text() const {
-    const HWND hwnd = PmWindowOfWidget(widget());
-    auto found = PageTexts().find(hwnd);
-    if (found == PageTexts().end() && widget()->isVisible()) {
+    QVariant text = widget()->property(PageTextProperty);
+    if (!text.isValid() && widget()->isVisible()) {
       widget()->repaint();
-      found = PageTexts().find(hwnd);
+      text = widget()->property(PageTextProperty);
     }
-    return found == PageTexts().end() ? QString() : found->second;
+    return text.toString();
   }
 };
 
@@ -133,12 +131,10 @@ void PmPageTextEnd(HWND hwnd) {
   if (found == Captures().end()) return;
   const QString text = found->second.lines.join(QLatin1Char('\n'));
   Captures().erase(found);
-  QString& kept = PageTexts()[hwnd];
-  if (kept == text) return;
-  const QString old = kept;
-  kept = text;
-  if (QWidget* widget = PmWidgetOfWindow(hwnd)) {
-    QAccessibleTextUpdateEvent event(widget, 0, old, text);
-    QAccessible::updateAccessibility(&event);
-  }
+  QWidget* widget = PmWidgetOfWindow(hwnd);
+  const QVariant kept = widget ? widget->property(PageTextProperty) : QVariant();
+  if (!widget || (kept.isValid() && kept.toString() == text)) return;
+  widget->setProperty(PageTextProperty, text);
+  QAccessibleTextUpdateEvent event(widget, 0, kept.toString(), text);
+  QAccessible::updateAccessibility(&event);
 }
