@@ -4,7 +4,9 @@
 # latter two given to Qt as a KDE desktop's kdeglobals. Under each, the
 # reading text and the titles stand out from the page by at least 7:1, and
 # a hidden quiz answer is indistinguishable from the page: the pixels where
-# Ctrl+A shows it are, while it is hidden, all the page's colour. Pictures
+# Ctrl+A shows it are, while it is hidden, all the page's colour. In Program
+# Settings the circle of an unchecked radio button and the box of an
+# unchecked check box stand out from the dialog by at least 3:1. Pictures
 # of the main window and of Program Settings are taken under each palette at
 # 100 % and 200 %; with QD_SCREENS_DIR set they are copied there (docs/screens
 # is made that way).
@@ -89,6 +91,17 @@ for palette in ("default", "dark", "contrast"):
             failures.append(f"{name}: reading text {ink} on {page} is {p.contrast(ink, page):.1f}:1")
         if not blues or p.contrast(blues[0], page) < 7:
             failures.append(f"{name}: no title colour of 7:1 on {page}")
+        settings = p.Picture(f"{work}/program-settings-{name}.png")
+        background = settings.pixel(0, settings.height - 1)
+        ux, uy = settings.width / 138, settings.height / 130
+        # Incremental (13, 92) and Justify Text (9, 37), 10 units high: their
+        # first 6 units across hold the indicator alone.
+        for control, (x, y) in (("Incremental", (13, 92)), ("Justify Text", (9, 37))):
+            indicator = (round(x * ux), settings.height - round((y + 10) * uy), round((x + 6) * ux),
+                         settings.height - round(y * uy) - 1)
+            best = max(p.contrast(c, background) for c in settings.colours(indicator))
+            if best < 3:
+                failures.append(f"{name}: the indicator of {control} stands out by only {best:.1f}:1")
         answer = p.difference_box(hidden, shown, box)
         if not answer:
             failures.append(f"{name}: Ctrl+A showed no answer")
