@@ -77,8 +77,10 @@ QImage LoadImage(HMODULE hmod, ULONG id, qreal scale) {
 }
 
 // The image scaled smoothly to width x height pixels of the window system,
-// with the finer pixels of the screen's scale.
+// with the finer pixels of the screen's scale as far as they stay within
+// the largest side.
 QImage Scaled(const QImage& image, LONG width, LONG height, qreal scale) {
+  scale = std::min(scale, qreal(MaxSide) / std::max(width, height));
   QImage scaled = image.scaled(int(std::lround(width * scale)), int(std::lround(height * scale)),
                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   scaled.setDevicePixelRatio(scale);

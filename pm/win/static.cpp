@@ -50,7 +50,9 @@ class StaticWidget : public QWidget, public PmAccessibleWidget {
   // filled rectangle a rule.
   QAccessibleInterface* MakeAccessible() override {
     switch (style_ & 0x000F) {
-      case SS_TEXT: return PmAccessibleControl(this, QAccessible::StaticText, [this] { return style_ & DT_MNEMONIC ? PmWithoutMnemonic(text_) : text_; });
+      case SS_TEXT:
+        return PmAccessibleControl(this, QAccessible::StaticText,
+                                   [this] { return style_ & DT_MNEMONIC ? PmWithoutMnemonic(text_) : text_; });
       case SS_BITMAP: return PmAccessibleControl(this, QAccessible::Graphic, nullptr);
       default: return PmAccessibleControl(this, QAccessible::Separator, nullptr);
     }
