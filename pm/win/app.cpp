@@ -6,6 +6,7 @@
 
 #include "base/routing.h"
 #include "pm/seam.h"
+#include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"
 
@@ -40,6 +41,7 @@ HAB WinInitialize(ULONG /*flOptions*/) {
   PmRegisterScrollBarClass();
   PmRegisterDialogClasses();
   PmInstallAccelFilter();
+  PmInstallAccessibility();
   PmSetMessageBoxPresenter(PmPresentMessageBox);
   PmSetBuiltinModuleLoader("BPMCC", PmLoadBpmcc);
   return TheAnchorBlock;

@@ -38,10 +38,9 @@ constexpr ULONG UpFace = 1000;
 constexpr ULONG DownFace = 3000;
 constexpr ULONG DisabledFace = 5000;
 
-QPixmap FaceBitmap(ULONG id) {
-  QPixmap pixmap;
-  if (const PMBITMAP* bitmap = PmFindBitmap(id)) pixmap.loadFromData(bitmap->data, uint(bitmap->size));
-  return pixmap;
+QImage FaceImage(ULONG id) {
+  const PMBITMAP* bitmap = PmFindBitmap(id);
+  return bitmap ? QImage::fromData(bitmap->data, int(bitmap->size)) : QImage();
 }
 
 class BorButton : public PmPushButton {
@@ -58,8 +57,15 @@ class BorButton : public PmPushButton {
 };
 
 BorButton::BorButton(QWidget* parent, ULONG id)
-    : PmPushButton(parent), id_(id), up_(FaceBitmap(id + UpFace)), down_(FaceBitmap(id + DownFace)),
-      disabled_(FaceBitmap(id + DisabledFace)) {
+    : PmPushButton(parent), id_(id) {
+  const QImage up = FaceImage(id + UpFace);
+  up_ = QPixmap::fromImage(up);
+  down_ = QPixmap::fromImage(FaceImage(id + DownFace));
+  disabled_ = QPixmap::fromImage(FaceImage(id + DisabledFace));
+  // The caption the face shows (its picture's "Title" text) names the
+  // button for a screen reader, also when the template gives it no text.
+  const QString caption = up.text(QStringLiteral("Title"));
+  if (!caption.isEmpty()) setAccessibleName(caption);
   QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
   if (id == DID_OK) icon = QStyle::SP_DialogOkButton;
   if (id == DID_CANCEL) icon = QStyle::SP_DialogCancelButton;

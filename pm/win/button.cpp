@@ -4,10 +4,21 @@
 // and unchecks the other auto radio buttons of its group (from a WS_GROUP
 // control up to the next). Plain check boxes and radio buttons change only
 // by BM_SETCHECK: the program decides.
+//
+// The box or circle of a check box or radio button is outlined in the
+// text's colour as well as the style's, so that it shows under any
+// palette: the style outlines it in a shade of the window's colour, which
+// vanishes when that colour is black (a high-contrast palette).
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyleOption>
 
+#include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"
 #include "win/internal.h"
@@ -30,6 +41,37 @@ Kind KindOf(ULONG style) {
 
 bool IsSpace(const QKeyEvent* event) { return event->key() == Qt::Key_Space && !event->modifiers(); }
 
+class IndicatorStyle : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) return;
+    QColor ink = option->palette.color(QPalette::WindowText);
+    ink.setAlpha(120);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(ink, 1));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (element == PE_IndicatorRadioButton) {
+      painter->drawEllipse(box);
+    } else {
+      painter->drawRoundedRect(box, 1, 1);
+    }
+    painter->restore();
+  }
+};
+
+QStyle* OutlinedIndicators() {
+  static QPointer<IndicatorStyle> style;
+  if (!style) {
+    style = new IndicatorStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
+
 void UncheckGroupPeers(HWND hwnd) {
   for (HWND peer : PmGroupOf(hwnd)) {
     const PmWindow* window = PmFindWindow(peer);
@@ -42,13 +84,19 @@ void UncheckGroupPeers(HWND hwnd) {
 // A check box or radio button. A click changes the check only for the auto
 // kinds, then tells the owner.
 template <class Base>
-class ChoiceButton : public Base, public PmControlKeys {
+class ChoiceButton : public Base, public PmControlKeys, public PmAccessibleWidget {
  public:
   ChoiceButton(QWidget* parent, Kind kind) : Base(parent), kind_(kind) {
     this->setAutoExclusive(false);
+    this->setStyle(OutlinedIndicators());
     QObject::connect(this, &QAbstractButton::clicked, this, [this] { PmNotifyOwner(Window(), BN_CLICKED); });
   }
   bool UsesKey(const QKeyEvent* event) const override { return IsSpace(event); }
+  // A radio button says so even though the layer, not Qt, keeps its group.
+  QAccessibleInterface* MakeAccessible() override {
+    const bool radio = kind_ == Kind::Radio || kind_ == Kind::AutoRadio;
+    return PmAccessibleChoice(this, radio ? QAccessible::RadioButton : QAccessible::CheckBox);
+  }
 
  protected:
   void nextCheckState() override {

@@ -22,6 +22,7 @@
 
 #include "pm/resource.h"
 #include "pm/seam.h"
+#include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"
 #include "win/internal.h"
@@ -35,11 +36,13 @@ std::function<void(HWND, ULONG)>& CreatedHook() {
   return hook;
 }
 
-class DialogWidget : public QWidget, public PmControlKeys {
+class DialogWidget : public QWidget, public PmControlKeys, public PmAccessibleWidget {
  public:
   explicit DialogWidget(QWidget* parent) : QWidget(parent, Qt::Dialog) { setFocusPolicy(Qt::StrongFocus); }
 
   bool UsesKey(const QKeyEvent* /*event*/) const override { return false; }
+  // Named by its title.
+  QAccessibleInterface* MakeAccessible() override { return PmAccessibleControl(this, QAccessible::Dialog, nullptr); }
 
   bool dismissed = false;
   ULONG result = DID_ERROR;
@@ -208,6 +211,7 @@ void ShowModal(HWND hwnd, DialogWidget* widget) {
   if (Decorations(widget) != reckoned) PlaceDialog(hwnd, widget, widget->wanted);
   widget->raise();
   widget->activateWindow();
+  PmShowFocusAlways(widget);
   if (!widget->managerSetsFocus) return;
   const HWND first = FirstTabStop(hwnd);
   if (!first || !WinSetFocus(HWND_DESKTOP, first)) widget->setFocus(Qt::OtherFocusReason);
@@ -222,9 +226,13 @@ LONG PmDialogUnitsToPixelsX(LONG units) {
   return LONG(std::lround(double(units) * metrics.averageCharWidth() / 4.0));
 }
 
+// Eight units up are a line of dialog text as a control holds it: the
+// font's height with a pixel of room above and below. Templates give one
+// line of text 8 units, and pictures their size in pixels at 2 pixels a
+// unit, which this keeps at the usual 14-pixel dialog font.
 LONG PmDialogUnitsToPixelsY(LONG units) {
   const QFontMetrics metrics(QApplication::font());
-  return LONG(std::lround(double(units) * metrics.height() / 8.0));
+  return LONG(std::lround(double(units) * (metrics.height() + 2) / 8.0));
 }
 
 // ---- Registration ---------------------------------------------------------------------

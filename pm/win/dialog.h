@@ -41,6 +41,10 @@ class PmControlKeys {
   virtual bool UsesKey(const QKeyEvent* event) const = 0;
 };
 
+// The control with the focus in this window shows it from now on, as on
+// the platform, not only after the first Tab as Qt's styles would have it.
+void PmShowFocusAlways(QWidget* window);
+
 // Routes the keys of a control widget (or of a dialog's own widget): the
 // keys it does not use are posted as WM_CHAR to its window. The widget must
 // implement PmControlKeys.
@@ -85,6 +89,7 @@ MRESULT PmPushButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---- Dialog units ---------------------------------------------------------------------
 // Pixels of a horizontal or vertical length in dialog units: a quarter of
-// the dialog font's average character width, an eighth of its height.
+// the dialog font's average character width, an eighth of a line of its text
+// (its height and a pixel above and below).
 LONG PmDialogUnitsToPixelsX(LONG units);
 LONG PmDialogUnitsToPixelsY(LONG units);

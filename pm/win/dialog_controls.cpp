@@ -12,6 +12,21 @@
 
 namespace {
 
+bool IsCloseKey(const QKeyEvent* key) {
+  return key->type() == QEvent::KeyPress && key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier;
+}
+
+// Alt+F4 is the system menu's Close: a dialog with a system menu hears
+// WM_CLOSE, before any control or the dialog procedure sees the key (a
+// window manager that takes the key does the same through the title bar).
+bool CloseBySystemMenu(HWND control) {
+  const HWND dialog = PmTopLevelOf(control);
+  const QWidget* widget = PmWidgetOfWindow(dialog);
+  if (!widget || !(widget->windowFlags() & Qt::WindowSystemMenuHint)) return false;
+  WinPostMsg(dialog, WM_CLOSE, MPVOID, MPVOID);
+  return true;
+}
+
 // Keys a control leaves become WM_CHAR, posted to the control's window like
 // all input; its window procedure passes them on to the owner.
 class KeyRouter : public QObject {
@@ -22,9 +37,12 @@ class KeyRouter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    PmShowFocusAlways(static_cast<QWidget*>(watched)->window());
+    const HWND hwnd = PmWindowOfWidget(static_cast<QWidget*>(watched));
+    if (hwnd && IsCloseKey(key) && CloseBySystemMenu(hwnd)) return true;
     const auto* control = dynamic_cast<const PmControlKeys*>(watched);
     if (control && control->UsesKey(key)) return false;
-    PmPostKey(PmWindowOfWidget(static_cast<QWidget*>(watched)), key);
+    PmPostKey(hwnd, key);
     return true;
   }
 };
@@ -38,6 +56,15 @@ KeyRouter* TheKeyRouter() {
 }  // namespace
 
 void PmRouteKeys(QWidget* widget) { widget->installEventFilter(TheKeyRouter()); }
+
+// Qt's styles draw the focus only in a window marked as used from the
+// keyboard; Qt drops the mark now and then (when a window is made again or
+// activated), so it is set again whenever a key arrives.
+void PmShowFocusAlways(QWidget* window) {
+  if (window->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+  window->setAttribute(Qt::WA_KeyboardFocusChange);
+  window->update();
+}
 
 HWND PmNotifyTarget(HWND control) {
   const HWND owner = WinQueryWindow(control, QW_OWNER);

@@ -24,8 +24,10 @@ class EntryField : public QLineEdit, public PmControlKeys {
     } else {
       setAlignment(Qt::AlignVCenter | (style & ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft));
     }
-    // Qt keeps 2 pixels inside the text area; the border takes one of them.
-    setTextMargins(-1, 0, -1, 0);
+    // Qt keeps 2 pixels inside the text area at each side; the text gets
+    // them all, so that a field as narrow as two digits (a calendar's day)
+    // shows them whole between the lines of its border.
+    setTextMargins(-2, 0, -2, 0);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { PmKeepUserText(PmWindowOfWidget(this), text); });
   }
 

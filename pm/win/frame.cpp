@@ -183,9 +183,8 @@ Qt::WindowFlags DecorationFlags(ULONG flags) {
 }
 
 void SetIcon(QWidget* widget, ULONG idResources) {
-  const PMBITMAP* bitmap = PmFindBitmap(idResources);
-  QPixmap pixmap;
-  if (bitmap && pixmap.loadFromData(bitmap->data, uint(bitmap->size))) widget->setWindowIcon(QIcon(pixmap));
+  const QIcon icon = PmBitmapIcon(idResources);
+  if (!icon.isNull()) widget->setWindowIcon(icon);
 }
 
 void CreateDecoration(HWND frame, PCSZ className, ULONG id) {

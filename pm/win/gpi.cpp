@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "pm/win.h"
+#include "win/accessible.h"
 #include "win/core.h"
 #include "win/gpi_space.h"
 
@@ -26,19 +27,23 @@ bool IsColorIndex(LONG index) { return index >= CLR_DEFAULT && index <= CLR_PALE
 
 }  // namespace
 
-// The window colours follow the desktop's palette: SYSCLR_WINDOW and
-// CLR_BACKGROUND are the background of a window's contents (Base, white in
-// the usual palettes), CLR_DEFAULT and SYSCLR_WINDOWTEXT its text.
+// The colours of a window's contents are the platform's default scheme,
+// whatever the desktop's palette: SYSCLR_WINDOW and CLR_BACKGROUND are a
+// white sheet, CLR_DEFAULT and SYSCLR_WINDOWTEXT black ink. A program paints
+// its page with CLR_BLACK, CLR_BLUE and CLR_WHITE on SYSCLR_WINDOW and means
+// white to vanish into the page; were the page the palette's base colour, a
+// dark palette would leave black text unreadable and white text the only
+// legible line. Only the dialog background, which the controls around it
+// share, follows the desktop.
 bool PmColorOfIndex(LONG index, QColor* color) {
-  const QPalette palette = QGuiApplication::palette();
   switch (index) {
-    case CLR_WHITE: *color = Qt::white; return true;
-    case CLR_BLACK: *color = Qt::black; return true;
-    case CLR_DEFAULT:
-    case SYSCLR_WINDOWTEXT: *color = palette.color(QPalette::Text); return true;
+    case CLR_WHITE:
     case CLR_BACKGROUND:
-    case SYSCLR_WINDOW: *color = palette.color(QPalette::Base); return true;
-    case SYSCLR_DIALOGBACKGROUND: *color = palette.color(QPalette::Window); return true;
+    case SYSCLR_WINDOW: *color = Qt::white; return true;
+    case CLR_BLACK:
+    case CLR_DEFAULT:
+    case SYSCLR_WINDOWTEXT: *color = Qt::black; return true;
+    case SYSCLR_DIALOGBACKGROUND: *color = QGuiApplication::palette().color(QPalette::Window); return true;
     default: break;
   }
   if (index < CLR_BLUE || index > CLR_PALEGRAY) return false;
@@ -106,9 +111,10 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
     space->painter->save();
     space->painter->setPen(color);
     space->painter->setFont(font);
-    space->painter->drawText(QPointF(attrs.position.x, space->deviceHeight - attrs.position.y),
-                             PmQString(std::string(pchString, size_t(lCount))));
+    const QString text = PmQString(std::string(pchString, size_t(lCount)));
+    space->painter->drawText(QPointF(attrs.position.x, space->deviceHeight - attrs.position.y), text);
     space->painter->restore();
+    PmPageTextLine(space->hwnd, text, color);
   }
   const int64_t x = int64_t(attrs.position.x) + PmTextWidth(*space, pchString, lCount);
   space->attrs.position.x = LONG(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));

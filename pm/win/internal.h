@@ -5,6 +5,7 @@
 
 #include "pm/os2def.h"
 
+class QIcon;
 class QImage;
 class QPainter;
 class QWidget;
@@ -25,5 +26,10 @@ void PmBeginWidgetPaint(HWND hwnd, QPainter* painter, const QRect& dirty);
 void PmEndWidgetPaint(HWND hwnd);
 
 // ---- Bitmaps (bitmap.cpp) ------------------------------------------------------------
-// The picture of a bitmap handle from GpiLoadBitmap, or a null image.
+// The picture of a bitmap handle from GpiLoadBitmap, or a null image. Its
+// device pixel ratio tells how many of its pixels make one of the window
+// system's.
 QImage PmBitmapImage(HBITMAP hbm);
+// The program's bitmap id as an icon: the bitmap, and its drawing at twice
+// the size where there is one; a null icon when there is no such bitmap.
+QIcon PmBitmapIcon(ULONG id);

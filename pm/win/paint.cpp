@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "pm/win.h"
+#include "win/accessible.h"
 #include "win/gpi_space.h"
 #include "win/internal.h"
 
@@ -76,6 +77,7 @@ HPS CreateWindowSpace(HWND hwnd, const WidgetPaint* paint) {
   if (paint) {
     space.painter = paint->painter;
     space.deviceHeight = SurfaceHeight(*paint);
+    PmPageTextBegin(hwnd);
   }
   return PmCreatePresentationSpace(std::move(space));
 }
@@ -87,6 +89,7 @@ BOOL ReleaseSpace(HPS hps, const char* call) {
   if (space->recording) {
     PmRecordCall(*space, PmCallRecord(call));
   } else {
+    if (space->painter) PmPageTextEnd(space->hwnd);
     PmDestroyPresentationSpace(hps);
   }
   return TRUE;
@@ -156,6 +159,8 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
   PmRecordCall(*space, call);
   QColor color;
   if (!PmColorOfIndex(lColor, &color)) return FALSE;
-  if (space->painter) space->painter->fillRect(SurfaceRect(*prcl, space->deviceHeight), color);
+  if (!space->painter) return TRUE;
+  space->painter->fillRect(SurfaceRect(*prcl, space->deviceHeight), color);
+  PmPageTextFill(space->hwnd, color);
   return TRUE;
 }

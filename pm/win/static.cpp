@@ -4,25 +4,29 @@
 //                DT_WORDBREAK; with DT_MNEMONIC a "~" underlines the next
 //                letter (the dialog manager moves the focus on from it),
 //                without it "~" is shown as it is;
-//   SS_BITMAP    a bitmap scaled to fit the control, keeping its proportions,
-//                centred: the program's bitmap N for the text "#N", or the
-//                bitmap handed over by SM_SETHANDLE;
+//   SS_BITMAP    a bitmap at its own size, centred: the program's bitmap N
+//                for the text "#N", or the bitmap handed over by
+//                SM_SETHANDLE. A bitmap larger than the control enlarges
+//                the control around its centre, so that a picture whose
+//                size is given in pixels is shown whole at that size;
 //   SS_FGNDRECT  a rectangle filled with the foreground colour (a rule);
 //   SS_GROUPBOX  a frame with the text as its caption.
 // Other kinds draw nothing.
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 
 #include "pm/gpi.h"
+#include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"
 #include "win/internal.h"
 
 namespace {
 
-class StaticWidget : public QWidget {
+class StaticWidget : public QWidget, public PmAccessibleWidget {
  public:
   StaticWidget(QWidget* parent, ULONG style) : QWidget(parent), style_(style) {
     setFocusPolicy(Qt::NoFocus);
@@ -39,6 +43,20 @@ class StaticWidget : public QWidget {
   HBITMAP shown = NULLHANDLE;
   bool owned = false;
   void ShowBitmap(HBITMAP hbm, bool own);
+  // The size the bitmap shown takes, in the control's pixels; empty when none.
+  QSize BitmapSize() const;
+
+  // A text is static text named by what it reads, a bitmap a picture, a
+  // filled rectangle a rule.
+  QAccessibleInterface* MakeAccessible() override {
+    switch (style_ & 0x000F) {
+      case SS_TEXT:
+        return PmAccessibleControl(this, QAccessible::StaticText,
+                                   [this] { return style_ & DT_MNEMONIC ? PmWithoutMnemonic(text_) : text_; });
+      case SS_BITMAP: return PmAccessibleControl(this, QAccessible::Graphic, nullptr);
+      default: return PmAccessibleControl(this, QAccessible::Separator, nullptr);
+    }
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -75,9 +93,13 @@ int StaticWidget::TextFlags() const {
   return flags;
 }
 
+QSize StaticWidget::BitmapSize() const { return image_.isNull() ? QSize() : image_.deviceIndependentSize().toSize(); }
+
+// A bitmap drawn for a finer screen (device pixel ratio 2) keeps its size
+// and shows its detail; any other is scaled smoothly to the screen.
 void StaticWidget::PaintBitmap(QPainter& painter) const {
   if (image_.isNull()) return;
-  const QSize size = image_.size().scaled(this->size(), Qt::KeepAspectRatio);
+  const QSize size = BitmapSize();
   const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, image_);
@@ -131,12 +153,30 @@ ULONG StaticCode(const PmWindow* window) {
   return PMDLGC_STATIC | (mnemonic ? PMDLGC_MNEMONIC : 0);
 }
 
+// Enlarges the control around its centre when its bitmap is larger; the
+// WM_SIZE of the new size comes back here and changes nothing more.
+void KeepBitmapWhole(HWND hwnd, const StaticWidget* widget) {
+  const QSize bitmap = widget->BitmapSize();
+  SWP place = {};
+  if (bitmap.isEmpty() || !WinQueryWindowPos(hwnd, &place)) return;
+  const LONG cx = std::max<LONG>(place.cx, bitmap.width());
+  const LONG cy = std::max<LONG>(place.cy, bitmap.height());
+  if (cx == place.cx && cy == place.cy) return;
+  WinSetWindowPos(hwnd, NULLHANDLE, place.x - (cx - place.cx) / 2, place.y - (cy - place.cy) / 2, cx, cy,
+                  SWP_MOVE | SWP_SIZE);
+}
+
 MRESULT StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   auto* widget = dynamic_cast<StaticWidget*>(PmWidgetOfWindow(hwnd));
   switch (msg) {
     case SM_SETHANDLE:
-      if (widget) widget->ShowBitmap(HBITMAP(LONGFROMMP(mp1)), false);
+      if (!widget) return MRESULT(0);
+      widget->ShowBitmap(HBITMAP(LONGFROMMP(mp1)), false);
+      KeepBitmapWhole(hwnd, widget);
       return MRESULT(0);
+    case WM_SIZE:
+      if (widget) KeepBitmapWhole(hwnd, widget);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case SM_QUERYHANDLE: return MRFROMLONG(widget ? widget->shown : NULLHANDLE);
     case PMDLG_QUERYCODE: return MRFROMLONG(StaticCode(PmFindWindow(hwnd)));
     case WM_DESTROY:

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "win/accessible.h"
 #include "win/core.h"
 #include "win/internal.h"
 
@@ -18,9 +19,11 @@ const char* const WindowProperty = "pmHwnd";
 constexpr int WheelNotch = 120;
 constexpr int LinesPerNotch = 3;
 
-class WindowWidget : public QWidget {
+// The program paints it: to a screen reader it is a page of text.
+class WindowWidget : public QWidget, public PmAccessibleWidget {
  public:
   explicit WindowWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+  QAccessibleInterface* MakeAccessible() override { return PmAccessiblePage(this); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -95,7 +98,10 @@ void WindowWidget::wheelEvent(QWheelEvent* event) {
 
 }  // namespace
 
-void PmBindWidget(QWidget* widget, HWND hwnd) { widget->setProperty(WindowProperty, QVariant::fromValue(hwnd)); }
+void PmBindWidget(QWidget* widget, HWND hwnd) {
+  widget->setProperty(WindowProperty, QVariant::fromValue(hwnd));
+  PmClaimAccessible(widget);
+}
 
 void PmForgetWidget(QWidget* widget) { widget->setProperty(WindowProperty, QVariant()); }
 

@@ -108,6 +108,19 @@ TEST_F(ProductInfoTest, ShowsTheVersionAndBothPictures) {
   });
 }
 
+// Bitmaps 1 and 3 are 40 x 40 pixels: their controls show them at that
+// size, not scaled down.
+TEST_F(ProductInfoTest, BothPicturesShowAt40By40Pixels) {
+  RunProductInfo([&](HWND dialog) {
+    for (USHORT picture : {AboutLeftPicture, AboutRightPicture}) {
+      SWP place = {};
+      ASSERT_TRUE(WinQueryWindowPos(WinWindowFromID(dialog, picture), &place));
+      EXPECT_GE(place.cx, 40) << picture;
+      EXPECT_GE(place.cy, 40) << picture;
+    }
+  });
+}
+
 TEST_F(ProductInfoTest, HasNoSystemMenu) {
   const PMDLGTEMPLATE* about = PmFindDialog(DlgProductInfo);
   ASSERT_NE(about, nullptr);

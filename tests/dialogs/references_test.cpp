@@ -154,6 +154,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, ReferenceView,
                                            ViewRow{"NoPictureShowsNone", "NOPIC.DLL", false, "No picture here", false}),
                          [](const auto& info) { return info.param.name; });
 
+// The picture control shows a module's picture at the 325 x 325 pixels it
+// is loaded at, and the program's own picture before it, never smaller.
+TEST_F(ReferencesTest, PicturesShowAt325By325Pixels) {
+  WriteReference("MAPS.DLL", "Maps", Png(650, 650));
+  RunReferences([&](HWND dialog) {
+    SWP place = {};
+    ASSERT_TRUE(WinQueryWindowPos(WinWindowFromID(dialog, RefPicture), &place));
+    EXPECT_GE(place.cx, 325) << "bitmap 99";
+    EXPECT_GE(place.cy, 325) << "bitmap 99";
+    Choose(dialog, RefList, "MAPS.DLL");
+    Press(dialog, RefViewButton);
+    ASSERT_TRUE(WinQueryWindowPos(WinWindowFromID(dialog, RefPicture), &place));
+    EXPECT_GE(place.cx, 325);
+    EXPECT_GE(place.cy, 325);
+    SWP frame = {};
+    ASSERT_TRUE(WinQueryWindowPos(WinWindowFromID(dialog, RefPictureFrame), &frame));
+    EXPECT_LE(frame.x, place.x);
+    EXPECT_LE(frame.y, place.y);
+    EXPECT_GE(frame.x + frame.cx, place.x + place.cx) << "the picture stays inside its frame";
+    EXPECT_GE(frame.y + frame.cy, place.y + place.cy) << "the picture stays inside its frame";
+  });
+}
+
 TEST_F(ReferencesTest, AModuleThatCannotBeLoadedChangesNothing) {
   WriteReference("MAPS.DLL", "Maps", Png(10, 10));
   WriteFileBytes("BROKEN.DLL", "MZ this is no reference module");

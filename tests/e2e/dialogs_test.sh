@@ -3,8 +3,9 @@
 # menu item and closes again; Program Settings' Save writes QUILLDAY.INI;
 # Package Settings' On / Off renames a package, and the day reloaded after
 # it (SaveFile on, so QUILLDAY.TXT) shows the change. A picture is taken of
-# every dialog at 100 % and of one at 200 %; with QD_SCREENS_DIR set they
-# are copied there (docs/screens is made that way).
+# every dialog at 100 % and of two at 200 % (where the product information's
+# pictures must be drawn for the finer pixels, not scaled up); with
+# QD_SCREENS_DIR set they are copied there (docs/screens is made that way).
 set -uo pipefail
 # The pictures' folder, when given, is relative to where the test started.
 [ -z "${QD_SCREENS_DIR:-}" ] || QD_SCREENS_DIR=$(realpath -m "$QD_SCREENS_DIR")
@@ -84,6 +85,9 @@ if [ "$scale" != 1 ]; then
   dialog=$(open_dialog "Package Settings" ctrl+k)
   shot package-settings "$dialog"
   close_dialog "Package Settings" "$dialog" Escape
+  dialog=$(open_dialog "About Quillday" alt+h p)
+  shot product-information "$dialog"
+  close_dialog "About Quillday" "$dialog" Return
   exit_quillday
   exit 0
 fi
@@ -128,11 +132,11 @@ shot references "$dialog"
 # A double click on the list's first item views it at once. The list
 # stands 4 units from the left and 4 from the bottom of the dialog's 229 x
 # 201 units, 25 units high; it keeps its bottom edge and shows whole items,
-# each the font's height (8 units) and 2 pixels, inside a frame of 2 pixels.
+# each the font's height and 2 pixels (8 units), inside a frame of 1 pixel.
 read -r x y width height < <(geometry "$dialog")
 item_y=$(python3 -c "
 unit = $height / 201
-bottom, given, item, frame = round(4 * unit), round(29 * unit) - round(4 * unit), round(8 * unit) + 2, 2
+bottom, given, item, frame = round(4 * unit), round(29 * unit) - round(4 * unit), round(8 * unit), 1
 top = bottom + 2 * frame + (given - 2 * frame) // item * item
 print($y + $height - (top - frame - item // 2))")
 xdotool mousemove $((x + width * 4 / 229 + 12)) "$item_y" click --repeat 2 --delay 80 1
@@ -164,9 +168,23 @@ run_driver || exit 1
 QT_SCALE_FACTOR=2 SCREEN=2048x1536x24 run_driver || exit 1
 
 for picture in package-settings program-settings start-date references references-books calendar \
-  package-information product-information package-settings-200; do
+  package-information product-information package-settings-200 product-information-200; do
   [ "$(colours "$work/$picture.png")" -gt 8 ] || fail "the picture of $picture shows nothing"
 done
+# At 200 % the product information's 16-colour pictures are shown from
+# their drawings at twice the size, pixel for pixel: the middle of the left
+# one (control 4, 31, 81, 27 x 20 units of the dialog's 231 x 120) holds only
+# the 16 colours, where a 40 x 40 picture scaled up would blend them.
+python3 - "$work/product-information-200.png" <<'PY' || fail "the picture at 200 % is scaled up, not drawn at twice the size"
+import sys
+import pixels as p
+shot = p.Picture(sys.argv[1])
+ux, uy = shot.width / 231, shot.height / 120
+x, y = round((31 + 27 / 2) * ux), shot.height - round((81 + 10) * uy)
+colours = shot.colours((x - 30, y - 30, x + 30, y + 30))
+print(f"left picture at 200 %: {len(colours)} colours")
+sys.exit(0 if len(colours) <= 16 else 1)
+PY
 if [ -n "${QD_SCREENS_DIR:-}" ]; then
   mkdir -p "$QD_SCREENS_DIR"
   cp "$work"/*.png "$QD_SCREENS_DIR/"

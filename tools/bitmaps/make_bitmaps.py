@@ -5,6 +5,9 @@
                  dialog (1, the open book with a quill, is the window's icon too)
   99.bmp         325 x 325, 16 colours: the References viewer before a
                  reference is viewed
+  N@2x.png       1, 3 and 99 drawn again at twice the size, in the same 16
+                 colours, for screens that scale by 2 (the program shows them
+                 at the same size there, with the finer pixels)
   N+1000.png     the up, down and disabled faces of the "BorBtn" buttons
   N+3000.png     N = 9 Save, 11 On / Off, 13 View, 159 Assign; 999 is a spare
   N+5000.png     face without caption (1999, 3999 only)
@@ -12,7 +15,8 @@
 The 16-colour pictures use the standard 16-colour palette and are written as
 4-bit BMP files. The faces are drawn at 140 x 80 pixels, the shape of a 43 x
 20 button at the usual dialog fonts, large enough to stay sharp on a
-high-resolution screen.
+high-resolution screen. Each face carries its caption as the PNG text
+"Title", which names the button for screen readers.
 
 Everything is drawn by ImageMagick's convert with the DejaVu fonts, without
 time stamps, so the same tools make the same bytes.
@@ -20,9 +24,11 @@ time stamps, so the same tools make the same bytes.
 Usage: tools/bitmaps/make_bitmaps.py [OUTPUT_DIR]
 """
 import os
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "src", "resources", "bitmaps")
@@ -44,24 +50,45 @@ def run(args):
 
 
 class Picture:
-    """Collects convert's drawing arguments for one picture."""
+    """Collects convert's drawing arguments for one picture. Coordinates are
+    those of the picture at its own size; a scale of 2 draws it at twice the
+    size, every shape and text scaled."""
 
-    def __init__(self, width, height, background):
-        self.args = ["-size", f"{width}x{height}", f"xc:{background}"]
+    def __init__(self, width, height, background, scale=1):
+        self.scale = scale
+        self.args = ["-size", f"{width * scale}x{height * scale}", f"xc:{background}"]
 
     def draw(self, colour, primitive, stroke="none", width=1):
-        self.args += ["-fill", colour, "-stroke", stroke, "-strokewidth", str(width), "-draw", primitive]
+        self.args += ["-fill", colour, "-stroke", stroke, "-strokewidth", str(width), "-draw",
+                      f"scale {self.scale},{self.scale} {primitive}"]
 
     def text(self, x, y, words, size, colour=BLACK, font=FONT, gravity="NorthWest"):
-        self.args += ["-gravity", gravity, "-font", font, "-pointsize", str(size), "-fill", colour,
-                      "-stroke", "none", "-annotate", f"+{x}+{y}", words, "-gravity", "NorthWest"]
+        s = self.scale
+        self.args += ["-gravity", gravity, "-font", font, "-pointsize", str(size * s), "-fill", colour,
+                      "-stroke", "none", "-annotate", f"+{x * s}+{y * s}", words, "-gravity", "NorthWest"]
 
     def save_16_colours(self, path, palette_file):
         run([*self.args, "-dither", "None", "-remap", palette_file, "-type", "Palette", "-compress", "None",
              f"BMP3:{path}"])
 
-    def save_png(self, path):
+    def save_16_colours_png(self, path, palette_file):
+        run([*self.args, "-dither", "None", "-remap", palette_file, "-strip", *NO_TIMES, f"PNG8:{path}"])
+
+    def save_png(self, path, title=None):
         run([*self.args, "-strip", *NO_TIMES, f"PNG24:{path}"])
+        if title:
+            add_png_text(path, "Title", title)
+
+
+def add_png_text(path, key, value):
+    """Adds a tEXt chunk before the PNG's end (convert's -strip drops them)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    body = b"tEXt" + key.encode("latin-1") + b"\0" + value.encode("latin-1")
+    chunk = struct.pack(">I", len(body) - 4) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    end = data.rindex(b"IEND") - 4
+    with open(path, "wb") as f:
+        f.write(data[:end] + chunk + data[end:])
 
 
 def text_width(words, size, font):
@@ -85,8 +112,8 @@ def book(p, left, top, width, height, line_gap):
         p.draw("none", f"line {middle + 3},{y + 1} {left + width - 3},{y - 2}", stroke=GREY)
 
 
-def emblem(palette):
-    p = Picture(40, 40, SILVER)
+def emblem(palette, scale=1):
+    p = Picture(40, 40, SILVER, scale)
     book(p, 4, 16, 32, 20, 4)
     # A quill leaning on the right page.
     p.draw(MAROON, "polygon 33,2 37,4 27,22 24,25 25,20", stroke=BLACK)
@@ -94,8 +121,8 @@ def emblem(palette):
     return p
 
 
-def calendar_leaf(palette):
-    p = Picture(40, 40, SILVER)
+def calendar_leaf(palette, scale=1):
+    p = Picture(40, 40, SILVER, scale)
     p.draw(WHITE, "rectangle 5,6 34,36", stroke=BLACK)
     p.draw(RED, "rectangle 5,6 34,14", stroke=BLACK)
     for x in (11, 28):
@@ -104,8 +131,8 @@ def calendar_leaf(palette):
     return p
 
 
-def no_reference(palette):
-    p = Picture(325, 325, WHITE)
+def no_reference(palette, scale=1):
+    p = Picture(325, 325, WHITE, scale)
     p.draw("none", "rectangle 6,6 318,318", stroke=NAVY, width=4)
     p.text(0, 26, "References", 26, NAVY, BOLD, gravity="North")
     book(p, 82, 92, 160, 100, 12)
@@ -216,9 +243,10 @@ def main():
         palette = make_palette(scratch)
         for bitmap_id, drawing in ((1, emblem), (3, calendar_leaf), (99, no_reference)):
             drawing(palette).save_16_colours(os.path.join(out, f"{bitmap_id}.bmp"), palette)
+            drawing(palette, 2).save_16_colours_png(os.path.join(out, f"{bitmap_id}@2x.png"), palette)
     for button, symbol, words, mnemonic in BUTTONS:
         for offset, state in ((1000, "up"), (3000, "down"), (5000, "disabled")):
-            face(symbol, words, mnemonic, state).save_png(os.path.join(out, f"{button + offset}.png"))
+            face(symbol, words, mnemonic, state).save_png(os.path.join(out, f"{button + offset}.png"), words)
     for offset, state in ((1000, "up"), (3000, "down")):
         face(None, "", None, state).save_png(os.path.join(out, f"{SPARE_BUTTON + offset}.png"))
 

@@ -36,8 +36,8 @@ struct PMACCELTABLE {
 
 // One control of a dialog template. Positions and sizes are dialog units
 // from the dialog's bottom-left corner; a dialog unit is a quarter of the
-// dialog font's average character width across and an eighth of its height
-// up. For an SS_BITMAP static the text is "#N", bitmap N of the program.
+// dialog font's average character width across and an eighth of a line of
+// its text (its height and a pixel above and below) up. For an SS_BITMAP static the text is "#N", bitmap N of the program.
 struct PMDLGCONTROL {
   PCSZ className;  // WC_* or a registered class such as "BorBtn"
   USHORT id;
@@ -61,11 +61,15 @@ struct PMSTRING {
   PCSZ text;
 };
 
-// A bitmap as the bytes of a PNG or BMP file.
+// A bitmap as the bytes of a PNG or BMP file, and optionally the same
+// picture drawn at twice the size for screens that scale by 2 or more (as
+// the platform's bitmap arrays hold one picture for several devices).
 struct PMBITMAP {
   ULONG id;
   const unsigned char* data;
   size_t size;
+  const unsigned char* data2x = nullptr;
+  size_t size2x = 0;
 };
 
 struct PMRESOURCES {

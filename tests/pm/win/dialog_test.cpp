@@ -137,10 +137,10 @@ struct UnitSize {
 };
 
 // The pixels of 40 x 8 units by the definition: 10 average characters
-// across, one character height up.
+// across, one line of text (its height and a pixel above and below) up.
 UnitSize FortyByEight(const QFont& font) {
   const QFontMetrics metrics(font);
-  return {10 * metrics.averageCharWidth(), metrics.height()};
+  return {10 * metrics.averageCharWidth(), metrics.height() + 2};
 }
 
 TEST_F(Dialog, ControlsAreSizedAndPlacedInDialogUnits) {
@@ -153,8 +153,10 @@ TEST_F(Dialog, ControlsAreSizedAndPlacedInDialogUnits) {
   EXPECT_EQ(placed.height(), expected.height);
   EXPECT_EQ(placed.left(), metrics.averageCharWidth()) << "x = 4 units";
   const int dialogHeight = PmWidgetOfWindow(dialog_)->height();
-  EXPECT_EQ(dialogHeight, int(std::lround(20 * metrics.height() / 8.0)));
-  EXPECT_EQ(dialogHeight - placed.bottom() - 1, int(std::lround(2 * metrics.height() / 8.0))) << "y = 2 units from the bottom";
+  // Eight units up are a line of text with a pixel above and below it.
+  const double line = metrics.height() + 2;
+  EXPECT_EQ(dialogHeight, int(std::lround(20 * line / 8.0)));
+  EXPECT_EQ(dialogHeight - placed.bottom() - 1, int(std::lround(2 * line / 8.0))) << "y = 2 units from the bottom";
   WinDestroyWindow(dialog_);
 
   QFont large = original;

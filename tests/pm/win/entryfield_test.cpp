@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "support/win/dialog_fixture.h"
+#include "win/dialog.h"
 #include "win/internal.h"
 
 namespace {
@@ -76,6 +77,41 @@ TEST_F(EntryField, MarginDrawsABorderInsideTheField) {
   const QImage without = PmWidgetOfWindow(plain)->grab().toImage();
   EXPECT_NE(withMargin.pixel(0, withMargin.height() / 2), withMargin.pixel(withMargin.width() / 2, withMargin.height() / 2));
   EXPECT_EQ(without.pixel(0, without.height() / 2), without.pixel(without.width() / 2, without.height() / 2));
+}
+
+// The columns that hold the text's ink (darker than the border's grey).
+std::pair<int, int> InkColumns(const QImage& image) {
+  int left = -1, right = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (qGray(image.pixel(x, y)) >= 80) continue;
+      if (left < 0) left = x;
+      right = x;
+    }
+  }
+  return {left, right};
+}
+
+// A calendar's day cell is 11 x 8 dialog units with a margin: every day
+// number, two digits at the widest, shows whole between its border lines,
+// as wide as in a field with room to spare.
+TEST_F(EntryField, TwoDigitsFitADayCell) {
+  constexpr ULONG Style = ES_READONLY | ES_CENTER | ES_MARGIN | WS_VISIBLE;
+  const HWND cell = WinCreateWindow(dialog_, WC_ENTRYFIELD, "", Style, 0, 0, PmDialogUnitsToPixelsX(11),
+                                    PmDialogUnitsToPixelsY(8), dialog_, HWND_BOTTOM, 50, nullptr, nullptr);
+  const HWND wide = WinCreateWindow(dialog_, WC_ENTRYFIELD, "", Style, 0, 40, 100, PmDialogUnitsToPixelsY(8), dialog_,
+                                    HWND_BOTTOM, 51, nullptr, nullptr);
+  for (const char* day : {"1", "28", "30", "88"}) {
+    WinSetWindowText(cell, day);
+    WinSetWindowText(wide, day);
+    const QImage shown = PmWidgetOfWindow(cell)->grab().toImage();
+    const auto [left, right] = InkColumns(shown);
+    const auto [wideLeft, wideRight] = InkColumns(PmWidgetOfWindow(wide)->grab().toImage());
+    EXPECT_GT(left, 0) << day << " reaches the left border";
+    EXPECT_LT(right, shown.width() - 1) << day << " reaches the right border";
+    EXPECT_EQ(right - left, wideRight - wideLeft) << day << " is cut";
+  }
+  EXPECT_LE(Line(cell)->fontMetrics().height(), Line(cell)->height() - 2) << "the digits' height fits inside the border";
 }
 
 }  // namespace

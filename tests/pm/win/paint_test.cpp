@@ -13,6 +13,7 @@
 #include "pm/gpi.h"
 #include "pm/win.h"
 #include "support/win/recorder.h"
+#include "win/gpi_space.h"
 #include "win/internal.h"
 
 namespace {
@@ -111,19 +112,68 @@ TEST_F(Paint, FillRectFillsTheFlippedArea) {
   EXPECT_EQ(InkOf(image, qRgb(255, 0, 0)).left, -1) << "an inverted rectangle fills nothing";
 }
 
-TEST_F(Paint, WindowColourIsThePaletteBackground) {
+// The page of a window is the platform's white sheet with black ink under
+// any desktop palette, so white text vanishes into it and black text reads.
+struct SchemeCase {
+  const char* name;
+  QPalette palette;
+};
+
+QPalette DarkPalette() {
+  QPalette dark(QColor(0x31, 0x36, 0x3b), QColor(0x2a, 0x2e, 0x32));
+  dark.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+  dark.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+  dark.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+  return dark;
+}
+
+class WindowScheme : public Paint, public ::testing::WithParamInterface<SchemeCase> {
+ protected:
+  void SetUp() override {
+    Paint::SetUp();
+    saved = QGuiApplication::palette();
+    QGuiApplication::setPalette(GetParam().palette);
+  }
+  void TearDown() override {
+    QGuiApplication::setPalette(saved);
+    Paint::TearDown();
+  }
+  QPalette saved;
+};
+
+TEST_P(WindowScheme, PageIsWhiteAndItsInkBlack) {
   image.fill(Qt::red);
   RECTL area;
   const HPS hps = BeginPaint(image.rect(), &area);
   EXPECT_TRUE(WinFillRect(hps, &area, SYSCLR_WINDOW));
+  DrawText(hps, 10, 30, "Ink");
   WinEndPaint(hps);
-  const QRgb window = QGuiApplication::palette().color(QPalette::Base).rgb();
-  const Ink filled = InkOf(Finished(), window);
-  EXPECT_EQ(filled.left, 0);
-  EXPECT_EQ(filled.right, ImageWidth - 1);
-  EXPECT_EQ(filled.top, 0);
-  EXPECT_EQ(filled.bottom, ImageHeight - 1);
+  const Ink page = InkOf(Finished(), qRgb(255, 255, 255));
+  EXPECT_EQ(page.left, 0);
+  EXPECT_EQ(page.right, ImageWidth - 1);
+  EXPECT_EQ(page.top, 0);
+  EXPECT_EQ(page.bottom, ImageHeight - 1);
+  EXPECT_GE(InkOf(image, qRgb(0, 0, 0)).left, 10) << "CLR_BLACK is black ink";
+  for (LONG index : {SYSCLR_WINDOW, CLR_BACKGROUND, CLR_WHITE}) {
+    QColor color;
+    ASSERT_TRUE(PmColorOfIndex(index, &color));
+    EXPECT_EQ(color.rgb(), qRgb(255, 255, 255)) << "colour " << index;
+  }
+  for (LONG index : {SYSCLR_WINDOWTEXT, CLR_DEFAULT, CLR_BLACK}) {
+    QColor color;
+    ASSERT_TRUE(PmColorOfIndex(index, &color));
+    EXPECT_EQ(color.rgb(), qRgb(0, 0, 0)) << "colour " << index;
+  }
+  QColor dialog;
+  ASSERT_TRUE(PmColorOfIndex(SYSCLR_DIALOGBACKGROUND, &dialog));
+  EXPECT_EQ(dialog, GetParam().palette.color(QPalette::Window)) << "dialogs follow the desktop";
 }
+
+INSTANTIATE_TEST_SUITE_P(Palettes, WindowScheme,
+                         ::testing::Values(SchemeCase{"Default", QPalette(Qt::lightGray)},
+                                           SchemeCase{"Dark", DarkPalette()},
+                                           SchemeCase{"HighContrastInverse", QPalette(Qt::white, Qt::black)}),
+                         [](const ::testing::TestParamInfo<SchemeCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Paint, TextSitsOnItsBaselineFromTheBottom) {
   RECTL area;

@@ -78,12 +78,46 @@ TEST_F(Static, WordBreakWrapsOntoMoreLines) {
   EXPECT_GT(Ink(Grab(51)).height(), 2 * Ink(Grab(50)).height());
 }
 
-TEST_F(Static, TemplateBitmapIsShownScaledWithItsProportions) {
+// A bitmap is shown at its own size: the 40 x 20 picture in the middle of
+// its larger control, not stretched.
+TEST_F(Static, TemplateBitmapIsShownAtItsOwnSizeCentred) {
   ASSERT_NE(Handle(Picture), NULLHANDLE);
   const QImage shown = Grab(Picture);
-  const int w = shown.width(), h = shown.height();
-  EXPECT_EQ(shown.pixel(w / 2, h / 2), qRgb(200, 0, 0));
-  EXPECT_NE(shown.pixel(w / 2, 1), qRgb(200, 0, 0)) << "a 2:1 picture in a square leaves bands above and below";
+  QRect red;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) == qRgb(200, 0, 0)) red |= QRect(x, y, 1, 1);
+    }
+  }
+  EXPECT_EQ(red.size(), QSize(40, 20));
+  EXPECT_NEAR(red.center().x(), shown.width() / 2, 1);
+  EXPECT_NEAR(red.center().y(), shown.height() / 2, 1);
+}
+
+// A picture larger than its control is not scaled down: the control grows
+// around its centre to show it whole, whether the bitmap comes from the
+// template or by SM_SETHANDLE.
+TEST_F(Static, BitmapLargerThanItsControlEnlargesIt) {
+  const HWND small = WinCreateWindow(dialog_, WC_STATIC, "#7", SS_BITMAP | WS_VISIBLE, 100, 50, 20, 10, dialog_,
+                                     HWND_TOP, 50, nullptr, nullptr);
+  SWP place = {};
+  ASSERT_TRUE(WinQueryWindowPos(small, &place));
+  EXPECT_EQ(place.cx, 40);
+  EXPECT_EQ(place.cy, 20);
+  EXPECT_EQ(place.x, 90) << "the centre stays where it was";
+  EXPECT_EQ(place.y, 45);
+
+  const HWND empty = WinCreateWindow(dialog_, WC_STATIC, "", SS_BITMAP | WS_VISIBLE, 10, 10, 30, 30, dialog_,
+                                     HWND_TOP, 51, nullptr, nullptr);
+  const HBITMAP wide = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, PictureBitmap, 50, 30);
+  WinSendMsg(empty, SM_SETHANDLE, MPFROMLONG(wide), MPVOID);
+  ASSERT_TRUE(WinQueryWindowPos(empty, &place));
+  EXPECT_EQ(place.cx, 50);
+  EXPECT_EQ(place.cy, 30) << "a side that fits stays";
+  EXPECT_EQ(place.x, 0);
+  EXPECT_EQ(place.y, 10);
+  WinSendMsg(empty, SM_SETHANDLE, MPFROMLONG(NULLHANDLE), MPVOID);
+  GpiDeleteBitmap(wide);
 }
 
 TEST_F(Static, SetHandleShowsTheBitmapUntilReplacedEvenWhenDeleted) {

@@ -75,9 +75,10 @@ const PMDLGTEMPLATE Dialogs[] = {
     {UnitsDialog, "Units", 0, 0, 60, 20, DialogFrame, DialogStyle, UnitsItems, std::size(UnitsItems)},
 };
 
-QByteArray Png(QRgb colour) {
+QByteArray Png(QRgb colour, const char* caption = nullptr) {
   QImage image(40, 20, QImage::Format_RGB32);
   image.fill(colour);
+  if (caption) image.setText(QStringLiteral("Title"), QString::fromLatin1(caption));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -87,7 +88,7 @@ QByteArray Png(QRgb colour) {
 
 struct TestBitmaps {
   QByteArray picture = Png(qRgb(200, 0, 0));
-  QByteArray up = Png(qRgb(0, 160, 0));
+  QByteArray up = Png(qRgb(0, 160, 0), SaveFaceCaption);
   QByteArray down = Png(qRgb(0, 0, 160));
   QByteArray disabled = Png(qRgb(128, 128, 128));
   PMBITMAP table[4];

@@ -59,8 +59,10 @@ enum TestItem : USHORT {
 };
 
 // The bitmap a picture static shows and the faces of SaveButton: solid
-// colours, 40 x 20 pixels.
+// colours, 40 x 20 pixels. The up face carries a caption (its PNG text
+// "Title").
 constexpr ULONG PictureBitmap = 7;
+constexpr const char* SaveFaceCaption = "Save to disk";
 
 class DialogTest : public WinTestBase {
  protected:
