@@ -48,12 +48,14 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::strin
   return true;
 }
 
-StartRequest WrongUsage(std::string error) {
+StartRequest OnlyAction(StartAction action, std::string error = std::string()) {
   StartRequest request;
-  request.action = StartAction::WrongUsage;
+  request.action = action;
   request.error = std::move(error);
   return request;
 }
+
+StartRequest WrongUsage(std::string error) { return OnlyAction(StartAction::WrongUsage, std::move(error)); }
 
 bool IsEmptyFolder(const fs::path& folder, std::error_code& error) {
   return fs::directory_iterator(folder, error) == fs::directory_iterator() && !error;
@@ -102,14 +104,8 @@ StartRequest ParseCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string value;
-    if (arg == "--help" || arg == "-h") {
-      request.action = StartAction::ShowHelp;
-      return request;
-    }
-    if (arg == "--version") {
-      request.action = StartAction::ShowVersion;
-      return request;
-    }
+    if (arg == "--help" || arg == "-h") return OnlyAction(StartAction::ShowHelp);
+    if (arg == "--version") return OnlyAction(StartAction::ShowVersion);
     if (arg == "--reading-folder") {
       request.readingFolder = true;
     } else if (TakeValue(args, i, "--dir", value)) {
