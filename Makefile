@@ -1,10 +1,17 @@
 # Thin wrapper over CMake. `make run` and `make test` install what is
 # missing, build, and then run Quillday on the samples or the whole suite.
+#
+# A new build folder is configured without the tests and benchmarks, so
+# `make run`, `make install` and `make deb` compile only the programs;
+# `make test` switches them on in the same folder and reuses what is built.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
+LEAN_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQD_TESTS=OFF -DQD_BENCH=OFF)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup setup-test configure build run test clean
+.PHONY: setup setup-test setup-deb configure build run test install deb clean
 
 setup:
 	@./scripts/setup
@@ -12,17 +19,38 @@ setup:
 setup-test:
 	@./scripts/setup --test
 
+setup-deb:
+	@./scripts/setup --deb
+
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) $(LEAN_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and the package tool, which prints the day's readings
+# when there is no display.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target quillday qdp
 	@./scripts/run-samples $(BUILD)
 
-test: setup-test build
+test: setup-test
+	@$(CONFIGURE) -DQD_TESTS=ON -DQD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@./scripts/run-tests $(BUILD)
+
+# make install [PREFIX=/usr/local] [DESTDIR=staging folder]
+install: configure
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
+
+# The Debian package, copied here: apt install ./quillday_*.deb
+deb: setup-deb configure
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@cp $(BUILD)/quillday_*.deb .
+	@ls quillday_*.deb
 
 clean:
 	rm -rf $(BUILD)

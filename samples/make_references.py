@@ -2,7 +2,11 @@
 """Makes the two sample reference modules and their pictures.
 
 BOOKS.DLL    the books of the Bible by section (books.png)
-YEARPLAN.DLL a plan that reads the Bible through in a year (yearplan.png)
+YEARPLAN.DLL the sample plan YEARPLAN.QDP month by month (yearplan.png)
+
+The plan chart is drawn from the same plan data the package is generated
+from (generator/make_samples.py), so the two always agree; it needs the King
+James text the generator reads (Debian's bible-kjv and bible-kjv-text).
 
 The pictures are drawn by ImageMagick's convert with the DejaVu fonts, 650 x
 650 pixels (the References viewer shows them at 325 x 325), without time
@@ -16,6 +20,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "generator"))
+import make_samples  # noqa: E402  (the plan data and the King James text)
+
 SIZE = 650
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -106,43 +113,73 @@ def chapters():
             for n in range(1, count + 1)]
 
 
-def month_ranges():
-    """For each month, its name and the chapters read in it when each day
-    reads an equal share of the 1,189 chapters."""
-    all_chapters = chapters()
-    days = sum(length for _, length in MONTHS)
-    ranges, day = [], 0
+def book_colour(book):
+    """The colour of the section a book (index in make_samples.BOOKS) belongs to."""
+    name = make_samples.BOOKS[book]
+    return next(colour for _, colour, books in SECTIONS if any(b == name for b, _, _ in books))
+
+
+def month_plan(bible=None):
+    """The sample plan month by month, as the Date method shows it with the
+    start day on 1 January (plan day = day of the year, 1 March is always
+    plan day 59): for each month its name and the first and last chapter
+    read in the mornings and in the evenings, as (book, chapter) pairs."""
+    _, days = make_samples.plan_package(bible or make_samples.Bible())
+    rows, day = [], 0
     for name, length in MONTHS:
-        first = day * len(all_chapters) // days
+        month = days[day:day + length]
         day += length
-        last = day * len(all_chapters) // days
-        ranges.append((name, all_chapters[first:last]))
-    return ranges
+        mornings = [chapter for text, _ in month for chapter in parse_runs(text.split(" / ")[0])]
+        evenings = [chapter for text, _ in month for chapter in parse_runs(text.split(" / ")[1])]
+        rows.append((name, (mornings[0], mornings[-1]), (evenings[0], evenings[-1])))
+    return rows
 
 
-def plan_chart(path):
+def parse_runs(half):
+    """The chapters of "Morning: Genesis 50, Exodus 1-2" as (book, chapter)
+    pairs, the inverse of make_samples.reading."""
+    chapters = []
+    for run in half.split(": ", 1)[1].split(", "):
+        name, numbers = run.rsplit(" ", 1)
+        book = make_samples.BOOKS.index("Psalms" if name == "Psalm" else name)
+        first, _, last = numbers.partition("-")
+        chapters += [(book, n) for n in range(int(first), int(last or first) + 1)]
+    return chapters
+
+
+def chapter_text(chapter):
+    book, number = chapter
+    return make_samples.chapter_name(book, number, number)
+
+
+def plan_chart(path, rows):
     canvas = Canvas()
-    canvas.text(SIZE // 2, 28, "The Bible in a Year", 28, font=BOLD, centred=True)
-    canvas.text(SIZE // 2, 60, "1,189 chapters: about 3\u00bc a day", 17, colour="#505050", centred=True)
-    top, row_h, bar_left, bar_w = 86, 46, 78, 560
-    for i, (month, read) in enumerate(month_ranges()):
+    canvas.text(SIZE // 2, 28, "Through the Bible in a Year", 28, font=BOLD, centred=True)
+    canvas.text(SIZE // 2, 60, "Old Testament mornings, New Testament and Psalms evenings",
+                16, colour="#505050", centred=True)
+    top, row_h, text_left = 84, 47, 92
+    for i, (month, mornings, evenings) in enumerate(rows):
         y = top + i * row_h
         if i % 2 == 0:
             canvas.box(0, y, SIZE, row_h, "#f2f2f2")
         canvas.text(12, y + row_h // 2, month, 19, font=BOLD)
-        (first_book, first_n, _), (last_book, last_n, _) = read[0], read[-1]
-        canvas.text(bar_left, y + 15, f"{first_book} {first_n} \u2013 {last_book} {last_n}", 18)
-        x = bar_left
-        for k, (_, _, colour) in enumerate(read):
-            end = bar_left + (k + 1) * bar_w // len(read)
-            if k + 1 == len(read) or read[k + 1][2] != colour:
-                canvas.box(x, y + 30, end - x, 10, colour)
-                x = end
+        for line, (label, (first, last)) in enumerate((("Morning", mornings), ("Evening", evenings))):
+            middle = y + 13 + line * 21
+            canvas.box(text_left - 16, middle - 5, 10, 10, book_colour(first[0]))
+            canvas.text(text_left, middle, f"{label}: {chapter_text(first)} \u2013 {chapter_text(last)}", 16)
     canvas.save(path)
 
 
-def build_module(resmod, title, picture, module):
-    subprocess.run([resmod, "build", "--title", title, "--picture", picture, "-o", module], check=True)
+# module file, its title, its picture
+MODULES = [("BOOKS.DLL", "Books of the Bible by section", "books.png"),
+           ("YEARPLAN.DLL", "Reading the Bible in one year", "yearplan.png")]
+
+
+def build_modules(resmod, pictures, out):
+    """Builds the modules into folder `out` from the pictures in `pictures`."""
+    for module, title, picture in MODULES:
+        subprocess.run([resmod, "build", "--title", title, "--picture", os.path.join(pictures, picture),
+                        "-o", os.path.join(out, module)], check=True)
 
 
 def main():
@@ -151,11 +188,8 @@ def main():
     assert total == 1189, total
     assert sum(len(books) for _, _, books in SECTIONS) == 66
     books_chart(os.path.join(HERE, "books.png"))
-    plan_chart(os.path.join(HERE, "yearplan.png"))
-    build_module(resmod, "Books of the Bible by section", os.path.join(HERE, "books.png"),
-                 os.path.join(HERE, "BOOKS.DLL"))
-    build_module(resmod, "Reading the Bible in one year", os.path.join(HERE, "yearplan.png"),
-                 os.path.join(HERE, "YEARPLAN.DLL"))
+    plan_chart(os.path.join(HERE, "yearplan.png"), month_plan())
+    build_modules(resmod, HERE, HERE)
 
 
 if __name__ == "__main__":

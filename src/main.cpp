@@ -1,4 +1,4 @@
-// Quillday: one reading a day from each enabled package in the current directory.
-#include "shell/startup.h"
+// Quillday: one reading a day from each enabled package in the folder it runs in.
+#include "shell/command_line.h"
 
-int main() { return QuilldayMain(); }
+int main(int argc, char** argv) { return RunFromCommandLine(argc, argv); }

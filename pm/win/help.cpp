@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <map>
 
+#include "base/help_path.h"
 #include "base/resmod.h"
 #include "pm/help.h"
 #include "pm/seam.h"
@@ -32,15 +33,16 @@ HelpInstance* FindInstance(HWND hwnd) {
   return found == Instances().end() || !found->second.viewer ? nullptr : &found->second;
 }
 
-// Reads the library: a bare name is looked for in the current directory
-// without regard to letter case, a name with a '/' is a path. False when it
+// Reads the library: a bare name is looked for without regard to letter case
+// in the current directory, along HELP, then in the installed data folder
+// (base/help_path.h); a name with a '/' is a path. False when it
 // is missing, unreadable, too large, or holds no panel.
 bool ReadLibrary(PCSZ name, PmHelpLibrary& library) {
   if (!name || !*name) return false;
   std::string path = name;
   if (path.find('/') == std::string::npos) {
     if (path.find_first_of("*?") != std::string::npos) return false;
-    path = PmFindFileIgnoringCase(path);
+    path = PmLocateHelpLibrary(path);
   }
   std::string bytes;
   if (path.empty() || PmReadDataFile(path, PmHelpMaxLibrarySize, bytes) != PmReadResult::Loaded) return false;

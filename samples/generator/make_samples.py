@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the sample package sources and builds the sample packages.
+"""Writes the sample package sources, builds the sample packages and writes
+the sample settings (QUILLDAY.INI).
 
 Usage: make_samples.py QDP
 
@@ -12,6 +13,7 @@ directory, so running the generator again gives the same bytes.
 
 import pathlib
 import re
+import struct
 import subprocess
 import sys
 import textwrap
@@ -246,6 +248,38 @@ def plan_package(bible):
     return header, days
 
 
+def profile_bytes(application, keys):
+    """A profile in the binary format of docs/profile-format.md with one
+    application and its keys, (name, value bytes), in the order given."""
+    def name(text):
+        return text.encode("ascii") + b"\0"
+    out = bytearray(20)
+    application_at = len(out)
+    out += bytes(20) + name(application)
+    key_offsets = []
+    for key, value in keys:
+        key_at = len(out)
+        key_offsets.append(key_at)
+        out += bytes(24) + name(key)
+        value_at = len(out)
+        out += value
+        struct.pack_into("<IIHHIHHI", out, key_at, 0, 0, len(name(key)), len(name(key)), key_at + 24,
+                         len(value), len(value), value_at)
+    for key_at, next_at in zip(key_offsets, key_offsets[1:]):
+        struct.pack_into("<I", out, key_at, next_at)
+    struct.pack_into("<IIIHHI", out, application_at, 0, key_offsets[0] if key_offsets else 0, 0,
+                     len(name(application)), len(name(application)), application_at + 20)
+    struct.pack_into("<IIIII", out, 0, 0xFFFFFFFF, application_at, len(out), 0, 0)
+    return bytes(out)
+
+
+def write_settings():
+    """QUILLDAY.INI with the Date quote method (3), so the reading plan shows
+    from the first start; every other setting keeps the program's default."""
+    settings = profile_bytes("Quillday", [("QuoteMethod", struct.pack("<i", 3))])
+    (SAMPLES / "QUILLDAY.INI").write_bytes(settings)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -263,6 +297,7 @@ def main():
     for package, (header, days) in packages.items():
         source = write_source(package.split(".")[0], header, days)
         subprocess.run([qdp, "build", str(source), "-o", str(SAMPLES / package)], check=True)
+    write_settings()
 
 
 if __name__ == "__main__":

@@ -183,10 +183,36 @@ class OutputTest(ToolTest):
         self.assertIn("source.txt:5: warning: the program will not show this day", done.stderr)
         self.assertTrue(package.exists())
 
-    def test_a_name_the_program_does_not_find_is_warned_about(self):
-        done, package = self.build(one_day(["text x"]), name="readings.bin")
-        self.assertIn("warning: the program finds packages by 8.3 names ending in .QDP", done.stderr)
-        self.assertTrue(package.exists())
+    def test_only_a_name_the_program_does_not_find_is_warned_about(self):
+        not_qdp = "warning: the program finds packages only by names ending in .QDP"
+        hidden = "warning: the program does not list names that start with '.'"
+        cases = {
+            # name: (output file name, the warning or None)
+            "upper_case_8_3": ("PSALMS.QDP", None),
+            "lower_case": ("psalms.qdp", None),
+            "long_name_mixed_case": ("Readings for the whole year.Qdp", None),
+            "disabled_package": ("PSALMS.OFF", None),
+            "other_extension": ("readings.bin", not_qdp),
+            "no_extension": ("READINGS", not_qdp),
+            "qdp_inside_the_name": ("READINGS.QDP.bak", not_qdp),
+            "hidden_name": (".READINGS.QDP", hidden),
+        }
+        for case, (name, warning) in cases.items():
+            with self.subTest(case):
+                for old in self.dir.iterdir():
+                    old.unlink()
+                done, package = self.build(one_day(["text x"]), name=name)
+                self.assertTrue(package.exists())
+                if warning:
+                    self.assertIn(warning, done.stderr)
+                else:
+                    self.assertEqual(done.stderr, "")
+                if not name.upper().endswith(".OFF"):
+                    # The warning is true: the program's own load finds the
+                    # package exactly when nothing was said.
+                    today = run_qdp("today", "--dir", self.dir, "--method", "1")
+                    found = "x" in (line.strip() for line in today.stdout.splitlines())
+                    self.assertEqual(found, warning is None, today.stdout)
 
     def test_a_file_that_is_no_source_gets_a_bounded_report(self):
         done, _ = self.build("".join(f"bogus {n}\n" for n in range(1000)), expect_ok=False)

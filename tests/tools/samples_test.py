@@ -1,6 +1,7 @@
 """The sample packages: built from their committed sources by the committed
 generator, and usable with the program's rules (reading plan, quiz answers,
 concordance references)."""
+import datetime
 import filecmp
 import os
 import re
@@ -8,9 +9,12 @@ import shutil
 import subprocess
 import sys
 
-from qdp_support import DAYS, QDP, SAMPLES, ToolTest, main, run_qdp
+from qdp_support import BUILD, DAYS, QDP, SAMPLES, ToolTest, main, run_qdp
+from fixtures import read_profile  # noqa: E402,I100  (on the path qdp_support sets)
 
 sys.path.insert(0, str(SAMPLES / "generator"))
+sys.path.insert(0, str(SAMPLES))
+import make_references  # noqa: E402  (the charts and the plan month by month)
 import make_samples  # noqa: E402  (the generator's book list and KJV reader)
 
 PACKAGES = ["DAYVERSE.QDP", "PROVERBS.QDP", "QUIZ.QDP", "YEARPLAN.QDP", "PSALMS.OFF"]
@@ -52,7 +56,7 @@ class CommittedTest(ToolTest):
         shutil.copytree(SAMPLES / "generator", copy / "generator",
                         ignore=shutil.ignore_patterns("__pycache__"))
         subprocess.run([sys.executable, copy / "generator" / "make_samples.py", QDP], check=True, timeout=300)
-        for package in PACKAGES:
+        for package in PACKAGES + ["QUILLDAY.INI"]:
             self.assertTrue(filecmp.cmp(copy / package, SAMPLES / package, shallow=False), package)
         for source in (SAMPLES / "sources").iterdir():
             self.assertTrue(filecmp.cmp(copy / "sources" / source.name, source, shallow=False), source.name)
@@ -129,6 +133,58 @@ def chapters_of(reading):
         book = "Psalms" if book == "Psalm" else book
         chapters += [(book, chapter) for chapter in range(int(first), int(last or first) + 1)]
     return chapters
+
+
+class SettingsTest(ToolTest):
+    def test_sample_settings_choose_the_date_method_alone(self):
+        self.assertEqual(read_profile(SAMPLES / "QUILLDAY.INI"), {"Quillday": {"QuoteMethod": (3).to_bytes(4, "little")}})
+
+    def test_sample_settings_show_the_plan_from_1_january(self):
+        env = dict(os.environ, USER_INI=str(self.dir / "user.ini"), SYSTEM_INI=str(self.dir / "none"))
+        done = run_qdp("today", "--dir", SAMPLES, "--date", "2025-03-01", env=env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Through the Bible in a Year", done.stdout.splitlines())
+        self.assertTrue(done.stdout.splitlines()[-1].endswith(" (day 60 of 365)"), done.stdout)
+
+
+def plan_line(date):
+    """The chapters of the sample plan's reading on a date (Date method,
+    start day 1 January): (mornings, evenings), each a list of (book, chapter)."""
+    done = run_qdp("today", "--dir", SAMPLES, "--date", date.isoformat(), "--method", "3", "--plan-offset", "0")
+    lines = done.stdout.splitlines()
+    text = lines[lines.index("Through the Bible in a Year") + 1]
+    match = re.fullmatch(r"Morning: (.+) / Evening: (.+) \(day \d+ of 365\)", text)
+    return chapters_of(match.group(1)), chapters_of(match.group(2))
+
+
+class ChartTest(ToolTest):
+    def test_plan_chart_months_match_the_package(self):
+        rows = make_references.month_plan(make_samples.Bible())
+        self.assertEqual([row[0] for row in rows], [name for name, _ in make_references.MONTHS])
+        named = lambda chapter: (make_samples.BOOKS[chapter[0]], chapter[1])  # noqa: E731
+        for month, (name, mornings, evenings) in enumerate(rows, start=1):
+            with self.subTest(name):
+                first = datetime.date(2025, month, 1)
+                last = datetime.date(2025 + month // 12, month % 12 + 1, 1) - datetime.timedelta(days=1)
+                first_mornings, first_evenings = plan_line(first)
+                last_mornings, last_evenings = plan_line(last)
+                self.assertEqual((named(mornings[0]), named(mornings[1])), (first_mornings[0], last_mornings[-1]))
+                self.assertEqual((named(evenings[0]), named(evenings[1])), (first_evenings[0], last_evenings[-1]))
+
+    def test_december_reads_the_end_of_the_prophets_and_the_psalms(self):
+        name, mornings, evenings = make_references.month_plan(make_samples.Bible())[11]
+        self.assertEqual(name, "Dec")
+        self.assertEqual(make_samples.BOOKS[mornings[1][0]], "Malachi")
+        self.assertEqual([make_samples.BOOKS[book] for book, _ in evenings], ["Psalms", "Psalms"])
+
+    def test_modules_hold_the_charts_drawn_from_the_plan(self):
+        make_references.books_chart(str(self.dir / "books.png"))
+        make_references.plan_chart(str(self.dir / "yearplan.png"), make_references.month_plan(make_samples.Bible()))
+        make_references.build_modules(str(BUILD / "tools" / "resmod" / "resmod"), str(self.dir), str(self.dir))
+        for module, _, picture in make_references.MODULES:
+            with self.subTest(module):
+                self.assertTrue(filecmp.cmp(self.dir / picture, SAMPLES / picture, shallow=False), picture)
+                self.assertTrue(filecmp.cmp(self.dir / module, SAMPLES / module, shallow=False), module)
 
 
 class TodayTest(ToolTest):

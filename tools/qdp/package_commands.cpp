@@ -25,7 +25,7 @@ constexpr const char* BuildHelp =
     "Builds a package from a package source (UTF-8 text; see docs/package-source.md).\n"
     "The package is written to a temporary file that replaces FILE only when complete.\n"
     "\n"
-    "  -o, --output FILE   the package file to write (an 8.3 name such as PSALMS.QDP)\n"
+    "  -o, --output FILE   the package file to write (a name ending in .QDP, such as PSALMS.QDP)\n"
     "  -h, --help          show this help\n";
 
 constexpr const char* DumpHelp =
@@ -55,12 +55,20 @@ void PrintMessages(const std::string& path, const std::vector<SourceMessage>& me
   }
 }
 
-// Package names the program lists: 8.3 names ending in .QDP or .OFF.
-bool IsPackageName(const std::string& path) {
+// Why the program would never list a package written to `path`, or empty
+// when it will: it searches its folder for "*.QDP" and "*.OFF" with letter
+// case ignored, whatever the length of the name, and skips hidden names.
+std::string UnlistedNameWarning(const std::string& path) {
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  const size_t dot = name.find('.');
-  return dot >= 1 && dot <= 8 && name.size() - dot == 4 &&
-         (strcasecmp(name.c_str() + dot, ".QDP") == 0 || strcasecmp(name.c_str() + dot, ".OFF") == 0);
+  const auto endsWith = [&name](const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    return name.size() > length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
+  };
+  if (name.starts_with(".")) return "the program does not list names that start with '.'";
+  if (!endsWith(".QDP") && !endsWith(".OFF")) {
+    return "the program finds packages only by names ending in .QDP (.OFF for a disabled one), in any letter case";
+  }
+  return std::string();
 }
 
 // The single operand of a command, or a usage error.
@@ -101,9 +109,8 @@ int RunBuild(const std::vector<std::string>& args) {
   PrintMessages(sourcePath, result.errors, "");
   PrintMessages(sourcePath, result.warnings, "warning: ");
   if (!result.errors.empty()) return ExitFailure;
-  if (!IsPackageName(output)) {
-    std::fprintf(stderr, "qdp build: warning: the program finds packages by 8.3 names ending in .QDP\n");
-  }
+  const std::string unlisted = UnlistedNameWarning(output);
+  if (!unlisted.empty()) std::fprintf(stderr, "qdp build: warning: %s\n", unlisted.c_str());
   if (!WriteFileAtomically(output, SerializePackage(result.image), error)) return Failure("build", error);
   return ExitSuccess;
 }
