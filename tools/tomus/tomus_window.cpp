@@ -1,0 +1,154 @@
+// The window: a frame whose client holds the controls in two rows across
+// the top (Back, Forward, the reference box; the search box, the kind of
+// search; the limit and the translation lists at the right) and below them
+// the results pane at the left and the passage pane at the right.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/tomus/bible.h"
+#include "tools/tomus/tomus_app.h"
+#include "tools/tomus/tomus_dde.h"
+#include "tools/tomus/tomus_state.h"
+#include "tools/tomus/text_view.h"
+
+namespace {
+
+constexpr PCSZ ClientClass = "Tomus";
+constexpr LONG Gap = 8;
+constexpr LONG RowHeight = 26;
+constexpr LONG TopBand = 3 * RowHeight + 4 * Gap;
+constexpr LONG EntryWidth = 240;
+
+// Places a control by its distance from the client's top edge.
+void PlaceFromTop(HWND client, ULONG id, LONG x, LONG top, LONG cx, LONG cy) {
+  RECTL rect;
+  WinQueryWindowRect(client, &rect);
+  WinSetWindowPos(WinWindowFromID(client, id), HWND_TOP, x, rect.yTop - top - cy, cx, cy, SWP_MOVE | SWP_SIZE);
+}
+
+void LayoutClient(HWND client) {
+  RECTL rect;
+  WinQueryWindowRect(client, &rect);
+  const LONG row1 = Gap, row2 = 2 * Gap + RowHeight, row3 = 3 * Gap + 2 * RowHeight;
+  PlaceFromTop(client, IdBack, Gap, row1, 70, RowHeight);
+  PlaceFromTop(client, IdForward, Gap + 76, row1, 80, RowHeight);
+  PlaceFromTop(client, IdReferenceLabel, 170, row1 + 4, 80, RowHeight - 6);
+  PlaceFromTop(client, IdReference, 250, row1, EntryWidth, RowHeight);
+  PlaceFromTop(client, IdShow, 250 + EntryWidth + 6, row1, 70, RowHeight);
+  PlaceFromTop(client, IdSearchLabel, 170, row2 + 4, 80, RowHeight - 6);
+  PlaceFromTop(client, IdSearchWords, 250, row2, EntryWidth, RowHeight);
+  PlaceFromTop(client, IdSearch, 250 + EntryWidth + 6, row2, 70, RowHeight);
+  PlaceFromTop(client, IdAllWords, 250, row3, 95, RowHeight);
+  PlaceFromTop(client, IdAnyWord, 350, row3, 95, RowHeight);
+  PlaceFromTop(client, IdPhrase, 450, row3, 80, RowHeight);
+  const LONG lists = 250 + EntryWidth + 90;
+  PlaceFromTop(client, IdTranslationLabel, lists, row1 - 4, 230, 18);
+  PlaceFromTop(client, IdTranslation, lists, row1 + 16, 230, TopBand - row1 - 16 - Gap);
+  PlaceFromTop(client, IdLimitLabel, lists + 240, row1 - 4, 170, 18);
+  PlaceFromTop(client, IdLimit, lists + 240, row1 + 16, 170, TopBand - row1 - 16 - Gap);
+  const LONG below = rect.yTop - TopBand;
+  const LONG split = rect.xRight * 2 / 5;
+  PlaceTextView(WinWindowFromID(client, IdResults), 0, 0, split - 2, below);
+  PlaceTextView(WinWindowFromID(client, IdPassage), split + 2, 0, rect.xRight - split - 2, below);
+}
+
+void MakeControl(HWND client, PCSZ windowClass, PCSZ text, ULONG style, ULONG id) {
+  WinCreateWindow(client, windowClass, text, style | WS_VISIBLE, 0, 0, 0, 0, client, HWND_TOP, id, nullptr, nullptr);
+}
+
+void MakeControls(HWND client) {
+  MakeControl(client, WC_BUTTON, "< ~Back", BS_PUSHBUTTON | WS_TABSTOP, IdBack);
+  MakeControl(client, WC_BUTTON, "~Forward >", BS_PUSHBUTTON | WS_TABSTOP, IdForward);
+  MakeControl(client, WC_STATIC, "~Reference:", SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC, IdReferenceLabel);
+  MakeControl(client, WC_ENTRYFIELD, "", ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP, IdReference);
+  MakeControl(client, WC_BUTTON, "~Show", BS_PUSHBUTTON | WS_TABSTOP, IdShow);
+  MakeControl(client, WC_STATIC, "Search ~words:", SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC, IdSearchLabel);
+  MakeControl(client, WC_ENTRYFIELD, "", ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP, IdSearchWords);
+  MakeControl(client, WC_BUTTON, "S~earch", BS_PUSHBUTTON | WS_TABSTOP, IdSearch);
+  MakeControl(client, WC_BUTTON, "~All words", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, IdAllWords);
+  MakeControl(client, WC_BUTTON, "Any w~ord", BS_AUTORADIOBUTTON, IdAnyWord);
+  MakeControl(client, WC_BUTTON, "~Phrase", BS_AUTORADIOBUTTON, IdPhrase);
+  MakeControl(client, WC_STATIC, "~Translation:", SS_TEXT | DT_LEFT | DT_MNEMONIC, IdTranslationLabel);
+  MakeControl(client, WC_LISTBOX, "", WS_TABSTOP | WS_GROUP | LS_NOADJUSTPOS, IdTranslation);
+  MakeControl(client, WC_STATIC, "Search ~in:", SS_TEXT | DT_LEFT | DT_MNEMONIC, IdLimitLabel);
+  MakeControl(client, WC_LISTBOX, "", WS_TABSTOP | WS_GROUP | LS_NOADJUSTPOS, IdLimit);
+  CreateTextView(client, IdResults);
+  CreateTextView(client, IdPassage);
+  WinSendDlgItemMsg(client, IdReference, EM_SETTEXTLIMIT, MPFROMSHORT(200), MPVOID);
+  WinSendDlgItemMsg(client, IdSearchWords, EM_SETTEXTLIMIT, MPFROMSHORT(200), MPVOID);
+  WinSendDlgItemMsg(client, IdAllWords, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+}
+
+// Enter in the reference box shows the reference; in the search box it
+// searches.
+void HandleKey(HWND client, MPARAM mp1, MPARAM mp2) {
+  const USHORT flags = SHORT1FROMMP(mp1);
+  const USHORT key = SHORT2FROMMP(mp2);
+  if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY) || (key != VK_NEWLINE && key != VK_ENTER)) return;
+  const HWND focus = WinQueryFocus(HWND_DESKTOP);
+  if (focus == WinWindowFromID(client, IdReference)) WinPostMsg(client, WM_COMMAND, MPFROMSHORT(IdShow), MPVOID);
+  if (focus == WinWindowFromID(client, IdSearchWords)) WinPostMsg(client, WM_COMMAND, MPFROMSHORT(IdSearch), MPVOID);
+}
+
+void HandleCommand(HWND client, USHORT id) {
+  switch (id) {
+    case IdBack: GoBack(); break;
+    case IdForward: GoForward(); break;
+    case IdShow: ShowReference(TypedText(client, IdReference), true); break;
+    case IdSearch: RunSearch(); break;
+    default: break;
+  }
+}
+
+void HandleControl(HWND client, USHORT id, USHORT code, MPARAM mp2) {
+  if (id == IdResults && code == TVN_CHOOSE) ChooseResult(int(LONGFROMMP(mp2)));
+  if (id == IdTranslation && code == LN_SELECT && !TomusState().filling) ChooseTranslation();
+  (void)client;
+}
+
+MRESULT TomusWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg >= WM_DDE_FIRST && msg <= WM_DDE_LAST) return TomusDdeMessage(hwnd, msg, mp1, mp2);
+  switch (msg) {
+    case WM_PAINT: {
+      RECTL dirty, rect;
+      const HPS hps = WinBeginPaint(hwnd, 0, &dirty);
+      WinQueryWindowRect(hwnd, &rect);
+      WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
+      WinEndPaint(hps);
+      return MRESULT(0);
+    }
+    case WM_SIZE: LayoutClient(hwnd); return MRESULT(0);
+    case WM_COMMAND: HandleCommand(hwnd, SHORT1FROMMP(mp1)); return MRESULT(0);
+    case WM_CONTROL: HandleControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2); return MRESULT(0);
+    case WM_CHAR: HandleKey(hwnd, mp1, mp2); return MRFROMSHORT(TRUE);
+    case WM_TOMUS_SHOWLINK: ShowLinkedReference(); return MRESULT(0);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+int RunWindow(const StartOptions& options) {
+  const HAB hab = WinInitialize(0);
+  const HMQ hmq = hab ? WinCreateMsgQueue(hab, 0) : 0;
+  if (!hmq || !WinRegisterClass(hab, ClientClass, TomusWindowProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0) ||
+      !RegisterTextView(hab)) {
+    return 1;
+  }
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST;
+  HWND client = 0;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, ClientClass, "Tomus", WS_CLIPCHILDREN, 0, 1, &client);
+  if (!frame) return 1;
+  MakeControls(client);
+  StartTomus(frame, client, options);
+  WinSetWindowPos(frame, HWND_TOP, 60, 60, 1000, 640, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(client, IdReference));
+  std::printf("tomus: ready\n");
+  std::fflush(stdout);
+  QMSG qmsg;
+  while (WinGetMsg(hab, &qmsg, 0, 0, 0)) WinDispatchMsg(hab, &qmsg);
+  WinDestroyWindow(frame);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  return 0;
+}
