@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pm/front.h"
 #include "tools/tomus/search_limit.h"
 #include "tools/tomus/text_view.h"
 #include "tools/tomus/tomus_settings.h"
@@ -108,11 +109,7 @@ bool ShowByName(const std::string& reference, std::string* reason) {
 // Brings the window to the front and gives it the focus, as far as the
 // desktop lets a program do that.
 void ComeForward() {
-  const HWND frame = TomusState().frame;
-  SWP position;
-  const bool minimized = WinQueryWindowPos(frame, &position) && (position.fl & SWP_MINIMIZE);
-  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0,
-                  SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE | (minimized ? SWP_RESTORE : 0));
+  PmBringToFront(TomusState().frame);
   WinSetFocus(HWND_DESKTOP, Pane(IdReference));
 }
 
