@@ -23,30 +23,8 @@ for _ in $(seq 100); do grep -q "tomus: ready" "$work/tomus.out" 2>/dev/null && 
 sleep 1
 before=$(rss_kib "$pid")
 start=$(date +%s.%N)
-/usr/bin/python3 - "$pid" "$count" <<'PY'
-import os, sys, time
-import dbus, dbus.lowlevel
-target = "org.quillday.Dde.P" + sys.argv[1]
-bus = dbus.SessionBus()
-me = "org.quillday.Dde.P%d" % os.getpid()
-bus.request_name(me)
-acks = bus.get_object(target, "/org/quillday/Dde", introspect=False).Initiate(
-    "TOMUS", "Verses", me, dbus.UInt32(7), dbus_interface="org.quillday.Dde1")
-server = int(acks[0][0])
-def post(data):
-    message = dbus.lowlevel.MethodCallMessage(target, "/org/quillday/Dde", "org.quillday.Dde1", "Post")
-    message.append(dbus.UInt32(server), me, dbus.UInt32(7), dbus.UInt32(0xA7), True, dbus.UInt16(0),
-                   dbus.UInt16(1), "Verses", dbus.ByteArray(data), signature="usuubqqsay")
-    message.set_no_reply(True)
-    bus.send_message(message)
-big = b'[GoTo("' + b"G" * (65536 - 11) + b'")]\0'
-begin = time.monotonic()
-for _ in range(int(sys.argv[2])):
-    post(big)
-post(b'[GoTo("Revelation 22:21")]\0')
-bus.flush()
-print("sent %s requests of 64 KiB and one good one in %.1f s" % (sys.argv[2], time.monotonic() - begin))
-PY
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+/usr/bin/python3 "$source_dir/tests/e2e/lib/tomus_execute_flood.py" "$pid" "$count" 0
 for _ in $(seq 3000); do
   grep -q "tomus: showing Revelation of John 22:21" "$work/tomus.out" && break
   sleep 0.1

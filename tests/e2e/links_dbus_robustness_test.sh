@@ -68,42 +68,13 @@ pid=$!
 for _ in $(seq 100); do grep -q "tomus: ready" "$work/tomus-execute.out" 2>/dev/null && break; sleep 0.1; done
 sleep 1
 start=$(rss_kib "$pid")
-"$python" - "$pid" 1500 300 > "$work/execute-flood.txt" 2>&1 <<'PY' || fail "execute flood: $(cat "$work/execute-flood.txt")"
-import os, sys, time
-import dbus, dbus.lowlevel
-target = "org.quillday.Dde.P" + sys.argv[1]
-big_count, small_count = int(sys.argv[2]), int(sys.argv[3])
-bus = dbus.SessionBus()
-me = "org.quillday.Dde.P%d" % os.getpid()
-bus.request_name(me)
-acks = bus.get_object(target, "/org/quillday/Dde", introspect=False).Initiate(
-    "TOMUS", "Verses", me, dbus.UInt32(7), dbus_interface="org.quillday.Dde1")
-server = int(acks[0][0])
-
-def post(data):
-    message = dbus.lowlevel.MethodCallMessage(target, "/org/quillday/Dde", "org.quillday.Dde1", "Post")
-    message.append(dbus.UInt32(server), me, dbus.UInt32(7), dbus.UInt32(0xA7), True, dbus.UInt16(0),
-                   dbus.UInt16(1), "Verses", dbus.ByteArray(data), signature="usuubqqsay")
-    message.set_no_reply(True)
-    bus.send_message(message)
-
-big = b'[GoTo("' + b"G" * (65536 - 11) + b'")]\0'
-assert len(big) == 65536
-begin = time.monotonic()
-for _ in range(big_count):
-    post(big)
-books = ["Genesis 1", "Exodus 2", "Psalms 23", "John 3:16", "Romans 8:28"]
-for n in range(small_count):
-    post(b'[GoTo("%s")]\0' % books[n % len(books)].encode())
-post(b'[GoTo("Revelation 22:21")]\0')
-bus.flush()
-print("sent %d requests of 64 KiB and %d small ones in %.1f s" % (big_count, small_count + 1,
-                                                                  time.monotonic() - begin))
-PY
+"$python" "$source/tests/e2e/lib/tomus_execute_flood.py" "$pid" 1500 300 > "$work/execute-flood.txt" 2>&1 ||
+  fail "execute flood: $(cat "$work/execute-flood.txt")"
 for _ in $(seq 600); do
   grep -q "tomus: showing Revelation of John 22:21" "$work/tomus-execute.out" && break
   sleep 0.1
 done
+sleep 2  # Tomus hands freed memory back a second after the last request
 after=$(rss_kib "$pid")
 kill -0 "$pid" 2>/dev/null || fail "Tomus died under the execute flood"
 grep -q "tomus: showing Revelation of John 22:21" "$work/tomus-execute.out" ||

@@ -39,6 +39,8 @@ struct StartOptions {
 
 // Opens the window and runs it until it is closed; the exit status.
 int RunWindow(const StartOptions& options);
+// The anchor block of the window's thread (0 before RunWindow starts it).
+HAB TomusAnchorBlock();
 
 // Shows a reference typed or chosen in the window (UTF-8); on failure the
 // window shows why. record: whether it joins the Back/Forward history.

@@ -11,12 +11,14 @@
 // that the first of a run of requests posted.
 #include "tools/tomus/tomus_dde.h"
 
-#include <cstdio>
+#include <malloc.h>
+#include <strings.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string_view>
-#include <strings.h>
 
 #include "tools/tomus/tomus_app.h"
 
@@ -33,6 +35,14 @@ constexpr size_t MaxConversations = 64;
 constexpr size_t MaxCommand = 512;
 // How much of a request's text the log shows.
 constexpr size_t LoggedPrefix = 64;
+// After a run of at least this many requests, the memory their data took
+// is handed back to the system once no request has come for a second:
+// freed blocks otherwise stay with the process, and a flood of large
+// requests would leave it swollen.
+constexpr size_t RequestsBeforeTrim = 64;
+constexpr ULONG TrimTimer = 1;
+constexpr ULONG TrimDelay = 1000;
+size_t requestsSinceTrim = 0;
 
 std::set<HWND>& Conversations() {
   static std::set<HWND> clients;
@@ -79,7 +89,11 @@ bool CommandOf(const DDESTRUCT* dde, std::string* text) {
   return length <= MaxCommand;
 }
 
-void Acknowledge(HWND hwnd, HWND client, PDDESTRUCT dde, bool done) {
+// The acknowledgement goes back with the request's DDESTRUCT; the data of
+// one refused unread is dropped from it first, so that answering a flood
+// of large requests does not cost as much as receiving it.
+void Acknowledge(HWND hwnd, HWND client, PDDESTRUCT dde, bool done, bool keepData) {
+  if (!keepData) dde->cbData = 0;
   dde->fsStatus = done ? DDE_FACK : DDE_NOTPROCESSED;
   Log("WM_DDE_ACK fsStatus=" + Hex(dde->fsStatus));
   WinDdePostMsg(client, hwnd, WM_DDE_ACK, dde, DDEPM_RETRY);
@@ -103,7 +117,8 @@ void CarryOutExecute(HWND hwnd, HWND client, PDDESTRUCT dde) {
     done = AcceptLinkedReference(hwnd, reference, &name, &reason);
     if (!done) Log("cannot show \"" + Prefix(reference) + "\": " + reason);
   }
-  Acknowledge(hwnd, client, dde, done);
+  Acknowledge(hwnd, client, dde, done, whole);
+  if (++requestsSinceTrim >= RequestsBeforeTrim) WinStartTimer(TomusAnchorBlock(), hwnd, TrimTimer, TrimDelay);
 }
 
 void AnswerTerminate(HWND hwnd, HWND client) {
@@ -134,6 +149,14 @@ bool ParseGoTo(const std::string& command, std::string* reference) {
   const std::string_view inside = text.substr(Opening.size(), text.size() - Opening.size() - Closing.size());
   if (inside.find('"') != std::string_view::npos) return false;
   *reference = std::string(inside);
+  return true;
+}
+
+bool TomusDdeTimer(HWND hwnd, ULONG id) {
+  if (id != TrimTimer) return false;
+  WinStopTimer(TomusAnchorBlock(), hwnd, TrimTimer);
+  requestsSinceTrim = 0;
+  malloc_trim(0);
   return true;
 }
 

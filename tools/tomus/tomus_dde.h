@@ -14,6 +14,9 @@
 // Handles a WM_DDE_* message of Tomus's client window.
 MRESULT TomusDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// WM_TIMER of the client window: true when the timer was the DDE server's.
+bool TomusDdeTimer(HWND hwnd, ULONG id);
+
 // The reference of an execute string [GoTo("reference")] (blanks around it
 // allowed); false when it is not one.
 bool ParseGoTo(const std::string& command, std::string* reference);

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr PCSZ ClientClass = "Tomus";
+HAB anchorBlock = 0;
 constexpr LONG Gap = 8;
 constexpr LONG RowHeight = 26;
 constexpr LONG TopBand = 3 * RowHeight + 4 * Gap;
@@ -174,14 +175,20 @@ MRESULT TomusWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CONTROL: HandleControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2); return MRESULT(0);
     case WM_CHAR: HandleKey(hwnd, mp1, mp2); return MRFROMSHORT(TRUE);
     case WM_TOMUS_SHOWLINK: ShowLinkedReference(); return MRESULT(0);
+    case WM_TIMER:
+      if (TomusDdeTimer(hwnd, SHORT1FROMMP(mp1))) return MRESULT(0);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
 }  // namespace
 
+HAB TomusAnchorBlock() { return anchorBlock; }
+
 int RunWindow(const StartOptions& options) {
   const HAB hab = WinInitialize(0);
+  anchorBlock = hab;
   const HMQ hmq = hab ? WinCreateMsgQueue(hab, 0) : 0;
   if (!hmq || !WinRegisterClass(hab, ClientClass, TomusWindowProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0) ||
       !RegisterTextView(hab)) {

@@ -11,12 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "tools/tomus/user_files.h"
 #include "tools/tomus/words.h"
 
 namespace {
@@ -99,14 +97,6 @@ std::vector<uint32_t> Intersection(const std::vector<uint32_t>& a, const uint32_
   return both;
 }
 
-std::string CacheDirectory() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache && *cache == '/') return std::string(cache) + "/tomus";
-  const char* home = std::getenv("HOME");
-  if (home && *home == '/') return std::string(home) + "/.cache/tomus";
-  return {};
-}
-
 bool ReadFile(const std::string& path, std::string* bytes) {
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return false;
@@ -123,22 +113,6 @@ bool ReadFile(const std::string& path, std::string* bytes) {
   }
   close(file);
   return read;
-}
-
-bool WriteAtomically(const std::string& path, const std::string& bytes) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  const std::string temporary = path + ".part" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::filesystem::remove(temporary, error);
-  return !error;
 }
 
 }  // namespace
@@ -222,7 +196,7 @@ bool WordIndex::FromBytes(std::string_view bytes, const std::string& signature, 
   uint32_t bookCount;
   bool whole = body.Get(&bookCount) && bookCount <= 0xFFFF;
   for (uint32_t i = 0; whole && i < bookCount; ++i) {
-    int32_t testament, book;
+    int32_t testament = 0, book = 0;
     std::string name;
     whole = body.Get(&testament) && body.Get(&book) && body.GetBytes(&name);
     books_.push_back({testament, book, name});
@@ -322,7 +296,7 @@ std::vector<uint32_t> WordIndex::Search(const SearchQuery& query) const {
 }
 
 std::string IndexPath(const BibleModule& module) {
-  const std::string directory = CacheDirectory();
+  const std::string directory = UserDirectory("XDG_CACHE_HOME", ".cache");
   return directory.empty() ? std::string() : directory + "/" + module.name + ".index";
 }
 
@@ -339,7 +313,7 @@ WordIndex LoadIndex(const BibleModule& module, std::string* note) {
   index = WordIndex::Build(module, signature);
   if (path.empty()) {
     *note = "the search index is not kept: there is no home or cache directory";
-  } else if (!WriteAtomically(path, index.ToBytes())) {
+  } else if (!WriteFileAtomically(path, index.ToBytes())) {
     *note = "could not write the search index to " + path;
   }
   return index;
