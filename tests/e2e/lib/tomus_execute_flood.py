@@ -1,12 +1,14 @@
 """Swamps a DDE server with well-formed execute requests.
 
-usage: tomus_execute_flood.py TARGET_PID BIG_COUNT SMALL_COUNT
+usage: tomus_execute_flood.py TARGET_PID BIG_COUNT SMALL_COUNT [PACE]
 
 Owns a DDE name of its own, initiates one conversation with
 org.quillday.Dde.P<TARGET_PID> ("TOMUS", "Verses"), then posts without
 waiting: BIG_COUNT requests of 64 KiB (the largest the bus takes), SMALL_COUNT
-small good ones, and a last good one, [GoTo("Revelation 22:21")]. Prints how
-long the sending took.
+small good ones, and a last good one, [GoTo("Revelation 22:21")]. With PACE,
+every PACE-th request is followed by an Initiate that waits for its answer,
+so that the bus never holds more than PACE requests for the server (a bus
+drops what it cannot hold). Prints how long the sending took.
 """
 import os
 import sys
@@ -23,6 +25,7 @@ BOOKS = ["Genesis 1", "Exodus 2", "Psalms 23", "John 3:16", "Romans 8:28"]
 def main():
     target = "org.quillday.Dde.P" + sys.argv[1]
     big_count, small_count = int(sys.argv[2]), int(sys.argv[3])
+    pace = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     bus = dbus.SessionBus()
     me = "org.quillday.Dde.P%d" % os.getpid()
     bus.request_name(me)
@@ -40,8 +43,11 @@ def main():
     big = b'[GoTo("' + b"G" * (65536 - 11) + b'")]\0'
     assert len(big) == 65536
     begin = time.monotonic()
-    for _ in range(big_count):
+    for n in range(big_count):
         post(big)
+        if pace and n % pace == pace - 1:
+            bus.get_object(target, PATH, introspect=False).Initiate(
+                "TOMUS", "Verses", me, dbus.UInt32(7), dbus_interface=INTERFACE)
     for n in range(small_count):
         post(b'[GoTo("%s")]\0' % BOOKS[n % len(BOOKS)].encode())
     post(b'[GoTo("Revelation 22:21")]\0')
