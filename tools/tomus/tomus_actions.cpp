@@ -272,25 +272,29 @@ bool ShowReference(const std::string& reference, bool record) {
 
 bool AcceptLinkedReference(HWND client, const std::string& reference, std::string* shownName, std::string* reason) {
   Tomus& tomus = TomusState();
+  Passage passage;
   if (!tomus.module) {
     *reason = "no Bible module is installed (" + InstallAdvice("KJV") + ")";
-    return false;
-  }
-  Passage passage;
-  if (!ParseReference(*tomus.module, reference, &passage, reason)) {
+  } else if (ParseReference(*tomus.module, reference, &passage, reason)) {
+    *shownName = passage.name;
+    tomus.pendingLink = passage.name;
+    tomus.pendingRefusal.clear();
+  } else {
     tomus.pendingLink.clear();
-    ShowMessage(IdPassage, "Quillday asked for \"" + reference + "\", which Tomus cannot find: " + *reason + ".");
-    return false;
+    tomus.pendingRefusal = "Quillday asked for \"" + reference + "\", which Tomus cannot find: " + *reason + ".";
   }
-  *shownName = passage.name;
-  tomus.pendingLink = passage.name;
   if (!tomus.linkPosted) tomus.linkPosted = WinPostMsg(client, WM_TOMUS_SHOWLINK, MPVOID, MPVOID);
-  return true;
+  return !shownName->empty();
 }
 
 void ShowLinkedReference() {
   Tomus& tomus = TomusState();
   tomus.linkPosted = false;
+  if (!tomus.pendingRefusal.empty()) {
+    ShowMessage(IdPassage, tomus.pendingRefusal);
+    tomus.pendingRefusal.clear();
+    return;
+  }
   if (tomus.pendingLink.empty()) return;
   const std::string name = std::move(tomus.pendingLink);
   tomus.pendingLink.clear();

@@ -47,8 +47,8 @@ HAB TomusAnchorBlock();
 bool ShowReference(const std::string& reference, bool record);
 
 // A reference sent by a link: checked at once (false and why when it names
-// no passage), shown later by ShowLinkedReference; of several waiting only
-// the newest is shown.
+// no passage), shown later by ShowLinkedReference, or the reason it cannot
+// be shown; of several waiting only the newest is shown.
 bool AcceptLinkedReference(HWND client, const std::string& reference, std::string* shownName, std::string* reason);
 void ShowLinkedReference();
 

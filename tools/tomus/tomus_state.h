@@ -27,8 +27,9 @@ struct Tomus {
   SearchQuery query;
   std::vector<uint32_t> results;
 
-  std::string pendingLink;  // the newest reference from a link not yet shown
-  bool linkPosted = false;  // WM_TOMUS_SHOWLINK is on its way
+  std::string pendingLink;     // the newest reference from a link not yet shown
+  std::string pendingRefusal;  // or why the newest link could not be shown
+  bool linkPosted = false;     // WM_TOMUS_SHOWLINK is on its way
 };
 
 Tomus& TomusState();
