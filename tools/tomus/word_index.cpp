@@ -7,6 +7,7 @@
 #include "tools/tomus/word_index.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,11 @@ uint64_t Checksum(std::string_view bytes) {
   return hash;
 }
 
+// Arrays start at multiples of 8 bytes from the start of the body, which
+// itself starts at a multiple of 8 in the file, so that they can be used
+// where they lie in a mapped or read file.
+constexpr size_t Alignment = 8;
+
 class Writer {
  public:
   template <typename T>
@@ -51,8 +57,10 @@ class Writer {
   template <typename T>
   void PutArray(const std::vector<T>& values) {
     Put(uint32_t(values.size()));
+    Pad();
     out_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
   }
+  void Pad() { out_.append((Alignment - out_.size() % Alignment) % Alignment, '\0'); }
   std::string& Bytes() { return out_; }
 
  private:
@@ -64,31 +72,38 @@ class Reader {
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
   template <typename T>
   bool Get(T* value) {
-    if (bytes_.size() < sizeof(T)) return false;
-    std::memcpy(value, bytes_.data(), sizeof(T));
-    bytes_.remove_prefix(sizeof(T));
+    if (Left() < sizeof(T)) return false;
+    std::memcpy(value, bytes_.data() + at_, sizeof(T));
+    at_ += sizeof(T);
     return true;
   }
-  bool GetBytes(std::string* value) {
+  bool GetBytes(std::string_view* value) {
     uint32_t size;
-    if (!Get(&size) || bytes_.size() < size) return false;
-    value->assign(bytes_.data(), size);
-    bytes_.remove_prefix(size);
+    if (!Get(&size) || Left() < size) return false;
+    *value = bytes_.substr(at_, size);
+    at_ += size;
     return true;
   }
   template <typename T>
-  bool GetArray(std::vector<T>* values) {
+  bool GetArray(std::span<const T>* values) {
     uint32_t count;
-    if (!Get(&count) || bytes_.size() / sizeof(T) < count) return false;
-    values->resize(count);
-    std::memcpy(values->data(), bytes_.data(), size_t(count) * sizeof(T));
-    bytes_.remove_prefix(size_t(count) * sizeof(T));
+    if (!Get(&count) || !Align() || Left() / sizeof(T) < count) return false;
+    *values = std::span<const T>(reinterpret_cast<const T*>(bytes_.data() + at_), count);
+    at_ += size_t(count) * sizeof(T);
     return true;
   }
-  std::string_view Rest() const { return bytes_; }
+  bool Align() { return Skip((Alignment - at_ % Alignment) % Alignment); }
+  bool Skip(size_t count) {
+    if (Left() < count) return false;
+    at_ += count;
+    return true;
+  }
+  size_t Left() const { return bytes_.size() - at_; }
+  std::string_view Rest() const { return bytes_.substr(at_); }
 
  private:
   std::string_view bytes_;
+  size_t at_ = 0;
 };
 
 std::vector<uint32_t> Intersection(const std::vector<uint32_t>& a, const uint32_t* first, const uint32_t* last) {
@@ -97,29 +112,34 @@ std::vector<uint32_t> Intersection(const std::vector<uint32_t>& a, const uint32_
   return both;
 }
 
-bool ReadFile(const std::string& path, std::string* bytes) {
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return false;
-  struct stat status;
-  bool read = fstat(file, &status) == 0 && status.st_size >= 0 && status.st_size <= MaxIndexBytes;
-  if (read) {
-    bytes->resize(size_t(status.st_size));
-    size_t done = 0;
-    while (read && done < bytes->size()) {
-      const ssize_t got = ::read(file, bytes->data() + done, bytes->size() - done);
-      read = got > 0;
-      if (read) done += size_t(got);
-    }
-  }
-  close(file);
-  return read;
-}
-
 }  // namespace
 
+struct WordIndex::Storage {
+  std::string bytes;       // a built or read index
+  void* mapped = nullptr;  // or a mapped file
+  size_t mappedSize = 0;
+  ~Storage() {
+    if (mapped) munmap(mapped, mappedSize);
+  }
+  std::string_view View() const {
+    return mapped ? std::string_view(static_cast<const char*>(mapped), mappedSize) : std::string_view(bytes);
+  }
+};
+
+WordIndex::WordIndex() = default;
+WordIndex::WordIndex(WordIndex&&) noexcept = default;
+WordIndex& WordIndex::operator=(WordIndex&&) noexcept = default;
+WordIndex::~WordIndex() = default;
+
 WordIndex WordIndex::Build(const BibleModule& module, const std::string& signature) {
-  WordIndex index;
-  index.signature_ = signature;
+  struct Built {
+    std::vector<IndexedBook> books;
+    std::vector<VerseEntry> verses;
+    std::string texts;
+    std::vector<WordEntry> words;
+    std::string wordTexts;
+    std::vector<uint32_t> postings;
+  } built;
   std::map<std::string, std::vector<uint32_t>, std::less<>> postings;
   std::map<std::pair<int, int>, uint16_t> bookSlots;
   ForEachVerse(module, [&](const Verse& verse) {
@@ -127,68 +147,104 @@ WordIndex WordIndex::Build(const BibleModule& module, const std::string& signatu
     const auto place = std::make_pair(verse.id.testament, verse.id.book);
     auto slot = bookSlots.find(place);
     if (slot == bookSlots.end()) {
-      slot = bookSlots.emplace(place, uint16_t(index.books_.size())).first;
-      index.books_.push_back({verse.id.testament, verse.id.book, verse.reference.substr(0, verse.reference.rfind(' '))});
+      slot = bookSlots.emplace(place, uint16_t(built.books.size())).first;
+      built.books.push_back({verse.id.testament, verse.id.book, verse.reference.substr(0, verse.reference.rfind(' '))});
     }
-    const auto number = uint32_t(index.verses_.size());
-    index.verses_.push_back({slot->second, uint16_t(verse.id.chapter), uint16_t(verse.id.verse), 0,
-                             uint32_t(index.texts_.size()), uint32_t(verse.text.size())});
-    index.texts_ += verse.text;
+    const auto number = uint32_t(built.verses.size());
+    built.verses.push_back({slot->second, uint16_t(verse.id.chapter), uint16_t(verse.id.verse), 0,
+                            uint32_t(built.texts.size()), uint32_t(verse.text.size())});
+    built.texts += verse.text;
     ForEachWord(verse.text, [&](const WordSpan& word) {
       std::vector<uint32_t>& list = postings[word.folded];
       if (list.empty() || list.back() != number) list.push_back(number);
     });
   });
   for (const auto& [word, list] : postings) {
-    index.words_.push_back({uint32_t(index.wordTexts_.size()), uint32_t(word.size()), uint32_t(index.postings_.size()),
-                            uint32_t(list.size())});
-    index.wordTexts_ += word;
-    index.postings_.insert(index.postings_.end(), list.begin(), list.end());
+    built.words.push_back({uint32_t(built.wordTexts.size()), uint32_t(word.size()), uint32_t(built.postings.size()),
+                           uint32_t(list.size())});
+    built.wordTexts += word;
+    built.postings.insert(built.postings.end(), list.begin(), list.end());
   }
-  return index;
-}
-
-std::string WordIndex::ToBytes() const {
   Writer body;
-  body.Put(uint32_t(books_.size()));
-  for (const IndexedBook& book : books_) {
+  body.Put(uint32_t(built.books.size()));
+  for (const IndexedBook& book : built.books) {
     body.Put(int32_t(book.testament));
     body.Put(int32_t(book.book));
     body.PutBytes(book.name);
   }
-  body.PutArray(verses_);
-  body.PutBytes(texts_);
-  body.PutArray(words_);
-  body.PutBytes(wordTexts_);
-  body.PutArray(postings_);
+  body.PutArray(built.verses);
+  body.PutBytes(built.texts);
+  body.PutArray(built.words);
+  body.PutBytes(built.wordTexts);
+  body.PutArray(built.postings);
   Writer file;
   file.Bytes().append(Magic, sizeof Magic);
   file.Put(FormatVersion);
-  file.PutBytes(signature_);
+  file.PutBytes(signature);
+  file.Pad();
   file.Put(Checksum(body.Bytes()));
   file.Put(uint64_t(body.Bytes().size()));
   file.Bytes() += body.Bytes();
-  return std::move(file.Bytes());
+  WordIndex index;
+  std::string reason;
+  index.FromBytes(std::move(file.Bytes()), signature, &reason);
+  return index;
 }
 
-bool WordIndex::FromBytes(std::string_view bytes, const std::string& signature, std::string* reason) {
-  *this = WordIndex{};
+std::string_view WordIndex::Bytes() const { return storage_ ? storage_->View() : std::string_view(); }
+
+bool WordIndex::FromBytes(std::string bytes, const std::string& signature, std::string* reason) {
+  storage_ = std::make_unique<Storage>();
+  storage_->bytes = std::move(bytes);
+  return Parse(signature, reason);
+}
+
+bool WordIndex::FromFile(const std::string& path, const std::string& signature, std::string* reason) {
+  storage_ = std::make_unique<Storage>();
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status;
+  if (file < 0 || fstat(file, &status) != 0 || status.st_size > MaxIndexBytes) {
+    if (file >= 0) close(file);
+    *reason = "the index file cannot be read";
+    return false;
+  }
+  if (status.st_size > 0) {
+    void* mapped = mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, file, 0);
+    if (mapped != MAP_FAILED) {
+      storage_->mapped = mapped;
+      storage_->mappedSize = size_t(status.st_size);
+    }
+  }
+  close(file);
+  return Parse(signature, reason);
+}
+
+bool WordIndex::Parse(const std::string& signature, std::string* reason) {
+  const std::string_view bytes = Bytes();
+  signature_.clear();
+  books_.clear();
+  verses_ = {};
+  words_ = {};
+  postings_ = {};
+  texts_ = wordTexts_ = {};
   if (bytes.size() < sizeof Magic || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) {
     *reason = "the index file is not an index";
     return false;
   }
-  Reader file(bytes.substr(sizeof Magic));
+  Reader file(bytes);
   uint32_t format;
   uint64_t checksum, size;
-  if (!file.Get(&format) || format != FormatVersion) {
+  std::string_view fileSignature;
+  if (!file.Skip(sizeof Magic) || !file.Get(&format) || format != FormatVersion) {
     *reason = "the index file is of another format";
     return false;
   }
-  if (!file.GetBytes(&signature_) || signature_ != signature) {
+  if (!file.GetBytes(&fileSignature) || fileSignature != signature) {
     *reason = "the index file was made from another version of the module";
     return false;
   }
-  if (!file.Get(&checksum) || !file.Get(&size) || size != file.Rest().size() || Checksum(file.Rest()) != checksum) {
+  if (!file.Align() || !file.Get(&checksum) || !file.Get(&size) || size != file.Left() ||
+      Checksum(file.Rest()) != checksum) {
     *reason = "the index file is damaged";
     return false;
   }
@@ -197,17 +253,21 @@ bool WordIndex::FromBytes(std::string_view bytes, const std::string& signature, 
   bool whole = body.Get(&bookCount) && bookCount <= 0xFFFF;
   for (uint32_t i = 0; whole && i < bookCount; ++i) {
     int32_t testament = 0, book = 0;
-    std::string name;
+    std::string_view name;
     whole = body.Get(&testament) && body.Get(&book) && body.GetBytes(&name);
-    books_.push_back({testament, book, name});
+    books_.push_back({testament, book, std::string(name)});
   }
   whole = whole && body.GetArray(&verses_) && body.GetBytes(&texts_) && body.GetArray(&words_) &&
-          body.GetBytes(&wordTexts_) && body.GetArray(&postings_) && body.Rest().empty();
+          body.GetBytes(&wordTexts_) && body.GetArray(&postings_) && body.Left() == 0;
   if (!whole || !Consistent(reason)) {
     if (!whole) *reason = "the index file is damaged";
-    *this = WordIndex{};
+    books_.clear();
+    verses_ = {};
+    words_ = {};
+    postings_ = {};
     return false;
   }
+  signature_ = signature;
   return true;
 }
 
@@ -236,17 +296,17 @@ bool WordIndex::Consistent(std::string* reason) const {
 }
 
 VerseId WordIndex::IdOf(uint32_t verse) const {
-  const VerseEntry& entry = verses_.at(verse);
+  const VerseEntry& entry = verses_[verse];
   return {books_[entry.book].testament, books_[entry.book].book, entry.chapter, entry.verse};
 }
 
 std::string WordIndex::ReferenceOf(uint32_t verse) const {
-  const VerseEntry& entry = verses_.at(verse);
+  const VerseEntry& entry = verses_[verse];
   return books_[entry.book].name + " " + std::to_string(entry.chapter) + ":" + std::to_string(entry.verse);
 }
 
 std::string_view WordIndex::TextOf(uint32_t verse) const {
-  const VerseEntry& entry = verses_.at(verse);
+  const VerseEntry& entry = verses_[verse];
   return std::string_view(texts_).substr(entry.textOffset, entry.textLength);
 }
 
@@ -305,15 +365,15 @@ WordIndex LoadIndex(const BibleModule& module, std::string* note) {
   const std::string signature = ModuleSignature(module);
   const std::string path = IndexPath(module);
   WordIndex index;
-  std::string bytes, reason;
-  if (!path.empty() && ReadFile(path, &bytes)) {
-    if (index.FromBytes(bytes, signature, &reason)) return index;
+  std::string reason;
+  if (!path.empty() && access(path.c_str(), F_OK) == 0) {
+    if (index.FromFile(path, signature, &reason)) return index;
     *note = "rebuilt the search index: " + reason;
   }
   index = WordIndex::Build(module, signature);
   if (path.empty()) {
     *note = "the search index is not kept: there is no home or cache directory";
-  } else if (!WriteFileAtomically(path, index.ToBytes())) {
+  } else if (!WriteFileAtomically(path, std::string(index.Bytes()))) {
     *note = "could not write the search index to " + path;
   }
   return index;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,12 +32,21 @@ class WordIndex {
     std::string name;
   };
 
+  WordIndex();
+  WordIndex(WordIndex&&) noexcept;
+  WordIndex& operator=(WordIndex&&) noexcept;
+  ~WordIndex();
+
   // Reads the module's verses through SWORD and indexes them.
   static WordIndex Build(const BibleModule& module, const std::string& signature);
-  // The index as bytes, and back; FromBytes is false (and why) for bytes
-  // that are damaged, of another format, or of another signature.
-  std::string ToBytes() const;
-  bool FromBytes(std::string_view bytes, const std::string& signature, std::string* reason);
+  // The index as the bytes of its file.
+  std::string_view Bytes() const;
+  // Takes the bytes of an index file (kept, and looked at in place); false
+  // (and why) for bytes that are damaged, of another format, or of another
+  // signature.
+  bool FromBytes(std::string bytes, const std::string& signature, std::string* reason);
+  // The same for a file, mapped into memory rather than read.
+  bool FromFile(const std::string& path, const std::string& signature, std::string* reason);
 
   size_t VerseCount() const { return verses_.size(); }
   VerseId IdOf(uint32_t verse) const;
@@ -61,13 +72,19 @@ class WordIndex {
     uint32_t postingsCount;
   };
 
+  struct Storage;  // the file's bytes: read, built or mapped
+
+  std::unique_ptr<Storage> storage_;
   std::string signature_;
   std::vector<IndexedBook> books_;
-  std::vector<VerseEntry> verses_;
-  std::string texts_;
-  std::vector<WordEntry> words_;
-  std::string wordTexts_;
-  std::vector<uint32_t> postings_;
+  // Views into the storage.
+  std::span<const VerseEntry> verses_;
+  std::string_view texts_;
+  std::span<const WordEntry> words_;
+  std::string_view wordTexts_;
+  std::span<const uint32_t> postings_;
+
+  bool Parse(const std::string& signature, std::string* reason);
 
   std::pair<const uint32_t*, const uint32_t*> PostingsOf(std::string_view word) const;
   bool InLimit(uint32_t verse, const SearchQuery& query) const;
