@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Malformed DDE calls on a private session bus: 10,000 calls of wrong types,
 # oversized and huge strings, unknown methods, stale handles and borrowed
-# names, sent twice to Tomus and to Quillday while they run. Each must stay
+# names, sent twice to Tomus and to Quillday while they run; then a flood of
+# well-formed execute requests to Tomus. Each must stay
 # up, answer every call it is asked to answer with the right D-Bus error,
 # still answer a well-formed Initiate, and keep its memory bounded: the
 # resident size may grow by at most 16 MiB over the first 10,000 calls
@@ -56,6 +57,45 @@ check() {
 pid=$!
 check Tomus
 cat "$work/Tomus.flood1" | tail -n +2
+
+# A partner that swamps Tomus with well-formed execute requests: after one
+# initiate, requests of the largest size the bus takes (64 KiB), then a
+# burst of small good ones, then a last good one. Tomus must refuse the
+# big ones unread, acknowledge every request, show the last reference, and
+# stay small in memory and in its log.
+"$build/tools/tomus/tomus" > "$work/tomus-execute.out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q "tomus: ready" "$work/tomus-execute.out" 2>/dev/null && break; sleep 0.1; done
+sleep 1
+start=$(rss_kib "$pid")
+"$python" "$source/tests/e2e/lib/tomus_execute_flood.py" "$pid" 1500 300 > "$work/execute-flood.txt" 2>&1 ||
+  fail "execute flood: $(cat "$work/execute-flood.txt")"
+for _ in $(seq 600); do
+  grep -q "tomus: showing Revelation of John 22:21" "$work/tomus-execute.out" && break
+  sleep 0.1
+done
+sleep 2  # Tomus hands freed memory back a second after the last request
+after=$(rss_kib "$pid")
+kill -0 "$pid" 2>/dev/null || fail "Tomus died under the execute flood"
+grep -q "tomus: showing Revelation of John 22:21" "$work/tomus-execute.out" ||
+  fail "Tomus did not show the last reference after the execute flood"
+executes=$(grep -c "WM_DDE_EXECUTE" "$work/tomus-execute.out" || true)
+acks=$(grep -c "WM_DDE_ACK" "$work/tomus-execute.out" || true)
+refused=$(grep -c "refused a request longer than" "$work/tomus-execute.out" || true)
+shown=$(grep -c "tomus: showing" "$work/tomus-execute.out" || true)
+longest=$(awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }' "$work/tomus-execute.out")
+log_bytes=$(wc -c < "$work/tomus-execute.out")
+cat "$work/execute-flood.txt"
+echo "Tomus: resident $start KiB before, $after KiB after; $executes requests, $acks acknowledged," \
+  "$refused refused as too long, $shown passages shown; log $log_bytes bytes, longest line $longest"
+[ "$executes" -eq 1801 ] || fail "Tomus logged $executes of 1801 execute requests"
+[ "$acks" -eq 1801 ] || fail "Tomus acknowledged $acks of 1801 execute requests"
+[ "$refused" -eq 1500 ] || fail "Tomus refused $refused of the 1500 requests of 64 KiB"
+[ "$longest" -le 300 ] || fail "a log line of $longest characters: a request's text was logged whole"
+[ $((after - start)) -le 16384 ] || fail "Tomus grew by $((after - start)) KiB under the execute flood"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
 
 # Quillday in a folder of its own, with one package.
 mkdir "$work/day" && cd "$work/day"

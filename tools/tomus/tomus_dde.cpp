@@ -2,17 +2,25 @@
 // without regard to letter case and an empty name means "any"; the answer
 // always gives the names exactly as "TOMUS" and "Verses". Every DDESTRUCT
 // that arrives is either sent back with the acknowledgement or freed.
+//
+// A peer may send requests far faster than a passage can be shown, and
+// each may carry 64 KiB. So a request costs little and a fixed amount: its
+// text is read up to a bound (a longer one is refused unread), the
+// reference is checked, the acknowledgement goes back at once, and only
+// the newest good reference is shown, once the queue reaches the message
+// that the first of a run of requests posted.
 #include "tools/tomus/tomus_dde.h"
 
+#include <malloc.h>
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string_view>
-#include <strings.h>
 
-#include "tools/tomus/kjv_text.h"
-#include "tools/tomus/passage_view.h"
-#include "tools/tomus/references.h"
+#include "tools/tomus/tomus_app.h"
 
 namespace {
 
@@ -22,6 +30,19 @@ constexpr PCSZ TopicName = "Verses";
 // is answered, from anyone else ignored (so two servers never bounce
 // terminates back and forth).
 constexpr size_t MaxConversations = 64;
+// The longest execute string read; [GoTo("...")] with any reference a
+// person writes fits many times over.
+constexpr size_t MaxCommand = 512;
+// How much of a request's text the log shows.
+constexpr size_t LoggedPrefix = 64;
+// After a run of at least this many requests, the memory their data took
+// is handed back to the system once no request has come for a second:
+// freed blocks otherwise stay with the process, and a flood of large
+// requests would leave it swollen.
+constexpr size_t RequestsBeforeTrim = 64;
+constexpr ULONG TrimTimer = 1;
+constexpr ULONG TrimDelay = 1000;
+size_t requestsSinceTrim = 0;
 
 std::set<HWND>& Conversations() {
   static std::set<HWND> clients;
@@ -52,29 +73,52 @@ void AnswerInitiate(HWND hwnd, HWND client, const DDEINIT* init) {
   WinDdeRespond(client, hwnd, AppName, TopicName, &context);
 }
 
-// The execute string of a request: its data, without the terminator.
-std::string CommandOf(const DDESTRUCT* dde) {
+// The start of a text for the log: at most LoggedPrefix bytes, and "..."
+// when there was more.
+std::string Prefix(std::string_view text) {
+  if (text.size() <= LoggedPrefix) return std::string(text);
+  return std::string(text.substr(0, LoggedPrefix)) + "...";
+}
+
+// The execute string of a request, without the terminator; false when it
+// is longer than MaxCommand (then text holds its start, for the log).
+bool CommandOf(const DDESTRUCT* dde, std::string* text) {
   const char* data = reinterpret_cast<const char*>(DDES_PABDATA(dde));
-  return std::string(data, strnlen(data, dde->cbData));
+  const size_t length = strnlen(data, std::min<size_t>(dde->cbData, MaxCommand + 1));
+  text->assign(data, std::min(length, MaxCommand));
+  return length <= MaxCommand;
+}
+
+// The acknowledgement goes back with the request's DDESTRUCT; the data of
+// one refused unread is dropped from it first, so that answering a flood
+// of large requests does not cost as much as receiving it.
+void Acknowledge(HWND hwnd, HWND client, PDDESTRUCT dde, bool done, bool keepData) {
+  if (!keepData) dde->cbData = 0;
+  dde->fsStatus = done ? DDE_FACK : DDE_NOTPROCESSED;
+  Log("WM_DDE_ACK fsStatus=" + Hex(dde->fsStatus));
+  WinDdePostMsg(client, hwnd, WM_DDE_ACK, dde, DDEPM_RETRY);
 }
 
 void CarryOutExecute(HWND hwnd, HWND client, PDDESTRUCT dde) {
   if (!dde) return;
-  const std::string command = CommandOf(dde);
+  std::string command;
+  const bool whole = CommandOf(dde, &command);
   Log("WM_DDE_EXECUTE cbData=" + std::to_string(dde->cbData) + " offszItemName=" +
       std::to_string(dde->offszItemName) + " offabData=" + std::to_string(dde->offabData) + " fsStatus=" +
-      Hex(dde->fsStatus) + " usFormat=" + std::to_string(dde->usFormat) + " item=\"" + DDES_PSZITEMNAME(dde) +
-      "\" data=\"" + command + "\"");
-  std::string reference;
+      Hex(dde->fsStatus) + " usFormat=" + std::to_string(dde->usFormat) + " item=\"" +
+      Prefix(DDES_PSZITEMNAME(dde)) + "\" data=\"" + Prefix(command) + "\"");
+  std::string reference, name, reason;
   bool done = false;
-  if (ParseGoTo(command, &reference)) {
-    done = GoToReference(hwnd, reference);
+  if (!whole) {
+    Log("refused a request longer than " + std::to_string(MaxCommand) + " bytes");
+  } else if (!ParseGoTo(command, &reference)) {
+    Log("refused \"" + Prefix(command) + "\": Tomus understands [GoTo(\"reference\")]");
   } else {
-    ShowMessage(hwnd, "Tomus cannot carry out the request " + command + ". It understands [GoTo(\"reference\")].");
+    done = AcceptLinkedReference(hwnd, reference, &name, &reason);
+    if (!done) Log("cannot show \"" + Prefix(reference) + "\": " + reason);
   }
-  dde->fsStatus = done ? DDE_FACK : DDE_NOTPROCESSED;
-  Log("WM_DDE_ACK fsStatus=" + Hex(dde->fsStatus));
-  WinDdePostMsg(client, hwnd, WM_DDE_ACK, dde, DDEPM_RETRY);
+  Acknowledge(hwnd, client, dde, done, whole);
+  if (++requestsSinceTrim >= RequestsBeforeTrim) WinStartTimer(TomusAnchorBlock(), hwnd, TrimTimer, TrimDelay);
 }
 
 void AnswerTerminate(HWND hwnd, HWND client) {
@@ -108,21 +152,11 @@ bool ParseGoTo(const std::string& command, std::string* reference) {
   return true;
 }
 
-bool GoToReference(HWND hwnd, const std::string& reference) {
-  std::string reason;
-  Passage passage;
-  if (!KingJamesTextLoaded() && !LoadKingJamesText(KingJamesTextPath(), &reason)) {
-    ShowMessage(hwnd, reason + " Tomus needs it to show " + reference + ".");
-    Log("cannot show \"" + reference + "\": " + reason);
-    return false;
-  }
-  if (!ParseReference(reference, &passage, &reason) || !PassageInText(passage, &reason)) {
-    ShowMessage(hwnd, "Tomus cannot find \"" + reference + "\": " + reason + ".");
-    Log("cannot show \"" + reference + "\": " + reason);
-    return false;
-  }
-  ShowPassage(hwnd, passage);
-  Log("showing " + PassageName(passage));
+bool TomusDdeTimer(HWND hwnd, ULONG id) {
+  if (id != TrimTimer) return false;
+  WinStopTimer(TomusAnchorBlock(), hwnd, TrimTimer);
+  requestsSinceTrim = 0;
+  malloc_trim(0);
   return true;
 }
 

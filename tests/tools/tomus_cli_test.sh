@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Tomus's command line without a display: what --show, --search, --help and
+# --version print, the exit statuses, wrong arguments, and the messages
+# that say what to install. Arguments: the build directory, the source
+# directory.
+set -uo pipefail
+build=$(cd "$1" && pwd)
+tomus="$build/tools/tomus/tomus"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+failures=0
+fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
+
+# expect NAME STATUS STDOUT_FILE STDERR_FILE -- COMMAND...: the command
+# exits with STATUS, its standard output equals the first file and its
+# standard error the second ("-" for empty).
+expect() {
+  local name=$1 status=$2 out=$3 err=$4
+  shift 5
+  "$@" > "$work/out" 2> "$work/err"
+  local got=$?
+  [ "$got" -eq "$status" ] || fail "$name: exit status $got, want $status"
+  if [ "$out" = - ]; then [ ! -s "$work/out" ] || fail "$name: printed $(head -c 200 "$work/out")"
+  else diff -u "$out" "$work/out" > "$work/diff" || fail "$name: standard output: $(cat "$work/diff")"; fi
+  if [ "$err" = - ]; then [ ! -s "$work/err" ] || fail "$name: said $(head -c 200 "$work/err")"
+  else diff -u "$err" "$work/err" > "$work/diff" || fail "$name: standard error: $(cat "$work/diff")"; fi
+}
+# want LINE...: a file holding the lines, for expect.
+want() { local file; file=$(mktemp "$work/want.XXXXXX"); printf '%s\n' "$@" > "$file"; echo "$file"; }
+
+# --show: one verse a line, each beginning with its reference.
+expect "show a passage" 0 "$(want \
+  "Romans 8:28 And we know that all things work together for good to them that love God, to them who are the called according to his purpose." \
+  "Romans 12:1 I beseech you therefore, brethren, by the mercies of God, that ye present your bodies a living sacrifice, holy, acceptable unto God, which is your reasonable service." \
+  "Romans 12:2 And be not conformed to this world: but be ye transformed by the renewing of your mind, that ye may prove what is that good, and acceptable, and perfect, will of God.")" - \
+  -- "$tomus" --show "Rom 8:28; 12:1-2"
+expect "show from another module" 0 "$(want "John 11:35 Jesus wept.")" - -- "$tomus" --show "Jn 11:35" --module WEB
+expect "show an unknown reference" 1 - "$(want 'tomus: there is no book called "Hezekiah"')" -- "$tomus" --show "Hezekiah 3:1"
+expect "show a verse out of range" 1 - "$(want "tomus: Psalms 23 has 6 verses")" -- "$tomus" --show "Ps 23:7"
+
+# --search: the verses, then their count; 1 when nothing matches.
+expect "search a phrase" 0 "$(want "John 11:35 Jesus wept." "1 matching verse")" - -- "$tomus" --search "jesus WEPT" --phrase
+expect "search in a book" 0 "$(want "Jude 1:2 Mercy unto you, and peace, and love, be multiplied." \
+  "Jude 1:21 Keep yourselves in the love of God, looking for the mercy of our Lord Jesus Christ unto eternal life." \
+  "2 matching verses")" - \
+  -- "$tomus" --search "mercy love" --book Jude
+expect "search, nothing found" 1 "$(want "0 matching verses")" - -- "$tomus" --search "quetzalcoatl"
+expect "search without words" 1 - "$(want "tomus: the search has no words")" -- "$tomus" --search " ,.; "
+expect "search in an unknown book" 1 - "$(want 'tomus: there is no book called "Hezekiah"')" \
+  -- "$tomus" --search love --book Hezekiah
+
+# What to install when a module, or every module, is missing.
+expect "a missing module" 1 - "$(want 'tomus: the Bible module "ESV" is not installed; install the SWORD module ESV (for example with installmgr), or apt install sword-text-kjv')" \
+  -- "$tomus" --search love --module ESV
+mkdir -p "$work/nosword/mods.d"
+expect "no module at all" 1 - "$(want "tomus: no SWORD Bible module is installed; apt install sword-text-kjv")" \
+  -- env SWORD_PATH="$work/nosword" HOME="$work" "$tomus" --show "Gen 1:1"
+
+# --help and --version on standard output; wrong arguments give the usage
+# on standard error and status 2.
+"$tomus" --help > "$work/help" 2>&1 || fail "--help: status $?"
+grep -q '^usage: tomus \[--module M\] \[--forward-xiphos\]$' "$work/help" || fail "--help: $(head -3 "$work/help")"
+grep -q -- '--search WORDS \[--any | --phrase\] \[--book BOOK\] \[--module M\]' "$work/help" || fail "--help lacks --search"
+"$tomus" --version > "$work/version" 2>&1 || fail "--version: status $?"
+grep -qE '^tomus [0-9]+\.[0-9]+' "$work/version" || fail "--version: $(cat "$work/version")"
+while IFS='|' read -r name message arguments; do
+  read -ra args <<< "$arguments"
+  "$tomus" "${args[@]}" > "$work/out" 2> "$work/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "$name: status $status"
+  [ ! -s "$work/out" ] || fail "$name: printed on standard output"
+  [ "$(head -1 "$work/err")" = "tomus: $message" ] || fail "$name: $(head -1 "$work/err")"
+  grep -q "^usage: tomus" "$work/err" || fail "$name: no usage"
+done <<'ROWS'
+an unknown option|unknown argument "--frobnicate"|--frobnicate
+a stray word|unknown argument "Genesis"|Genesis
+--show without its reference|--show needs a value|--show
+--search without its words|--search needs a value|--search
+--any with --phrase|--any and --phrase cannot go together|--search love --any --phrase
+--book without --search|--any, --phrase and --book go with --search|--show Gen --book Gen
+two actions|choose one of --show, --search, --help and --version|--show Gen --search love
+ROWS
+
+[ "$failures" -eq 0 ] && echo "tomus_cli: all passed"
+exit "$failures"

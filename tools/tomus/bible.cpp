@@ -1,0 +1,441 @@
+// SWORD is asked for modules, keys and texts; what it parses is checked
+// here, because its parser is lenient: it reads "Gen 51" as Exodus 1, "3:16"
+// as a verse of whatever book it last saw, and drops words it cannot place.
+// A reference counts as known only when every part of it names a book SWORD
+// knows and chapters and verses that book has.
+#include "tools/tomus/bible.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <tuple>
+
+#include <listkey.h>
+#include <localemgr.h>
+#include <markupfiltmgr.h>
+#include <swlog.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+
+namespace {
+
+constexpr size_t MaxReferenceLength = 200;
+
+sword::SWMgr& Manager() {
+  static sword::SWMgr* manager = [] {
+    sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
+    if (std::getenv("TOMUS_ALL_LOCALES") == nullptr) sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr("/nonexistent/"));
+    auto* made = new sword::SWMgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Cross-references",
+                               "Words of Christ in Red", "Lemmas", "Textual Variants"}) {
+      made->setGlobalOption(option, "Off");
+    }
+    return made;
+  }();
+  return *manager;
+}
+
+sword::SWModule* SwordModule(const BibleModule& module) { return Manager().getModule(module.name.c_str()); }
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A verse key of the module's versification that keeps what it is given
+// (no rolling over into the next chapter or book).
+std::unique_ptr<sword::VerseKey> KeyOf(const BibleModule& module, bool normalizing) {
+  sword::SWModule* sword = SwordModule(module);
+  std::unique_ptr<sword::SWKey> key(sword ? sword->createKey() : nullptr);
+  auto* verseKey = dynamic_cast<sword::VerseKey*>(key.get());
+  if (!verseKey) return nullptr;
+  key.release();
+  std::unique_ptr<sword::VerseKey> result(verseKey);
+  result->setIntros(false);
+  result->setAutoNormalize(normalizing);
+  return result;
+}
+
+VerseId IdOf(const sword::VerseKey& key) {
+  return {key.getTestament(), key.getBook(), key.getChapter(), key.getVerse()};
+}
+
+auto Order(const VerseId& id) { return std::tie(id.testament, id.book, id.chapter, id.verse); }
+
+void SetKey(sword::VerseKey* key, const VerseId& id) {
+  key->setTestament(char(id.testament));
+  key->setBook(char(id.book));
+  key->setChapter(id.chapter);
+  key->setVerse(id.verse);
+}
+
+std::string BookNameOf(const BibleModule& module, int testament, int book) {
+  auto key = KeyOf(module, false);
+  if (!key) return {};
+  SetKey(key.get(), {testament, book, 1, 1});
+  return key->getBookName();
+}
+
+// Collapses the line breaks and runs of blanks SWORD leaves in a verse.
+std::string Tidied(const char* text) {
+  std::string out;
+  bool blank = false;
+  for (const char* c = text; *c; ++c) {
+    if (*c == ' ' || *c == '\n' || *c == '\r' || *c == '\t') {
+      blank = !out.empty();
+    } else {
+      if (blank) out.push_back(' ');
+      out.push_back(*c);
+      blank = false;
+    }
+  }
+  return out;
+}
+
+std::string VerseText(sword::SWModule* sword, const sword::VerseKey& key) {
+  sword->setKey(key);
+  return Tidied(sword->renderText().c_str());
+}
+
+std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
+  return bookName + " " + std::to_string(id.chapter) + ":" + std::to_string(id.verse);
+}
+
+// "First John", "Second Timothy", "1st Cor" and the like as SWORD's "1 John".
+std::string WithNumberedBooks(const std::string& segment) {
+  static const std::pair<const char*, const char*> Words[] = {
+      {"first ", "1 "}, {"second ", "2 "}, {"third ", "3 "}, {"1st ", "1 "}, {"2nd ", "2 "}, {"3rd ", "3 "}};
+  const std::string lowered = Lowered(segment);
+  for (const auto& [word, number] : Words) {
+    if (lowered.starts_with(word)) return number + segment.substr(std::char_traits<char>::length(word));
+  }
+  return segment;
+}
+
+bool StartsWithBook(const std::string& segment) {
+  size_t at = 0;
+  if (at < segment.size() && segment[at] >= '1' && segment[at] <= '3') {
+    ++at;
+    while (at < segment.size() && segment[at] == ' ') ++at;
+  }
+  return at < segment.size() && std::isalpha(static_cast<unsigned char>(segment[at]));
+}
+
+// The words naming the book at the start of a segment: up to the first
+// digit that follows a letter or blank.
+std::string BookWords(const std::string& segment) {
+  size_t at = 0;
+  while (at < segment.size() && std::isdigit(static_cast<unsigned char>(segment[at]))) ++at;
+  const size_t end = segment.find_first_of("0123456789", at);
+  return Trimmed(segment.substr(0, end));
+}
+
+// Letters after the chapter and verse ("Gen 1:1 foo") are refused unless
+// they name a book that starts the end of a range ("Gen 50-Exo 2").
+bool OnlyNumbersAfterBook(const BibleModule& module, const std::string& segment) {
+  const std::string bookWords = BookWords(segment);
+  char before = '\0';
+  for (size_t at = bookWords.size(); at < segment.size();) {
+    const auto c = static_cast<unsigned char>(segment[at]);
+    if (std::isalpha(c)) {
+      size_t end = at;
+      while (end < segment.size() && !std::isdigit(static_cast<unsigned char>(segment[end]))) ++end;
+      Book book;
+      if (before != '-' || !FindBook(module, Trimmed(segment.substr(at, end - at)), &book)) return false;
+      at = end;
+      continue;
+    }
+    if (!std::isdigit(c) && !std::strchr(" .:,-", c)) return false;
+    if (c != ' ') before = char(c);
+    ++at;
+  }
+  return true;
+}
+
+bool NamesBookAlone(const std::string& segment) { return BookWords(segment) == segment; }
+
+// Checks one end of a range against the versification.
+bool CheckVerse(const BibleModule& module, const VerseId& id, std::string* reason) {
+  auto key = KeyOf(module, false);
+  SetKey(key.get(), {id.testament, id.book, 1, 1});
+  const std::string book = key->getBookName();
+  const int chapters = key->getChapterMax();
+  if (id.chapter < 1 || id.verse < 1) {
+    *reason = "the chapter and verse cannot be read";
+    return false;
+  }
+  if (id.chapter > chapters) {
+    *reason = book + " has " + std::to_string(chapters) + (chapters == 1 ? " chapter" : " chapters");
+    return false;
+  }
+  key->setChapter(id.chapter);
+  const int verses = key->getVerseMax();
+  if (id.verse > verses) {
+    *reason = book + " " + std::to_string(id.chapter) + " has " + std::to_string(verses) + " verses";
+    return false;
+  }
+  return true;
+}
+
+int VerseMax(const BibleModule& module, const VerseId& id) {
+  auto key = KeyOf(module, false);
+  SetKey(key.get(), {id.testament, id.book, id.chapter, 1});
+  return key->getVerseMax();
+}
+
+int ChapterMax(const BibleModule& module, const VerseId& id) {
+  auto key = KeyOf(module, false);
+  SetKey(key.get(), {id.testament, id.book, 1, 1});
+  return key->getChapterMax();
+}
+
+// "Genesis 1", "Genesis 1-2", "John 3:16", "Romans 8:28-30",
+// "Genesis 1:31-2:2", "Malachi 4:6-Matthew 1:2".
+std::string RangeName(const BibleModule& module, const VerseId& first, const VerseId& last) {
+  const std::string book = BookNameOf(module, first.testament, first.book);
+  const bool sameBook = first.testament == last.testament && first.book == last.book;
+  if (!sameBook) {
+    return ReferenceOf(book, first) + "-" + ReferenceOf(BookNameOf(module, last.testament, last.book), last);
+  }
+  const bool wholeChapters = first.verse == 1 && last.verse == VerseMax(module, last);
+  std::string name = book + " " + std::to_string(first.chapter);
+  if (wholeChapters) return first.chapter == last.chapter ? name : name + "-" + std::to_string(last.chapter);
+  name += ":" + std::to_string(first.verse);
+  if (first.chapter != last.chapter) return name + "-" + std::to_string(last.chapter) + ":" + std::to_string(last.verse);
+  return first.verse == last.verse ? name : name + "-" + std::to_string(last.verse);
+}
+
+// Parses one part of a list ("Rom 8:28" or, after it, "12:1-2"), read
+// against the part before it; adds its ranges.
+bool ParseSegment(const BibleModule& module, const std::string& segment, const std::string& previous, Passage* passage,
+                  std::string* reason) {
+  const bool namesBook = StartsWithBook(segment);
+  if (!namesBook && previous.empty()) {
+    *reason = "the reference names no book";
+    return false;
+  }
+  if (namesBook && !OnlyNumbersAfterBook(module, segment)) {
+    Book book;
+    *reason = FindBook(module, BookWords(segment), &book) ? "the chapter and verse cannot be read"
+                                                          : "there is no book called \"" + BookWords(segment) + "\"";
+    return false;
+  }
+  if (!namesBook && segment.find_first_not_of("0123456789 .:,-") != std::string::npos) {
+    *reason = "the chapter and verse cannot be read";
+    return false;
+  }
+  auto key = KeyOf(module, false);
+  if (!key) {
+    *reason = "the module " + module.name + " has no verse key";
+    return false;
+  }
+  sword::ListKey list = key->parseVerseList(segment.c_str(), namesBook ? nullptr : previous.c_str(), true, true);
+  if (list.popError() || list.getCount() == 0) {
+    *reason = "there is no book called \"" + BookWords(segment) + "\"";
+    return false;
+  }
+  for (long i = 0; i < list.getCount(); ++i) {
+    auto* element = dynamic_cast<sword::VerseKey*>(list.getElement(i));
+    if (!element) {
+      *reason = "the chapter and verse cannot be read";
+      return false;
+    }
+    VerseId first = IdOf(element->isBoundSet() ? element->getLowerBound() : *element);
+    VerseId last = IdOf(element->isBoundSet() ? element->getUpperBound() : *element);
+    if (!CheckVerse(module, first, reason) || !CheckVerse(module, last, reason)) return false;
+    if (Order(last) < Order(first)) {
+      *reason = "the passage ends before it starts";
+      return false;
+    }
+    // A book named alone opens at its first chapter; so does a book of one
+    // chapter with "1" ("Jude 1"), where other numbers are verses ("Jude 3").
+    const bool chapterOne = ChapterMax(module, first) == 1 && Trimmed(segment.substr(BookWords(segment).size())) == "1";
+    if (namesBook && (NamesBookAlone(segment) || chapterOne)) {
+      last = {first.testament, first.book, 1, VerseMax(module, {first.testament, first.book, 1, 1})};
+    }
+    passage->ranges.push_back({first, last});
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::vector<BibleModule>& BibleModules() {
+  static const std::vector<BibleModule> modules = [] {
+    std::vector<BibleModule> found;
+    for (const auto& [name, sword] : Manager().getModules()) {
+      if (std::string(sword->getType()) != "Biblical Texts") continue;
+      const char* abbreviation = sword->getConfigEntry("Abbreviation");
+      found.push_back({name.c_str(), abbreviation ? abbreviation : name.c_str(), sword->getDescription()});
+    }
+    return found;
+  }();
+  return modules;
+}
+
+const BibleModule* FindModule(const std::string& asked) {
+  const std::string wanted = Lowered(asked);
+  for (const BibleModule& module : BibleModules()) {
+    if (Lowered(module.name) == wanted) return &module;
+  }
+  for (const BibleModule& module : BibleModules()) {
+    if (Lowered(module.abbreviation) == wanted) return &module;
+  }
+  return nullptr;
+}
+
+const BibleModule* DefaultModule() {
+  if (const BibleModule* kjv = FindModule("KJV")) return kjv;
+  return BibleModules().empty() ? nullptr : &BibleModules().front();
+}
+
+std::string InstallAdvice(const std::string& asked) {
+  const std::string wanted = Lowered(asked);
+  if (wanted == "web" || wanted.starts_with("engweb")) return "apt install sword-text-web";
+  if (wanted.empty() || wanted == "kjv" || wanted.starts_with("engkjv")) return "apt install sword-text-kjv";
+  return "install the SWORD module " + asked + " (for example with installmgr), or apt install sword-text-kjv";
+}
+
+bool ParseReference(const BibleModule& module, const std::string& text, Passage* passage, std::string* reason) {
+  *passage = Passage{};
+  const std::string whole = Trimmed(text);
+  if (whole.empty()) {
+    *reason = "no reference was given";
+    return false;
+  }
+  if (whole.size() > MaxReferenceLength) {
+    *reason = "the reference is longer than " + std::to_string(MaxReferenceLength) + " characters";
+    return false;
+  }
+  if (whole.back() == '-' || whole.back() == ',' || whole.back() == ':') {
+    *reason = "the chapter and verse cannot be read";
+    return false;
+  }
+  std::string previous;
+  size_t start = 0;
+  while (start <= whole.size()) {
+    size_t end = whole.find(';', start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string segment = WithNumberedBooks(Trimmed(whole.substr(start, end - start)));
+    if (segment.empty()) {
+      *reason = "the chapter and verse cannot be read";
+      return false;
+    }
+    if (!ParseSegment(module, segment, previous, passage, reason)) return false;
+    const VerseId& last = passage->ranges.back().second;
+    previous = ReferenceOf(BookNameOf(module, last.testament, last.book), last);
+    start = end + 1;
+  }
+  for (const auto& [first, last] : passage->ranges) {
+    if (!passage->name.empty()) passage->name += "; ";
+    passage->name += RangeName(module, first, last);
+  }
+  return true;
+}
+
+std::vector<Verse> PassageVerses(const BibleModule& module, const Passage& passage, size_t limit) {
+  std::vector<Verse> verses;
+  sword::SWModule* sword = SwordModule(module);
+  auto key = KeyOf(module, true);
+  if (!sword || !key) return verses;
+  for (const auto& [first, last] : passage.ranges) {
+    SetKey(key.get(), first);
+    while (verses.size() < limit && Order(IdOf(*key)) <= Order(last)) {
+      const VerseId id = IdOf(*key);
+      verses.push_back({id, ReferenceOf(key->getBookName(), id), VerseText(sword, *key)});
+      key->increment();
+      if (key->popError()) break;
+    }
+  }
+  return verses;
+}
+
+std::vector<Verse> ChaptersAround(const BibleModule& module, const Passage& passage, int maxChapters) {
+  if (passage.ranges.empty()) return {};
+  VerseId first = passage.ranges.front().first;
+  VerseId last = passage.ranges.back().second;
+  if (first.testament != last.testament || first.book != last.book || last.chapter - first.chapter >= maxChapters) {
+    last = {first.testament, first.book, std::min(first.chapter + maxChapters - 1, ChapterMax(module, first)), 1};
+  }
+  first.verse = 1;
+  last.verse = VerseMax(module, last);
+  Passage chapters;
+  chapters.ranges.push_back({first, last});
+  return PassageVerses(module, chapters);
+}
+
+bool InPassage(const Passage& passage, const VerseId& id) {
+  return std::any_of(passage.ranges.begin(), passage.ranges.end(), [&](const auto& range) {
+    return Order(range.first) <= Order(id) && Order(id) <= Order(range.second);
+  });
+}
+
+void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit) {
+  sword::SWModule* sword = SwordModule(module);
+  auto key = KeyOf(module, true);
+  if (!sword || !key) return;
+  key->setPosition(sword::TOP);
+  for (; !key->popError(); key->increment()) {
+    const VerseId id = IdOf(*key);
+    if (id.chapter < 1 || id.verse < 1) continue;
+    visit({id, ReferenceOf(key->getBookName(), id), VerseText(sword, *key)});
+  }
+}
+
+std::vector<Book> BooksOf(const BibleModule& module) {
+  std::vector<Book> books;
+  auto key = KeyOf(module, false);
+  if (!key) return books;
+  for (int testament = 1; testament <= 2; ++testament) {
+    key->setTestament(char(testament));
+    const int count = key->getBookMax();
+    for (int book = 1; book <= count; ++book) books.push_back({testament, book, BookNameOf(module, testament, book)});
+  }
+  return books;
+}
+
+bool FindBook(const BibleModule& module, const std::string& text, Book* book) {
+  const std::string name = WithNumberedBooks(Trimmed(text));
+  if (!StartsWithBook(name) || name.find_first_of("0123456789", 1) != std::string::npos || name.size() > 60) {
+    return false;
+  }
+  auto key = KeyOf(module, false);
+  if (!key) return false;
+  sword::ListKey list = key->parseVerseList(name.c_str(), nullptr, true, false);
+  if (list.popError() || list.getCount() != 1) return false;
+  auto* element = dynamic_cast<sword::VerseKey*>(list.getElement(0));
+  if (!element) return false;
+  const VerseId id = IdOf(element->isBoundSet() ? element->getLowerBound() : *element);
+  *book = {id.testament, id.book, BookNameOf(module, id.testament, id.book)};
+  return true;
+}
+
+std::string ModuleSignature(const BibleModule& module) {
+  sword::SWModule* sword = SwordModule(module);
+  if (!sword) return {};
+  const char* version = sword->getConfigEntry("Version");
+  const char* path = sword->getConfigEntry("AbsoluteDataPath");
+  std::string signature = module.name + " version " + (version ? version : "?");
+  std::error_code error;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(path ? path : "", error)) {
+    std::error_code sizeError;
+    const auto size = entry.file_size(sizeError);
+    const auto time = entry.last_write_time(sizeError).time_since_epoch().count();
+    files.push_back(entry.path().filename().string() + ":" + std::to_string(sizeError ? 0 : size) + ":" +
+                    std::to_string(sizeError ? 0 : time));
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) signature += " " + file;
+  return signature;
+}

@@ -1,0 +1,81 @@
+// The Bible texts Tomus reads, through the SWORD library: the installed
+// Bible modules, references parsed by SWORD's verse key and checked against
+// the module's versification, and verse texts as plain text (markup,
+// notes and Strong's numbers stripped). Texts are UTF-8.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct BibleModule {
+  std::string name;          // SWORD's module name, "engKJV2006eb"
+  std::string abbreviation;  // "KJV"
+  std::string description;   // "King James Version"
+};
+
+// Every installed module of Biblical texts, in SWORD's order.
+const std::vector<BibleModule>& BibleModules();
+
+// The module a user names by its SWORD name or its abbreviation, letter case
+// ignored; null when none is installed by that name.
+const BibleModule* FindModule(const std::string& asked);
+// The King James module when installed, else the first; null when there is
+// no Bible module at all.
+const BibleModule* DefaultModule();
+// What a user installs to get the module asked for ("apt install sword-text-kjv").
+std::string InstallAdvice(const std::string& asked);
+
+// A verse by its place in the module's versification: testament (1 or 2),
+// book within the testament, chapter and verse, all from 1.
+struct VerseId {
+  int testament = 0;
+  int book = 0;
+  int chapter = 0;
+  int verse = 0;
+  friend bool operator==(const VerseId&, const VerseId&) = default;
+};
+
+// A passage: one or more ranges (both ends included) and its written name,
+// "Genesis 1", "Romans 8:28; Romans 12:1-2".
+struct Passage {
+  std::vector<std::pair<VerseId, VerseId>> ranges;
+  std::string name;
+};
+
+// Parses a reference in the module's versification; false and why ("there
+// is no book called \"Hezekiah\"", "Genesis has 50 chapters") when it names
+// no passage of it.
+bool ParseReference(const BibleModule& module, const std::string& text, Passage* passage, std::string* reason);
+
+struct Verse {
+  VerseId id;
+  std::string reference;  // "Genesis 1:1"
+  std::string text;
+};
+
+// The verses of a passage, in order; at most limit of them.
+std::vector<Verse> PassageVerses(const BibleModule& module, const Passage& passage, size_t limit = SIZE_MAX);
+// The verses of the chapters that hold a passage, from its first chapter on
+// (at most maxChapters chapters), for reading it in its setting.
+std::vector<Verse> ChaptersAround(const BibleModule& module, const Passage& passage, int maxChapters);
+// Whether a verse lies in the passage.
+bool InPassage(const Passage& passage, const VerseId& id);
+
+// Walks every verse of the module in order (for building a search index).
+void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit);
+
+// The books of the module in order, by the names SWORD gives them.
+struct Book {
+  int testament;
+  int book;
+  std::string name;
+};
+std::vector<Book> BooksOf(const BibleModule& module);
+// The book a user names ("Rom", "1 Cor", "Song of Solomon"); false when the
+// text names no book of the module.
+bool FindBook(const BibleModule& module, const std::string& text, Book* book);
+
+// What identifies the module's present data: its name, version and the size
+// and time of its data files. A changed module gives another signature.
+std::string ModuleSignature(const BibleModule& module);
