@@ -313,6 +313,10 @@ std::vector<PmDdeAck> ReadAcks(const QDBusMessage& reply) {
     list >> ack;
     if (ack.hwnd != 0 && PmDdeFitsName(ack.app) && PmDdeFitsName(ack.topic)) acks.push_back(ack);
   }
+  // Reading into the array gave the argument a reader of its own, which
+  // holds the reply; only ending the array hands the argument back to the
+  // reader it had and lets the reply go.
+  list.endArray();
   return acks;
 }
 
