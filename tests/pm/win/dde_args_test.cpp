@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <ostream>
 
 #include "pm/dde.h"
 #include "win/dde_args.h"
@@ -29,6 +30,9 @@ struct ArgsCase {
   QVariantList args;
   PmDdeArgsFault fault;
 };
+
+// A row prints as its name in failures and test lists.
+void PrintTo(const ArgsCase& row, std::ostream* out) { *out << row.name; }
 
 class DdeArgs : public ::testing::TestWithParam<ArgsCase> {};
 
