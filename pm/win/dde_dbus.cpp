@@ -16,8 +16,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCall>
 #include <QDBusMetaType>
+#include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QDir>
@@ -94,7 +94,6 @@ BusState& TheBus() {
 }
 
 QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
-
 
 // ---- Who is calling --------------------------------------------------------------------
 
