@@ -123,6 +123,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("Search/") + shape.name).c_str(), Search, &shape)
         ->Unit(benchmark::kMillisecond);
   }
+  // The first help window loads the fonts; that is start-up, not showing.
+  {
+    PmHelpViewer warmUp(QStringLiteral("Help"), PmParseHelpLibrary(":h1 res=1.Warm up\n:p.Words.\n"));
+    warmUp.ShowPage(PmHelpPage{PmHelpPageKind::Panel, 1});
+    warmUp.Browser()->document()->documentLayout()->documentSize();
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
