@@ -3,14 +3,24 @@
 // list of what it handed out so that freeing anything else is refused
 // instead of corrupting the heap.
 #include <cstdlib>
-#include <set>
+#include <map>
 
+#include "base/shared_memory.h"
 #include "pm/dos.h"
 #include "pm/seam.h"
 
 namespace {
-std::set<PVOID> SharedBlocks;
+
+struct SharedBlock {
+  uint64_t serial;
+  size_t size;
+};
+
+std::map<PVOID, SharedBlock> SharedBlocks;
+uint64_t LastSerial = 0;
+size_t SharedBytes = 0;
 bool SharedMemoryFails = false;
+
 }  // namespace
 
 void PmSeamFailSharedMemory(bool fail) { SharedMemoryFails = fail; }
@@ -22,13 +32,24 @@ APIRET DosAllocSharedMem(PVOID* ppb, PCSZ pszName, ULONG cb, ULONG) {
   if (SharedMemoryFails) return ERROR_NOT_ENOUGH_MEMORY;
   PVOID block = std::calloc(cb, 1);
   if (!block) return ERROR_NOT_ENOUGH_MEMORY;
-  SharedBlocks.insert(block);
+  SharedBlocks[block] = SharedBlock{++LastSerial, cb};
+  SharedBytes += cb;
   *ppb = block;
   return NO_ERROR;
 }
 
 APIRET DosFreeMem(PVOID pb) {
-  if (!SharedBlocks.erase(pb)) return ERROR_INVALID_PARAMETER;
+  const auto found = SharedBlocks.find(pb);
+  if (found == SharedBlocks.end()) return ERROR_INVALID_PARAMETER;
+  SharedBytes -= found->second.size;
+  SharedBlocks.erase(found);
   std::free(pb);
   return NO_ERROR;
 }
+
+uint64_t PmSharedBlockSerial(PVOID pb) {
+  const auto found = SharedBlocks.find(pb);
+  return found == SharedBlocks.end() ? 0 : found->second.serial;
+}
+
+PmSharedMemoryUse PmSharedMemoryInUse() { return PmSharedMemoryUse{SharedBlocks.size(), SharedBytes}; }

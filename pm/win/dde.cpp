@@ -2,7 +2,7 @@
 // top-level window at once, each WinDdeRespond sends WM_DDE_INITIATEACK to
 // the client while WinDdeInitiate runs, and posted DDE messages carry a
 // copy of the sender's DDESTRUCT in giveable memory, which passes to the
-// receiver. Windows of other processes are reached through dde_dbus.cpp.
+// receiver and is released once the receiver has handled the message. Windows of other processes are reached through dde_dbus.cpp.
 //
 // The DDEINIT of WM_DDE_INITIATE and WM_DDE_INITIATEACK belongs to the
 // layer and lives only while the message is being handled.
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/shared_memory.h"
 #include "pm/dos.h"
 #include "win/core.h"
 #include "win/dde_bus.h"
@@ -114,6 +115,15 @@ PDDESTRUCT PmDdeNewStruct(USHORT status, USHORT format, const std::string& item,
   std::memcpy(DDES_PSZITEMNAME(dde), item.c_str(), item.size() + 1);
   std::memcpy(DDES_PABDATA(dde), data.data(), data.size());
   return dde;
+}
+
+PmDdeReceivedBlock PmDdeNoteReceived(ULONG msg, MPARAM mp2) {
+  if (msg < WM_DDE_FIRST || msg > WM_DDE_LAST) return PmDdeReceivedBlock{};
+  return PmDdeReceivedBlock{PVOIDFROMMP(mp2), PmSharedBlockSerial(PVOIDFROMMP(mp2))};
+}
+
+void PmDdeReleaseReceived(const PmDdeReceivedBlock& received) {
+  if (received.serial != 0 && PmSharedBlockSerial(received.block) == received.serial) DosFreeMem(received.block);
 }
 
 std::string PmDdeItemName(const DDESTRUCT* dde) { return DDES_PSZITEMNAME(dde); }

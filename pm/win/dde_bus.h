@@ -3,6 +3,7 @@
 // Internal to pm/win.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pm/dde.h"
@@ -25,6 +26,19 @@ PDDESTRUCT PmDdeNewStruct(USHORT status, USHORT format, const std::string& item,
 // The item name and data of a DDESTRUCT as laid out by its offsets.
 std::string PmDdeItemName(const DDESTRUCT* dde);
 std::string PmDdeData(const DDESTRUCT* dde);
+
+// The giveable block that a posted DDE message (WM_DDE_FIRST..WM_DDE_LAST)
+// carries in mp2 passes to the receiving window. Its procedure may free it
+// or pass it on (WinDdePostMsg); whatever is still there when the procedure
+// returns is released by the dispatcher, so no block outlives its message.
+// The block is noted by its serial number, so one freed by the procedure
+// is never freed again, even when a new block took its address.
+struct PmDdeReceivedBlock {
+  PVOID block = nullptr;
+  uint64_t serial = 0;  // 0: the message carries no block of ours
+};
+PmDdeReceivedBlock PmDdeNoteReceived(ULONG msg, MPARAM mp2);
+void PmDdeReleaseReceived(const PmDdeReceivedBlock& received);
 
 // ---- Between processes (dde_dbus.cpp) --------------------------------------------------
 // Whether hwnd stands for a window of another process.

@@ -17,10 +17,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <unistd.h>
 #include <utility>
@@ -28,6 +31,7 @@
 
 #include "pm/dos.h"
 #include "win/core.h"
+#include "win/dde_args.h"
 #include "win/dde_bus.h"
 
 // One server's answer in an Initiate reply: (server_hwnd, app, topic).
@@ -57,10 +61,10 @@ namespace {
 constexpr const char* NamePrefix = "org.quillday.Dde.P";
 constexpr const char* ObjectPath = "/org/quillday/Dde";
 constexpr const char* Interface = "org.quillday.Dde1";
-constexpr const char* InitiateSignature = "sssu";
-constexpr const char* PostSignature = "usuubqqsay";
 constexpr const char* AcksSignature = "a(uss)";
-constexpr int CallTimeoutMs = 1000;
+// How long one initiate may take in all: listing the peers and waiting for
+// all their answers together.
+constexpr int InitiateTimeMs = 1000;
 // Answers taken from one peer's Initiate reply, and owners remembered.
 constexpr int MaxAcks = 64;
 constexpr size_t MaxKnownOwners = 256;
@@ -91,8 +95,6 @@ BusState& TheBus() {
 
 QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
 
-bool FitsName(const QString& name) { return name.toUtf8().size() <= qsizetype(PmDdeMaxName); }
-
 // ---- Who is calling --------------------------------------------------------------------
 
 // Keeps an eye on a peer's name, so that its owner, proxies and partners
@@ -107,7 +109,7 @@ void Watch(const QString& name) {
 // daemon is asked once per name and owner; a change of owner is noticed
 // through the watch.
 bool CallerOwns(const QString& claimed, const QDBusMessage& message) {
-  if (!claimed.startsWith(QLatin1String(NamePrefix)) || !FitsName(claimed)) return false;
+  if (!claimed.startsWith(QLatin1String(NamePrefix)) || !PmDdeFitsName(claimed)) return false;
   std::map<QString, QString>& owners = TheBus().owners;
   auto known = owners.find(claimed);
   if (known != owners.end()) return known->second == message.service();
@@ -130,48 +132,41 @@ QDBusMessage Refusal(const QDBusMessage& message, QDBusError::ErrorType type, co
   return message.createErrorReply(type, QString::fromLatin1(why));
 }
 
+// A call whose arguments were refused before anything acted on them.
+QDBusMessage ArgumentsRefused(const QDBusMessage& message, const PmDdeArgsVerdict& verdict) {
+  const QDBusError::ErrorType type =
+      verdict.fault == PmDdeArgsFault::InvalidSignature ? QDBusError::InvalidSignature : QDBusError::InvalidArgs;
+  return Refusal(message, type, verdict.why);
+}
+
 QDBusMessage HandleInitiate(const QDBusMessage& message) {
-  const QList<QVariant> args = message.arguments();
-  const QString app = args[0].toString(), topic = args[1].toString(), clientBus = args[2].toString();
-  const uint clientHwnd = args[3].toUInt();
-  if (!FitsName(app) || !FitsName(topic) || clientHwnd == 0) {
-    return Refusal(message, QDBusError::InvalidArgs, "names are at most 255 bytes; the client window is not 0");
-  }
-  if (!CallerOwns(clientBus, message)) return Refusal(message, QDBusError::AccessDenied, "client_bus is not yours");
-  const HWND proxy = PmDdeProxyFor(clientBus.toStdString(), clientHwnd);
+  PmDdeInitiateArgs args;
+  const PmDdeArgsVerdict verdict = PmDdeDecodeInitiate(message.signature(), message.arguments(), &args);
+  if (verdict.fault != PmDdeArgsFault::None) return ArgumentsRefused(message, verdict);
+  if (!CallerOwns(args.clientBus, message)) return Refusal(message, QDBusError::AccessDenied, "client_bus is not yours");
+  const HWND proxy = PmDdeProxyFor(args.clientBus.toStdString(), args.clientHwnd);
   if (!proxy) return Refusal(message, QDBusError::LimitsExceeded, "no window handle left");
-  IncomingInitiate incoming{proxy, clientBus.toStdString(), {}};
+  IncomingInitiate incoming{proxy, args.clientBus.toStdString(), {}};
   IncomingInitiate* outer = std::exchange(TheBus().incoming, &incoming);
-  PmDdeBroadcastInitiate(proxy, PmCp850(app), PmCp850(topic));
+  PmDdeBroadcastInitiate(proxy, PmCp850(args.app), PmCp850(args.topic));
   TheBus().incoming = outer;
   return message.createReply(QVariant::fromValue(QList<PmDdeAck>(incoming.acks.begin(), incoming.acks.end())));
 }
 
-bool IsPostable(ULONG msg) { return msg > WM_DDE_INITIATE && msg <= WM_DDE_LAST && msg != WM_DDE_INITIATEACK; }
-
 // Hands a posted message to our window, from the sender's proxy; an empty
 // reply, or the reason it was dropped.
 QDBusMessage HandlePost(const QDBusMessage& message) {
-  const QList<QVariant> args = message.arguments();
-  const HWND to = args[0].toUInt(), from = args[2].toUInt();
-  const QString fromBus = args[1].toString(), item = args[7].toString();
-  const ULONG msg = args[3].toUInt();
-  const bool hasStruct = args[4].toBool();
-  const QByteArray data = args[8].toByteArray();
-  if (!IsPostable(msg) || from == 0) return Refusal(message, QDBusError::InvalidArgs, "not a DDE message");
-  if (!FitsName(item) || data.size() > qsizetype(PmDdeMaxData)) {
-    return Refusal(message, QDBusError::InvalidArgs, "item over 255 bytes or data over 64 KiB");
-  }
-  if (!CallerOwns(fromBus, message) || !PmDdeIsPartner(fromBus.toStdString(), to)) {
+  PmDdePostArgs args;
+  const PmDdeArgsVerdict verdict = PmDdeDecodePost(message.signature(), message.arguments(), &args);
+  if (verdict.fault != PmDdeArgsFault::None) return ArgumentsRefused(message, verdict);
+  if (!CallerOwns(args.fromBus, message) || !PmDdeIsPartner(args.fromBus.toStdString(), args.to)) {
     return Refusal(message, QDBusError::AccessDenied, "not a window in conversation with you");
   }
-  const HWND proxy = PmDdeProxyFor(fromBus.toStdString(), from);
+  const HWND proxy = PmDdeProxyFor(args.fromBus.toStdString(), args.from);
   PDDESTRUCT dde = nullptr;
-  if (hasStruct) {
-    dde = PmDdeNewStruct(ushort(args[5].toUInt()), ushort(args[6].toUInt()), PmCp850(item), data.toStdString());
-  }
-  if (!proxy || (hasStruct && !dde)) return Refusal(message, QDBusError::NoMemory, "out of memory");
-  if (!WinPostMsg(to, msg, MPFROMHWND(proxy), MPFROMP(dde)) && dde) DosFreeMem(dde);
+  if (args.hasStruct) dde = PmDdeNewStruct(args.status, args.format, PmCp850(args.item), args.data.toStdString());
+  if (!proxy || (args.hasStruct && !dde)) return Refusal(message, QDBusError::NoMemory, "out of memory");
+  if (!WinPostMsg(args.to, args.msg, MPFROMHWND(proxy), MPFROMP(dde)) && dde) DosFreeMem(dde);
   return message.createReply();
 }
 
@@ -223,18 +218,8 @@ QDBusMessage Answer(const QDBusMessage& message) {
   if (!CallsInterface(message, Interface)) {
     return Refusal(message, QDBusError::UnknownInterface, "unknown interface");
   }
-  if (message.member() == QLatin1String("Initiate")) {
-    if (message.signature() != QLatin1String(InitiateSignature)) {
-      return Refusal(message, QDBusError::InvalidSignature, "Initiate takes (s, s, s, u)");
-    }
-    return HandleInitiate(message);
-  }
-  if (message.member() == QLatin1String("Post")) {
-    if (message.signature() != QLatin1String(PostSignature)) {
-      return Refusal(message, QDBusError::InvalidSignature, "Post takes (u, s, u, u, b, q, q, s, ay)");
-    }
-    return HandlePost(message);
-  }
+  if (message.member() == QLatin1String("Initiate")) return HandleInitiate(message);
+  if (message.member() == QLatin1String("Post")) return HandlePost(message);
   return Refusal(message, QDBusError::UnknownMethod, "unknown method");
 }
 
@@ -307,11 +292,11 @@ QStringList PeerNames() {
   const QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
-  const QDBusMessage reply = Bus().call(call, QDBus::Block, CallTimeoutMs);
+  const QDBusMessage reply = Bus().call(call, QDBus::Block, InitiateTimeMs);
   QStringList peers;
   if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("as")) return peers;
   for (const QString& name : reply.arguments().at(0).toStringList()) {
-    if (name.startsWith(QLatin1String(NamePrefix)) && name != TheBus().name && FitsName(name)) peers << name;
+    if (name.startsWith(QLatin1String(NamePrefix)) && name != TheBus().name && PmDdeFitsName(name)) peers << name;
   }
   return peers;
 }
@@ -325,8 +310,12 @@ std::vector<PmDdeAck> ReadAcks(const QDBusMessage& reply) {
   while (!list.atEnd() && acks.size() < size_t(MaxAcks)) {
     PmDdeAck ack;
     list >> ack;
-    if (ack.hwnd != 0 && FitsName(ack.app) && FitsName(ack.topic)) acks.push_back(ack);
+    if (ack.hwnd != 0 && PmDdeFitsName(ack.app) && PmDdeFitsName(ack.topic)) acks.push_back(ack);
   }
+  // Reading into the array gave the argument a reader of its own, which
+  // holds the reply; only ending the array hands the argument back to the
+  // reader it had and lets the reply go.
+  list.endArray();
   return acks;
 }
 
@@ -344,14 +333,27 @@ void DeliverAcks(HWND hwndClient, const QString& peer, const std::vector<PmDdeAc
 
 }  // namespace
 
+// Every peer is asked at once and the answers are awaited together, so the
+// whole initiate takes at most about InitiateTimeMs however many peers
+// there are, and however many of them never answer. Waiting for a pending
+// call blocks on the bus connection's own thread and runs none of our
+// event loop, as a blocking call would.
 void PmDdeInitiateRemote(HWND hwndClient, const std::string& app, const std::string& topic) {
   if (!TheBus().joined) return;
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<std::pair<QString, QDBusPendingCall>> asked;
   for (const QString& peer : PeerNames()) {
     QDBusMessage call = QDBusMessage::createMethodCall(peer, QLatin1String(ObjectPath), QLatin1String(Interface),
                                                        QStringLiteral("Initiate"));
     call.setAutoStartService(false);
     call << PmQString(app) << PmQString(topic) << TheBus().name << uint(hwndClient);
-    DeliverAcks(hwndClient, peer, ReadAcks(Bus().call(call, QDBus::Block, CallTimeoutMs)));
+    const int left = std::max(1, InitiateTimeMs - int(clock.elapsed()));
+    asked.emplace_back(peer, Bus().asyncCall(call, left));
+  }
+  for (auto& [peer, pending] : asked) {
+    pending.waitForFinished();
+    DeliverAcks(hwndClient, peer, ReadAcks(pending.reply()));
   }
 }
 

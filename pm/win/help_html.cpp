@@ -22,13 +22,41 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// A zero-width space: a place where a line may break, drawn as nothing.
+constexpr std::string_view BreakHere = "\xE2\x80\x8B";
+
+// The text with a zero-width space after every PmHelpMaxUnbrokenWord bytes
+// of a run without a blank, never inside a character: laying out one huge
+// word takes time that grows much faster than its length, a word broken
+// into pieces time in proportion to it. run carries the length of the run
+// from the span before.
+std::string Breakable(std::string_view text, size_t& run) {
+  std::string out;
+  out.reserve(text.size() + text.size() / PmHelpMaxUnbrokenWord * BreakHere.size());
+  for (char c : text) {
+    const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    if (c == ' ' || c == '\n') {
+      run = 0;
+    } else if (run >= PmHelpMaxUnbrokenWord && !continuation) {
+      out += BreakHere;
+      run = 0;
+    }
+    if (c != ' ' && c != '\n') ++run;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// An index line: a paragraph without the space between paragraphs.
+constexpr const char* IndexLine = "<p style=\"margin-top:0; margin-bottom:0\">";
+
 std::string PanelLink(USHORT id, std::string_view text) {
   return "<a href=\"panel:" + std::to_string(id) + "\">" + Escaped(text) + "</a>";
 }
 
-std::string SpanHtml(const PmHelpLibrary& library, const PmHelpSpan& span) {
-  std::string html = span.link && PmFindHelpPanel(library, span.link) ? PanelLink(span.link, span.text)
-                                                                       : Escaped(span.text);
+std::string SpanHtml(const PmHelpLibrary& library, const PmHelpSpan& span, size_t& run) {
+  const std::string text = Breakable(span.text, run);
+  std::string html = span.link && PmFindHelpPanel(library, span.link) ? PanelLink(span.link, text) : Escaped(text);
   if (span.emphasis & PmHelpItalic) html = "<i>" + html + "</i>";
   if (span.emphasis & PmHelpBold) html = "<b>" + html + "</b>";
   return html;
@@ -77,7 +105,8 @@ std::string PmHelpPanelHtml(const PmHelpLibrary& library, const PmHelpPanel& pan
     const bool opened = lists.Reach(block.ordered);
     if (block.kind == PmHelpBlockKind::ListItem && !opened) lists.NextItem();
     std::string text;
-    for (const PmHelpSpan& span : block.spans) text += SpanHtml(library, span);
+    size_t run = 0;
+    for (const PmHelpSpan& span : block.spans) text += SpanHtml(library, span, run);
     if (block.kind == PmHelpBlockKind::Example) {
       html += "<pre>" + text + "</pre>";
     } else if (block.kind == PmHelpBlockKind::ListItem) {
@@ -110,8 +139,36 @@ std::string PmHelpIndexHtml(const PmHelpLibrary& library) {
                               return std::get<0>(key(a)) == std::get<0>(key(b)) && a.panel == b.panel;
                             }),
                 entries.end());
-  std::string html = "<h2>Index</h2><ul>";
-  for (const PmHelpIndexEntry& entry : entries) html += "<li>" + PanelLink(entry.panel, entry.text) + "</li>";
+  // A paragraph of its own for each entry: laying out the items of one long
+  // list, or the lines of one long paragraph, takes time that grows faster
+  // than their number.
+  std::string html = "<h2>Index</h2>";
+  for (const PmHelpIndexEntry& entry : entries) html += std::string(IndexLine) + PanelLink(entry.panel, entry.text) + "</p>";
+  return html;
+}
+
+std::string PmHelpContentsHtml(const PmHelpLibrary& library) {
+  std::string html = "<h2>Contents</h2>";
+  ListWriter lists(html);
+  std::vector<bool> open;  // one unordered list per level now open
+  for (const PmHelpPanel& panel : library.panels) {
+    // A panel may stand at most one level below the one before it.
+    open.resize(std::min(size_t(panel.level), open.size() + 1), false);
+    if (!lists.Reach(open)) lists.NextItem();
+    html += PanelLink(panel.id, panel.title);
+  }
+  lists.CloseTo(0);
+  return html;
+}
+
+std::string PmHelpSearchHtml(const PmHelpLibrary& library, std::string_view query,
+                             const std::vector<USHORT>& found) {
+  std::string html = "<h2>Search</h2><p>" + std::to_string(found.size()) +
+                     (found.size() == 1 ? " panel holds " : " panels hold ") + "every word of &ldquo;" +
+                     Escaped(query) + "&rdquo;.</p><ul>";
+  for (USHORT id : found) {
+    if (const PmHelpPanel* panel = PmFindHelpPanel(library, id)) html += "<li>" + PanelLink(id, panel->title) + "</li>";
+  }
   return html + "</ul>";
 }
 
@@ -122,10 +179,19 @@ const PmHelpLibrary& PmUsingHelpLibrary() {
 the program, which goes on working while you read.
 :ul.
 :li.:hp2.Links&colon.:ehp2. underlined words lead to another panel. Click one to show it.
-:li.:hp2.Back:ehp2. and :hp2.Forward:ehp2. step through the panels you have
-already seen in this window.
+:li.:hp2.Contents:ehp2. lists every panel by its title, the panels that belong
+to a topic indented under it. Click a title to show its panel.
 :li.:hp2.Index:ehp2. lists every panel by its title and topic, in alphabetical
 order. Click an entry to show its panel.
+:li.:hp2.Search:ehp2. finds the panels that hold every word you type: type
+the words and press Enter. A word also finds longer words that begin with
+it, and letter case does not count.
+:li.:hp2.Back:ehp2. and :hp2.Forward:ehp2. step through the panels you have
+already seen in this window.
+:li.:hp2.Keys&colon.:ehp2. Tab moves to the buttons, the search field and each
+link in turn; Enter follows the link or runs the search. Alt with the
+underlined letter of a button (C, I, B, F) presses it, and Alt+S goes to the
+search field.
 :li.:hp2.F1:ehp2. in the help window shows this panel.
 :li.:hp2.Esc:ehp2. closes the help window. Asking the program for help opens it again.
 :eul.

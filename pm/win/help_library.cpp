@@ -166,23 +166,29 @@ class LibraryBuilder {
   }
 
   void AddBodyCharacter(char c) {
-    if (!panel_) return;
+    if (!panel_ || panelText_ >= PmHelpMaxPanelText) return;
     const bool blank = c == ' ' || c == '\n';
     if (!block_) {
       if (blank) return;
       OpenBlock(PmHelpBlockKind::Paragraph);
+      if (!block_) return;  // the panel holds as many blocks as it may
     }
     std::vector<PmHelpSpan>& spans = block_->spans;
     const bool example = block_->kind == PmHelpBlockKind::Example;
     // A block starts with its first word; an example keeps its indentation
     // but not the line end right after its tag.
     if (spans.empty() && (example ? c == '\n' : blank)) return;
-    if (spans.empty() || spans.back().emphasis != emphasis_ || spans.back().link != link_) {
+    // Beyond the panel's limit of spans, text keeps the look of the span
+    // before it.
+    const bool changes = spans.empty() || spans.back().emphasis != emphasis_ || spans.back().link != link_;
+    if (spans.empty() || (changes && panelSpans_ < PmHelpMaxSpans)) {
       spans.push_back(PmHelpSpan{std::string(), emphasis_, link_});
+      ++panelSpans_;
     }
     std::string& text = spans.back().text;
     if (c == ' ' && !example && !text.empty() && text.back() == ' ') return;
     text.push_back(c);
+    ++panelText_;
   }
 
   void EndLine() {
@@ -207,7 +213,7 @@ class LibraryBuilder {
     const bool heading = name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
     if (target_ != LineTarget::Body && !heading) return;
     if (heading) {
-      StartPanel(PanelId(tag.Attribute("res")));
+      StartPanel(PanelId(tag.Attribute("res")), name[1] - '0');
     } else if (name == "p") {
       CloseBlock();
     } else if (name == "ul" || name == "ol" || name == "sl") {
@@ -242,7 +248,7 @@ class LibraryBuilder {
     }
   }
 
-  void StartPanel(USHORT id) {
+  void StartPanel(USHORT id, int level) {
     FinishLineTarget();
     CloseBlock();
     lists_.clear();
@@ -252,9 +258,12 @@ class LibraryBuilder {
     panel_ = nullptr;
     target_ = LineTarget::Title;
     lineText_.clear();
+    panelText_ = 0;
+    panelSpans_ = 0;
     if (id == 0 || library_.positions.count(id)) return;  // no sound id, or the first panel of this id wins
+    if (library_.panels.size() >= PmHelpMaxPanels) return;
     library_.positions[id] = library_.panels.size();
-    library_.panels.push_back(PmHelpPanel{id, std::string(), {}});
+    library_.panels.push_back(PmHelpPanel{id, level, std::string(), {}});
     panel_ = &library_.panels.back();
   }
 
@@ -268,7 +277,7 @@ class LibraryBuilder {
   void FinishIndexEntry() {
     std::string text = Trimmed(lineText_);
     CutUtf8(text, PmHelpMaxTitleLength);
-    if (panel_ && !text.empty()) library_.index.push_back(PmHelpIndexEntry{text, panel_->id});
+    if (panel_ && !text.empty() && library_.index.size() < PmHelpMaxIndexEntries) library_.index.push_back(PmHelpIndexEntry{text, panel_->id});
   }
 
   static std::string Trimmed(const std::string& text) {
@@ -279,7 +288,7 @@ class LibraryBuilder {
 
   void OpenBlock(PmHelpBlockKind kind) {
     CloseBlock();
-    if (!panel_) return;
+    if (!panel_ || panel_->blocks.size() >= PmHelpMaxBlocks) return;
     panel_->blocks.push_back(PmHelpBlock{kind, lists_, {}});
     block_ = &panel_->blocks.back();
   }
@@ -318,6 +327,8 @@ class LibraryBuilder {
 
   PmHelpLibrary library_;
   PmHelpPanel* panel_ = nullptr;  // null: text goes nowhere (before the first panel, in a refused one)
+  size_t panelText_ = 0;          // bytes of text the panel holds so far
+  size_t panelSpans_ = 0;         // spans of text the panel holds so far
   PmHelpBlock* block_ = nullptr;
   std::vector<bool> lists_;
   size_t deepLists_ = 0;  // lists opened beyond the depth limit, still to be closed

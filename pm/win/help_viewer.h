@@ -1,24 +1,29 @@
 // The help window of a help instance: one top-level window that shows a
-// panel, the index or the panel on using help, with links, Back, Forward and
-// Index. It is not modal. Internal to pm/win (help.cpp makes it; tests look
+// panel, the contents, the index, search results or the panel on using
+// help, with links, Contents, Index, Back, Forward and a word search. It is not modal. Internal to pm/win (help.cpp makes it; tests look
 // at it).
 #pragma once
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "pm/os2def.h"
 #include "win/help_library.h"
 
+class QLineEdit;
 class QPushButton;
 class QTextBrowser;
 class QUrl;
 
-enum class PmHelpPageKind { UsingHelp, Index, Panel };
+enum class PmHelpPageKind { UsingHelp, Index, Panel, Contents, Search };
 
 struct PmHelpPage {
-  PmHelpPageKind kind = PmHelpPageKind::UsingHelp;
-  USHORT panel = 0;  // for PmHelpPageKind::Panel
+  PmHelpPage(PmHelpPageKind kind = PmHelpPageKind::UsingHelp, USHORT panel = 0, std::string query = {})
+      : kind(kind), panel(panel), query(std::move(query)) {}
+  PmHelpPageKind kind;
+  USHORT panel;       // for PmHelpPageKind::Panel
+  std::string query;  // for PmHelpPageKind::Search, UTF-8
   bool operator==(const PmHelpPage&) const = default;
 };
 
@@ -41,6 +46,8 @@ class PmHelpViewer : public QWidget {
   QPushButton* BackButton() const { return back_; }
   QPushButton* ForwardButton() const { return forward_; }
   QPushButton* IndexButton() const { return index_; }
+  QPushButton* ContentsButton() const { return contents_; }
+  QLineEdit* SearchField() const { return search_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -50,6 +57,7 @@ class PmHelpViewer : public QWidget {
   void StayUsableBesideModalWindow();
   void Step(int direction);
   void Render();
+  void Search();
 
   PmHelpLibrary library_;
   std::vector<PmHelpPage> history_;  // empty until the first page is shown
@@ -59,6 +67,8 @@ class PmHelpViewer : public QWidget {
   QPushButton* back_;
   QPushButton* forward_;
   QPushButton* index_;
+  QPushButton* contents_;
+  QLineEdit* search_;
 };
 
 // The help window of a help instance, or null.

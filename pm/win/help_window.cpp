@@ -1,10 +1,15 @@
-// The help window: a text browser under a row of buttons (Index, Back,
-// Forward). Links lead from panel to panel; F1 shows the panel on using
-// help; Escape closes the window, and closing it hands the keyboard back.
+// The help window: a text browser under a row of buttons (Contents, Index,
+// Back, Forward) and a search field. Links lead from panel to panel; Tab
+// reaches the buttons, the field and each link in turn, and Enter follows
+// the link or runs the search; the underlined letters with Alt reach each
+// button and the field. F1 shows the panel on using help; Escape closes
+// the window, and closing it hands the keyboard back.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -35,14 +40,23 @@ PmHelpViewer::PmHelpViewer(const QString& title, PmHelpLibrary library)
   setWindowTitle(title);
   QVBoxLayout* layout = new QVBoxLayout(this);
   QHBoxLayout* row = new QHBoxLayout;
+  contents_ = AddButton(row, QStringLiteral("&Contents"));
   index_ = AddButton(row, QStringLiteral("&Index"));
   back_ = AddButton(row, QStringLiteral("&Back"));
   forward_ = AddButton(row, QStringLiteral("&Forward"));
   row->addStretch();
+  QLabel* searchLabel = new QLabel(QStringLiteral("&Search:"));
+  search_ = new QLineEdit;
+  search_->setMaxLength(int(PmHelpMaxQueryLength));
+  searchLabel->setBuddy(search_);
+  row->addWidget(searchLabel);
+  row->addWidget(search_);
   layout->addLayout(row);
   browser_ = new QTextBrowser;
   browser_->setOpenLinks(false);
   layout->addWidget(browser_);
+  connect(contents_, &QPushButton::clicked, this, [this] { ShowPage(PmHelpPage{PmHelpPageKind::Contents}); });
+  connect(search_, &QLineEdit::returnPressed, this, [this] { Search(); });
   connect(index_, &QPushButton::clicked, this, [this] { ShowPage(PmHelpPage{PmHelpPageKind::Index}); });
   connect(back_, &QPushButton::clicked, this, [this] { Step(-1); });
   connect(forward_, &QPushButton::clicked, this, [this] { Step(1); });
@@ -84,6 +98,11 @@ void PmHelpViewer::FollowLink(const QUrl& url) {
   }
 }
 
+void PmHelpViewer::Search() {
+  const std::string query = search_->text().toStdString();
+  if (!query.empty()) ShowPage(PmHelpPage{PmHelpPageKind::Search, 0, query});
+}
+
 void PmHelpViewer::Step(int direction) {
   if ((direction < 0 && position_ == 0) || (direction > 0 && position_ + 1 >= history_.size())) return;
   position_ += direction;
@@ -98,6 +117,10 @@ void PmHelpViewer::Render() {
     html = PmHelpPanelHtml(library_, *panel);
   } else if (page.kind == PmHelpPageKind::Index) {
     html = PmHelpIndexHtml(library_);
+  } else if (page.kind == PmHelpPageKind::Contents) {
+    html = PmHelpContentsHtml(library_);
+  } else if (page.kind == PmHelpPageKind::Search) {
+    html = PmHelpSearchHtml(library_, page.query, PmSearchHelpLibrary(library_, page.query));
   } else {
     const PmHelpLibrary& usingHelp = PmUsingHelpLibrary();
     html = PmHelpPanelHtml(usingHelp, usingHelp.panels.front());

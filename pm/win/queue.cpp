@@ -8,6 +8,7 @@
 
 #include "pm/seam.h"
 #include "win/core.h"
+#include "win/dde_bus.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
   return TRUE;
 }
 
+// Messages never dispatched still give back the DDE blocks they carry.
 void PmDropQueue() {
+  for (const QMSG& qmsg : TheMessageQueue().waiting) PmDdeReleaseReceived(PmDdeNoteReceived(qmsg.msg, qmsg.mp2));
   TheMessageQueue().waiting.clear();
   TheMessageQueue().exists = false;
 }

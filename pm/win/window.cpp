@@ -12,6 +12,7 @@
 
 #include "pm/seam.h"
 #include "win/core.h"
+#include "win/dde_bus.h"
 #include "win/internal.h"
 
 namespace {
@@ -324,7 +325,12 @@ MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool posted) {
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return Deliver(hwnd, msg, mp1, mp2, false); }
 
-MRESULT PmDispatchPosted(const QMSG& qmsg) { return Deliver(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, true); }
+MRESULT PmDispatchPosted(const QMSG& qmsg) {
+  const PmDdeReceivedBlock received = PmDdeNoteReceived(qmsg.msg, qmsg.mp2);
+  const MRESULT result = Deliver(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2, true);
+  PmDdeReleaseReceived(received);
+  return result;
+}
 
 bool PmSeamDispatchingPosted() { return !Deliveries().empty() && Deliveries().back(); }
 

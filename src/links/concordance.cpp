@@ -47,21 +47,12 @@ void HandleInitiateAck(HWND hwnd, HWND sender, const DDEINIT* init) {
 }
 
 // WM_DDE_DATA from the server: acknowledged with the same DDESTRUCT when
-// it asks for it, which then passes back to the server. True when it did.
-bool HandleData(HWND hwnd, HWND sender, PDDESTRUCT data) {
-  if (!FromServer(sender) || !data || !(data->fsStatus & DDE_FACKREQ)) return false;
+// it asks for it, which then passes back to the server. Every other block
+// that arrives is released by the window system once the message has been
+// handled.
+void HandleData(HWND hwnd, HWND sender, PDDESTRUCT data) {
+  if (!FromServer(sender) || !data || !(data->fsStatus & DDE_FACKREQ)) return;
   WinDdePostMsg(sender, hwnd, WM_DDE_ACK, data, DDEPM_RETRY);
-  return true;
-}
-
-// Messages that arrive with a DDESTRUCT the receiver owns.
-bool CarriesDdeStruct(ULONG msg) { return msg >= WM_DDE_REQUEST && msg <= WM_DDE_TERMINATE; }
-
-// Tomus's acknowledgements and anything else that arrives with shared
-// memory would otherwise pile up, one block per command: what the program
-// keeps, it releases.
-void ReleaseReceived(ULONG msg, MPARAM mp2) {
-  if (CarriesDdeStruct(msg) && mp2) DosFreeMem(PVOIDFROMMP(mp2));
 }
 
 void PostExecute(PCSZ reference) {
@@ -131,13 +122,12 @@ void SendConcordanceReference(HWND hwnd, USHORT command) {
 
 MRESULT ConcordanceDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const HWND sender = HWNDFROMMP(mp1);
-  bool passedOn = false;
   switch (msg) {
     case WM_DDE_INITIATEACK:
       HandleInitiateAck(hwnd, sender, static_cast<const DDEINIT*>(PVOIDFROMMP(mp2)));
       break;
     case WM_DDE_DATA:
-      passedOn = HandleData(hwnd, sender, static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2)));
+      HandleData(hwnd, sender, static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2)));
       break;
     case WM_DDE_TERMINATE:
       if (FromServer(sender)) ClearConversation();
@@ -145,7 +135,5 @@ MRESULT ConcordanceDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
       break;
   }
-  const MRESULT result = WinDefWindowProc(hwnd, msg, mp1, mp2);
-  if (!passedOn) ReleaseReceived(msg, mp2);
-  return result;
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

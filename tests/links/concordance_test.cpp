@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shared_memory.h"
 #include "links/links_fixture.h"
 #include "packages/entry_list.h"
 #include "pm/pm.h"
@@ -32,7 +33,6 @@ class Concordance : public WinTestBase {
 
   void TearDown() override {
     PmSeamFailSharedMemory(false);
-    for (PVOID block : kept_) DosFreeMem(block);
     FreeEntryList();
     ConcordanceConversation = {0, 0, 0};
     WinTestBase::TearDown();
@@ -51,12 +51,12 @@ class Concordance : public WinTestBase {
     return std::nullopt;
   }
 
-  // A server's copy of what it received, freed at the end of the test.
+  // A server's copy of what it received (the block itself goes back when
+  // the message has been handled).
   void Keep(HWND hwnd, ULONG msg, MPARAM mp2) {
     const PDDESTRUCT dde = static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2));
     const size_t size = size_t(dde->offabData) + dde->cbData;
     received_[{hwnd, msg}] = std::string(static_cast<const char*>(PVOIDFROMMP(mp2)), size);
-    kept_.push_back(PVOIDFROMMP(mp2));
   }
 
   // The bytes of the last DDESTRUCT the window received with msg.
@@ -92,7 +92,6 @@ class Concordance : public WinTestBase {
   HWND client_ = 0;
   std::map<HWND, std::vector<Answer>> servers_;
   std::map<std::pair<HWND, ULONG>, std::string> received_;
-  std::vector<PVOID> kept_;
 };
 
 TEST_F(Concordance, MorningReadingGoesToTomusAsOneExecute) {
@@ -292,6 +291,30 @@ TEST_F(Concordance, AcknowledgementsAfterTheConversationAreReleased) {
   PumpUntilIdle();
   ASSERT_NE(arrived, nullptr);
   EXPECT_EQ(DosFreeMem(arrived), ULONG(ERROR_INVALID_PARAMETER));
+}
+
+// A peer that floods the client with blocks of every DDE message number,
+// inside a conversation and after it, leaves no memory behind: the
+// client's routing sends 0xAA to 0xAE to the default procedure and 0xAF to
+// the link, and each block goes back once its message has been handled.
+TEST_F(Concordance, BlocksOfEveryMessageNumberAreReleased) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  const PmSharedMemoryUse before = PmSharedMemoryInUse();
+  ASSERT_EQ(OpenConcordanceLink(client_), 1);
+  for (int round = 0; round < 2; ++round) {
+    for (ULONG msg = WM_DDE_REQUEST; msg <= WM_DDE_LAST; ++msg) {
+      if (msg == WM_DDE_INITIATEACK || msg == WM_DDE_TERMINATE) continue;
+      const std::string data(60 * 1000, 'd');
+      PDDESTRUCT block = MakeDdeStruct(DDEFMT_TEXT, "Verses", data.data(), ULONG(data.size()), DDE_FACKREQ);
+      ASSERT_NE(block, nullptr);
+      WinDdePostMsg(client_, tomus, msg, block, DDEPM_RETRY);
+    }
+    PumpUntilIdle();
+    if (round == 0) CloseConcordanceLink();
+  }
+  PumpUntilIdle();
+  EXPECT_EQ(PmSharedMemoryInUse().blocks, before.blocks);
+  EXPECT_EQ(PmSharedMemoryInUse().bytes, before.bytes);
 }
 
 TEST_F(Concordance, OtherDdeMessagesGetTheDefaultResult) {

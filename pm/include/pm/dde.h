@@ -76,5 +76,7 @@ BOOL WinDdeInitiate(HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicName, const C
 MRESULT WinDdeRespond(HWND hwndClient, HWND hwndServer, PCSZ pszAppName, PCSZ pszTopicName,
                       const CONVCONTEXT* pcctxt);
 // Posts a DDE message with its DDESTRUCT (or none); the memory passes to
-// the receiver.
+// the receiver. The receiving window procedure may read it, free it or pass
+// it on while it handles the message; whatever is left when the procedure
+// returns is released by the window system, so it must not be kept.
 BOOL WinDdePostMsg(HWND hwndTo, HWND hwndFrom, ULONG wm, PDDESTRUCT pddest, ULONG flOptions);

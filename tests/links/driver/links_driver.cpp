@@ -3,11 +3,14 @@
 // client window that routes its DDE messages to ConcordanceDdeMessage, as
 // ClientWindow does, and prints what happens, one line each:
 //   box CAPTION: TEXT         a message box (answered at once)
-//   received MSG from server  a DDE message at the client (MSG in hex,
-//                             with fsStatus when it has a DDESTRUCT)
+//   received MSG              a DDE message at the client (MSG in hex,
+//                             with fsStatus when it has a DDESTRUCT); the
+//                             client passes 0xAA to 0xAE to the default
+//                             procedure and the others to the link
 //   done                      the command has run and the answers are in
 //
-// usage: links_driver COMMAND TITLE TEXT REFERENCE
+// usage: links_driver COMMAND TITLE TEXT REFERENCE [SECONDS]
+// SECONDS is how long the answers are waited for (1.5 when not given).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +23,22 @@
 
 namespace {
 
-// How long the answers of the server are waited for.
-constexpr auto AnswerTime = std::chrono::milliseconds(1500);
+// How long the answers of the server are waited for, unless told.
+constexpr double AnswerSeconds = 1.5;
+
+void PrintReceived(ULONG msg, MPARAM mp2) {
+  const PDDESTRUCT dde = msg == WM_DDE_INITIATEACK ? nullptr : static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2));
+  if (dde) {
+    std::printf("received 0x%02X fsStatus=0x%04X\n", unsigned(msg), unsigned(dde->fsStatus));
+  } else {
+    std::printf("received 0x%02X\n", unsigned(msg));
+  }
+  std::fflush(stdout);
+}
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg >= WM_DDE_FIRST && msg <= WM_DDE_LAST) PrintReceived(msg, mp2);
   if ((msg >= WM_DDE_INITIATE && msg <= WM_DDE_INITIATEACK) || msg == WM_DDE_LAST) {
-    const PDDESTRUCT dde = msg == WM_DDE_INITIATEACK ? nullptr : static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2));
-    if (dde) {
-      std::printf("received 0x%02X fsStatus=0x%04X\n", unsigned(msg), unsigned(dde->fsStatus));
-    } else {
-      std::printf("received 0x%02X\n", unsigned(msg));
-    }
-    std::fflush(stdout);
     return ConcordanceDdeMessage(hwnd, msg, mp1, mp2);
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -57,8 +64,8 @@ void PumpFor(HAB hab, std::chrono::milliseconds time) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: links_driver COMMAND TITLE TEXT REFERENCE\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: links_driver COMMAND TITLE TEXT REFERENCE [SECONDS]\n");
     return 2;
   }
   const HAB hab = WinInitialize(0);
@@ -72,7 +79,8 @@ int main(int argc, char** argv) {
   });
   UseOneEntry(argv[2], argv[3], argv[4]);
   SendConcordanceReference(client, USHORT(std::atoi(argv[1])));
-  PumpFor(hab, AnswerTime);
+  const double seconds = argc == 6 ? std::atof(argv[5]) : AnswerSeconds;
+  PumpFor(hab, std::chrono::milliseconds(long(seconds * 1000)));
   std::printf("done\n");
   FreeEntryList();
   WinDestroyWindow(client);

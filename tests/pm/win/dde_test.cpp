@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "base/shared_memory.h"
 #include "pm/dde.h"
 #include "pm/dos.h"
 #include "pm/win.h"
@@ -161,20 +162,29 @@ TEST_F(Dde, PostedStructIsTheReceiversOwnCopy) {
   // The sender's block was taken over.
   EXPECT_EQ(DosFreeMem(sent), ULONG(ERROR_INVALID_PARAMETER));
   ClearRecorded();
+  DDESTRUCT fields = {};
+  std::string item, data;
+  SetRecorderHandler([&](HWND hwnd, ULONG msg, MPARAM, MPARAM mp2) -> std::optional<MRESULT> {
+    if (hwnd != receiver || msg != WM_DDE_EXECUTE) return std::nullopt;
+    const PDDESTRUCT copy = static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2));
+    fields = *copy;
+    item = DDES_PSZITEMNAME(copy);
+    data.assign(reinterpret_cast<const char*>(DDES_PABDATA(copy)), copy->cbData);
+    return std::nullopt;
+  });
   PumpUntilIdle();
   const std::vector<RecordedMessage> got = RecordedFor(receiver);
   ASSERT_TRUE(SameMessages(got, {{WM_DDE_EXECUTE, Via::Posted, sender, AnyParam}}));
-  const PDDESTRUCT copy = reinterpret_cast<PDDESTRUCT>(got[0].mp2);
-  EXPECT_EQ(copy->cbData, 20u);
-  EXPECT_EQ(copy->fsStatus, DDE_FACKREQ);
-  EXPECT_EQ(copy->usFormat, DDEFMT_TEXT);
-  EXPECT_EQ(copy->offszItemName, 12);
-  EXPECT_EQ(copy->offabData, 19);
-  EXPECT_STREQ(DDES_PSZITEMNAME(copy), "Verses");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(DDES_PABDATA(copy)), copy->cbData),
-            std::string("[GoTo(\"Genesis 1\")]\0", 20));
-  // The receiver owns the copy and frees it.
-  EXPECT_EQ(DosFreeMem(copy), ULONG(NO_ERROR));
+  EXPECT_NE(got[0].mp2, ULONG_PTR(sent));
+  EXPECT_EQ(fields.cbData, 20u);
+  EXPECT_EQ(fields.fsStatus, DDE_FACKREQ);
+  EXPECT_EQ(fields.usFormat, DDEFMT_TEXT);
+  EXPECT_EQ(fields.offszItemName, 12);
+  EXPECT_EQ(fields.offabData, 19);
+  EXPECT_EQ(item, "Verses");
+  EXPECT_EQ(data, std::string("[GoTo(\"Genesis 1\")]\0", 20));
+  // The copy lived as long as the message was handled, and no longer.
+  EXPECT_EQ(DosFreeMem(reinterpret_cast<PVOID>(got[0].mp2)), ULONG(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(Dde, NoFreeLeavesTheSendersBlockWithTheSender) {
@@ -184,9 +194,7 @@ TEST_F(Dde, NoFreeLeavesTheSendersBlockWithTheSender) {
   ASSERT_TRUE(WinDdePostMsg(receiver, sender, WM_DDE_DATA, sent, DDEPM_NOFREE));
   EXPECT_EQ(DosFreeMem(sent), ULONG(NO_ERROR));
   PumpUntilIdle();
-  const std::vector<RecordedMessage> got = RecordedFor(receiver, {WM_DDE_DATA});
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(DosFreeMem(reinterpret_cast<PVOID>(got[0].mp2)), ULONG(NO_ERROR));
+  EXPECT_EQ(RecordedFor(receiver, {WM_DDE_DATA}).size(), 1u);
 }
 
 TEST_F(Dde, TerminateWithoutStructCarriesNone) {
@@ -234,7 +242,84 @@ TEST_F(Dde, PostsArriveInTheOrderSent) {
   const std::vector<RecordedMessage> got = RecordedFor(receiver);
   EXPECT_TRUE(SameMessages(got, {{WM_DDE_EXECUTE, Via::Posted, sender, AnyParam},
                                  {WM_DDE_TERMINATE, Via::Posted, sender, 0}}));
-  if (!got.empty()) DosFreeMem(reinterpret_cast<PVOID>(got[0].mp2));
+}
+
+// ---- Release of the blocks a window receives ---------------------------------------
+
+// What the receiving procedure does with the block of a posted DDE message.
+enum class ReceiverDoes { DefaultProcessing, FreesIt, PassesItOn, FreesItAndKeepsANewBlock, IsGoneBeforehand };
+
+struct ReleaseCase {
+  const char* name;
+  ReceiverDoes does;
+};
+
+// Every message number from WM_DDE_FIRST to WM_DDE_LAST, posted with a
+// 60 KB block, leaves the shared-memory table as it found it, whatever the
+// receiving procedure did with the block, and nothing is freed twice.
+TEST_F(Dde, EveryReceivedBlockIsReleasedExactlyOnce) {
+  const ReleaseCase cases[] = {
+      {"ProcedureLeavesItToTheDefault", ReceiverDoes::DefaultProcessing},
+      {"ProcedureFreesItItself", ReceiverDoes::FreesIt},
+      {"ProcedurePassesItOn", ReceiverDoes::PassesItOn},
+      {"ProcedureFreesItAndKeepsANewBlock", ReceiverDoes::FreesItAndKeepsANewBlock},
+      {"ReceiverDestroyedBeforeDispatch", ReceiverDoes::IsGoneBeforehand},
+  };
+  const std::string block(60 * 1000, 'b');
+  for (const ReleaseCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const HWND peer = CreateRecorder(HWND_OBJECT);
+    const HWND receiver = CreateRecorder(HWND_OBJECT);
+    std::vector<PVOID> keptByProcedure;
+    ULONG handled = 0;
+    SetRecorderHandler([&](HWND hwnd, ULONG msg, MPARAM, MPARAM mp2) -> std::optional<MRESULT> {
+      if (hwnd != receiver || msg < WM_DDE_FIRST || msg > WM_DDE_LAST) return std::nullopt;
+      ++handled;
+      const PDDESTRUCT dde = static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2));
+      EXPECT_EQ(dde->cbData, block.size());
+      if (row.does == ReceiverDoes::FreesIt) {
+        EXPECT_EQ(DosFreeMem(dde), ULONG(NO_ERROR));
+      }
+      if (row.does == ReceiverDoes::PassesItOn) WinDdePostMsg(peer, hwnd, WM_DDE_ACK, dde, DDEPM_RETRY);
+      if (row.does == ReceiverDoes::FreesItAndKeepsANewBlock) {
+        const ULONG size = ULONG(sizeof(DDESTRUCT) + 7 + block.size());
+        EXPECT_EQ(DosFreeMem(dde), ULONG(NO_ERROR));
+        PVOID kept = nullptr;  // often at the address just freed
+        EXPECT_EQ(DosAllocSharedMem(&kept, nullptr, size, PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_GIVEABLE), 0u);
+        keptByProcedure.push_back(kept);
+      }
+      return std::nullopt;
+    });
+    const PmSharedMemoryUse before = PmSharedMemoryInUse();
+    for (ULONG msg = WM_DDE_FIRST; msg <= WM_DDE_LAST; ++msg) {
+      EXPECT_TRUE(WinDdePostMsg(receiver, peer, msg, Struct("Verses", block, 0), DDEPM_RETRY)) << MessageName(msg);
+    }
+    if (row.does == ReceiverDoes::IsGoneBeforehand) WinDestroyWindow(receiver);
+    PumpUntilIdle();
+    EXPECT_EQ(handled, row.does == ReceiverDoes::IsGoneBeforehand ? 0u : 16u);
+    // The procedure's own new blocks are still its own.
+    for (PVOID kept : keptByProcedure) EXPECT_EQ(DosFreeMem(kept), ULONG(NO_ERROR));
+    const PmSharedMemoryUse after = PmSharedMemoryInUse();
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.bytes, before.bytes);
+    SetRecorderHandler(nullptr);
+  }
+}
+
+// A message that is never dispatched, because the queue goes first, still
+// gives its block back.
+TEST_F(Dde, BlocksWaitingWhenTheQueueGoesAreReleased) {
+  const HWND peer = CreateRecorder(HWND_OBJECT);
+  const HWND receiver = CreateRecorder(HWND_OBJECT);
+  const PmSharedMemoryUse before = PmSharedMemoryInUse();
+  for (ULONG msg = WM_DDE_REQUEST; msg <= WM_DDE_LAST; ++msg) {
+    WinDdePostMsg(receiver, peer, msg, Struct("Verses", "waiting", 0), DDEPM_RETRY);
+  }
+  EXPECT_GT(PmSharedMemoryInUse().blocks, before.blocks);
+  ASSERT_TRUE(WinDestroyMsgQueue(hmq_));
+  hmq_ = 0;
+  EXPECT_EQ(PmSharedMemoryInUse().blocks, before.blocks);
+  EXPECT_EQ(PmSharedMemoryInUse().bytes, before.bytes);
 }
 
 }  // namespace

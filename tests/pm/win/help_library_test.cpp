@@ -3,6 +3,7 @@
 // every kind, which loses only what it touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -196,7 +197,7 @@ TEST(HelpLibrary, DamageHasABoundedOutcome) {
       {"a line of ampersands", heading + std::string(1 << 20, '&'), 1},
       {"an attribute never ended", heading + ":link res=" + std::string(1 << 20, '9'), 1},
       {"lists nested deeply", heading + [] { std::string s; for (int i = 0; i < 10000; ++i) s += ":ul.\n:li.x\n"; return s; }(), 1},
-      {"headings only", [] { std::string s; for (int i = 1; i <= 70000; ++i) s += ":h1 res=" + std::to_string(i) + ".\n"; return s; }(), 65535},
+      {"headings only", [] { std::string s; for (int i = 1; i <= 70000; ++i) s += ":h1 res=" + std::to_string(i) + ".\n"; return s; }(), PmHelpMaxPanels},
       {"larger than a library may be", heading + std::string(PmHelpMaxLibrarySize, 'b'), 1},
   };
   for (const Row& row : rows) {
@@ -240,13 +241,179 @@ TEST(HelpLibrary, TheIndexListsPanelsAndEntriesAlphabetically) {
       ":h1 res=1.Keys\n:i1.keys\n:i1.Quote methods\n"
       ":h1 res=2.answers\n:i1.Keys\n"
       ":h1 res=3.Zebra\n");
+  // One line per entry, a paragraph without spacing each.
+  const std::string line = "<p style=\"margin-top:0; margin-bottom:0\">";
   EXPECT_EQ(PmHelpIndexHtml(library),
-            "<h2>Index</h2><ul>"
-            "<li><a href=\"panel:2\">answers</a></li>"
-            "<li><a href=\"panel:1\">Keys</a></li>"   // "keys" for the same panel is the same entry
-            "<li><a href=\"panel:2\">Keys</a></li>"
-            "<li><a href=\"panel:1\">Quote methods</a></li>"
-            "<li><a href=\"panel:3\">Zebra</a></li></ul>");
+            "<h2>Index</h2>" +
+            line + "<a href=\"panel:2\">answers</a></p>" +
+            line + "<a href=\"panel:1\">Keys</a></p>" +  // "keys" for the same panel is the same entry
+            line + "<a href=\"panel:2\">Keys</a></p>" +
+            line + "<a href=\"panel:1\">Quote methods</a></p>" +
+            line + "<a href=\"panel:3\">Zebra</a></p>");
+}
+
+TEST(HelpLibrary, ContentsFollowTheHeadingLevels) {
+  const PmHelpLibrary library = PmParseHelpLibrary(
+      ":h1 res=1.Overview\n:h2 res=2.Window\n:h3 res=3.Scrolling\n:h2 res=4.Days\n"
+      ":h4 res=5.Too deep\n:h1 res=6.Settings\n:h2 res=7.Fonts\n");
+  std::vector<int> levels;
+  for (const PmHelpPanel& panel : library.panels) levels.push_back(panel.level);
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 2, 4, 1, 2}));
+  // A heading that skips levels stands one level below the panel before it.
+  EXPECT_EQ(PmHelpContentsHtml(library),
+            "<h2>Contents</h2><ul><li><a href=\"panel:1\">Overview</a>"
+            "<ul><li><a href=\"panel:2\">Window</a>"
+            "<ul><li><a href=\"panel:3\">Scrolling</a></li></ul>"
+            "</li><li><a href=\"panel:4\">Days</a>"
+            "<ul><li><a href=\"panel:5\">Too deep</a></li></ul></li></ul>"
+            "</li><li><a href=\"panel:6\">Settings</a>"
+            "<ul><li><a href=\"panel:7\">Fonts</a></li></ul></li></ul>");
+}
+
+struct SearchRow {
+  const char* name;
+  const char* query;
+  std::vector<USHORT> found;
+};
+
+TEST(HelpLibrary, SearchFindsPanelsHoldingEveryWord) {
+  const PmHelpLibrary library = PmParseHelpLibrary(
+      ":h1 res=1.Fonts and sizes\n:p.Assign gives a package its :hp2.fo:ehp2.nt.\n"
+      ":h1 res=2.Quote methods\n:ul.\n:li.The Date method follows the calendar.\n:eul.\n"
+      ":h1 res=3.Caf\xC3\xA9 talk\n:xmp.\n  daily   verse\n:exmp.\n");
+  const SearchRow rows[] = {
+      {"a word of a title", "quote", {2}},
+      {"a word of a list item, any case", "CALENDAR", {2}},
+      {"the beginning of a word", "meth", {2}},
+      {"a word split by emphasis", "font", {1}},
+      {"every word must be there", "date calendar", {2}},
+      {"one word missing", "date fonts", {}},
+      {"a word inside another is no match", "ethod", {}},
+      {"words outside A to Z as they are", "caf\xC3\xA9", {3}},
+      {"an example", "verse daily", {3}},
+      {"blanks and punctuation only", " ,.; ", {}},
+      {"several panels in library order", "d", {2, 3}},
+  };
+  for (const SearchRow& row : rows) EXPECT_EQ(PmSearchHelpLibrary(library, row.query), row.found) << row.name;
+}
+
+TEST(HelpLibrary, SearchResultsRenderAsLinks) {
+  const PmHelpLibrary library = PmParseHelpLibrary(":h1 res=1.One\n:p.x\n:h1 res=2.Two <2>\n:p.x\n");
+  EXPECT_EQ(PmHelpSearchHtml(library, "x & y", {1, 2}),
+            "<h2>Search</h2><p>2 panels hold every word of &ldquo;x &amp; y&rdquo;.</p><ul>"
+            "<li><a href=\"panel:1\">One</a></li><li><a href=\"panel:2\">Two &lt;2&gt;</a></li></ul>");
+}
+
+// ---- The largest files the help manager accepts --------------------------------------
+
+// A library of exactly the largest accepted size: head, then line(n) for
+// n = 0, 1, ... while they fit, then blanks up to the size.
+template <typename Line>
+std::string LargestLibrary(std::string text, Line line) {
+  for (size_t n = 0;; ++n) {
+    const std::string next = line(n);
+    if (text.size() + next.size() > PmHelpMaxLibrarySize) break;
+    text += next;
+  }
+  return text + std::string(PmHelpMaxLibrarySize - text.size(), ' ');
+}
+
+size_t Spans(const PmHelpPanel& panel) {
+  size_t spans = 0;
+  for (const PmHelpBlock& block : panel.blocks) spans += block.spans.size();
+  return spans;
+}
+
+size_t TextBytes(const PmHelpPanel& panel) {
+  size_t bytes = 0;
+  for (const PmHelpBlock& block : panel.blocks) {
+    for (const PmHelpSpan& span : block.spans) bytes += span.text.size();
+  }
+  return bytes;
+}
+
+// The longest run of the rendered text without a blank or a place to
+// break: emphasis and link tags do not end a run, the start or end of a
+// block does.
+size_t LongestUnbrokenRun(const std::string& html) {
+  size_t longest = 0, run = 0;
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '<') {
+      const size_t end = html.find('>', i);
+      const std::string tag = html.substr(i + 1, end - i - 1);
+      if (tag != "b" && tag != "/b" && tag != "i" && tag != "/i" && !tag.starts_with("a ") && tag != "/a") run = 0;
+      i = end;
+    } else if (html[i] == ' ' || html.compare(i, 3, "\xE2\x80\x8B") == 0) {
+      run = 0;
+    } else {
+      longest = std::max(longest, ++run);
+    }
+  }
+  return longest;
+}
+
+struct LargestCase {
+  const char* name;
+  std::string bytes;
+};
+
+// Whatever a file of the largest accepted size holds, what is read stays
+// within the limits that keep reading and showing it fast: panels, index
+// entries, blocks and text of a panel, and words that the layout may break.
+TEST(HelpLibrary, TheLargestAcceptedFilesStayWithinTheLimits) {
+  const std::string word(PmHelpMaxLibrarySize, 'w');
+  const LargestCase cases[] = {
+      {"an index of as many entries as fit",
+       LargestLibrary(":h1 res=2420.Package Settings\n:p.Entries.\n",
+                      [](size_t n) { return ":i1.entry " + std::to_string(n) + "\n"; })},
+      {"as many panels as ids allow",
+       LargestLibrary("", [](size_t n) {
+         return n < 65535 ? ":h2 res=" + std::to_string(n + 1) + ".Panel\n:p.Text.\n" : std::string(1 << 23, ' ');
+       })},
+      {"one list item of 4 MB", LargestLibrary(":h1 res=2420.Package Settings\n:ul.\n:li.",
+                                               [](size_t) { return std::string("words words\n"); })},
+      {"one word of 4 MB", (":h1 res=2420.Package Settings\n:p." + word).substr(0, PmHelpMaxLibrarySize)},
+      {"a word of 4 MB in emphasis that changes at every letter",
+       LargestLibrary(":h1 res=2420.Package Settings\n:p.",
+                      [](size_t n) { return n % 2 ? std::string(":ehp2.w") : std::string(":hp2.w"); })},
+      {"as many paragraphs as fit", LargestLibrary(":h1 res=2420.Package Settings\n",
+                                                   [](size_t) { return std::string(":p.x\n"); })},
+      {"lists as deep and as many as fit",
+       LargestLibrary(":h1 res=2420.Package Settings\n", [](size_t) { return std::string(":ul.:li.x:ol.:li.y\n"); })},
+  };
+  for (const LargestCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(row.bytes.size(), PmHelpMaxLibrarySize);
+    const PmHelpLibrary library = PmParseHelpLibrary(row.bytes);
+    ASSERT_FALSE(library.panels.empty());
+    EXPECT_LE(library.panels.size(), PmHelpMaxPanels);
+    EXPECT_LE(library.index.size(), PmHelpMaxIndexEntries);
+    for (const PmHelpPanel& panel : library.panels) {
+      EXPECT_LE(panel.blocks.size(), PmHelpMaxBlocks);
+      EXPECT_LE(TextBytes(panel), PmHelpMaxPanelText);
+      EXPECT_LE(Spans(panel), PmHelpMaxSpans + PmHelpMaxBlocks);
+      EXPECT_LE(LongestUnbrokenRun(PmHelpPanelHtml(library, panel)), PmHelpMaxUnbrokenWord + 8);
+    }
+    EXPECT_LE(PmHelpIndexHtml(library).size(), (PmHelpMaxPanels + PmHelpMaxIndexEntries) * 200);
+  }
+}
+
+// Up to the limits nothing is lost: the last panel, index entry and byte of
+// text that fit are there.
+TEST(HelpLibrary, EverythingWithinTheLimitsIsKept) {
+  std::string text;
+  for (size_t n = 1; n <= PmHelpMaxPanels; ++n) text += ":h1 res=" + std::to_string(n) + ".P\n";
+  for (size_t n = 0; n <= PmHelpMaxIndexEntries; ++n) text += ":i1.e" + std::to_string(n) + "\n";
+  text += ":h1 res=5000.One too many\n:i1.lost\n:p.Lost.\n";
+  const PmHelpLibrary library = PmParseHelpLibrary(text);
+  ASSERT_EQ(library.panels.size(), PmHelpMaxPanels);
+  EXPECT_EQ(library.panels.back().id, PmHelpMaxPanels);
+  EXPECT_EQ(PmFindHelpPanel(library, 5000), nullptr);
+  ASSERT_EQ(library.index.size(), PmHelpMaxIndexEntries);
+  EXPECT_EQ(library.index.back().text, "e" + std::to_string(PmHelpMaxIndexEntries - 1));
+  EXPECT_EQ(library.index.back().panel, PmHelpMaxPanels);
+  const PmHelpLibrary oneBig = PmParseHelpLibrary(":h1 res=1.P\n:p." + std::string(PmHelpMaxPanelText + 10, 'x'));
+  EXPECT_EQ(TextBytes(oneBig.panels[0]), PmHelpMaxPanelText);
 }
 
 // The library shipped with the program: the panels the program asks for are
@@ -258,8 +425,15 @@ TEST(HelpLibrary, TheSampleLibraryIsWhole) {
   const PmHelpLibrary library = PmParseHelpLibrary(text);
   for (USHORT id : {100, 2420, 2430}) EXPECT_NE(PmFindHelpPanel(library, id), nullptr) << id;
   size_t headings = 0;
-  for (size_t at = text.find("\n:h1 "); at != std::string::npos; at = text.find("\n:h1 ", at + 1)) ++headings;
+  for (size_t at = text.find("\n:h"); at != std::string::npos; at = text.find("\n:h", at + 1)) {
+    if (text[at + 3] >= '1' && text[at + 3] <= '6' && text[at + 4] == ' ') ++headings;
+  }
   EXPECT_EQ(library.panels.size(), headings);
+  // The contents begin with the overview, and every other panel stands under
+  // it or beside it.
+  ASSERT_FALSE(library.panels.empty());
+  EXPECT_EQ(library.panels.front().id, 100);
+  EXPECT_EQ(library.panels.front().level, 1);
   for (const PmHelpPanel& panel : library.panels) {
     SCOPED_TRACE(panel.title);
     EXPECT_FALSE(panel.blocks.empty());

@@ -7,12 +7,16 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QTest>
 #include <QWindow>
 #include <filesystem>
+#include <ostream>
+#include <vector>
 
 #include "pm/help.h"
 #include "pm/seam.h"
@@ -21,6 +25,14 @@
 #include "support/win/recorder.h"
 #include "win/help_viewer.h"
 #include "win/internal.h"
+
+// Pages print as their kind, panel and query in failures.
+void PrintTo(const PmHelpPage& page, std::ostream* out) {
+  static const char* const Kinds[] = {"UsingHelp", "Index", "Panel", "Contents", "Search"};
+  *out << Kinds[int(page.kind)];
+  if (page.kind == PmHelpPageKind::Panel) *out << " " << page.panel;
+  if (page.kind == PmHelpPageKind::Search) *out << " \"" << page.query << "\"";
+}
 
 namespace {
 
@@ -307,3 +319,116 @@ TEST_F(Help, AnInstanceLeftAtTheEndGoesWithTheWindowSystem) {
 }
 
 }  // namespace
+
+// ---- Contents and Search ---------------------------------------------------------------
+
+namespace {
+
+// Types one key into the help window as the window system would, so that
+// it reaches the widget with the keyboard and the window's shortcuts.
+void Key(PmHelpViewer* viewer, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(viewer->windowHandle(), Qt::Key(key), modifiers);
+}
+
+void Type(PmHelpViewer* viewer, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(viewer->windowHandle(), *c);
+}
+
+}  // namespace
+
+TEST_F(Help, ContentsListsEveryPanelAndLeadsToIt) {
+  const HWND instance = Create("QUILLDAY.HLP");
+  PmHelpViewer* viewer = PmHelpViewerOf(instance);
+  ASSERT_EQ(Send(instance, HM_DISPLAY_HELP, 2430, HM_RESOURCEID), 0u);
+  viewer->ContentsButton()->click();
+  EXPECT_EQ(viewer->CurrentPage(), PmHelpPage{PmHelpPageKind::Contents});
+  const QString html = viewer->Browser()->toHtml();
+  for (const char* link : {"panel:100", "panel:2420", "panel:2430"}) EXPECT_TRUE(html.contains(link)) << link;
+  EXPECT_TRUE(Shown(instance).startsWith("Contents\nOverview\nPackage Settings\nprogram settings"))
+      << Shown(instance).toStdString();
+  // The overview, first in the contents, is one link away.
+  viewer->FollowLink(QUrl("panel:100"));
+  EXPECT_EQ(viewer->CurrentPage(), (PmHelpPage{PmHelpPageKind::Panel, 100}));
+  viewer->BackButton()->click();
+  EXPECT_EQ(viewer->CurrentPage(), PmHelpPage{PmHelpPageKind::Contents});
+}
+
+struct SearchCase {
+  const char* name;
+  const char* query;
+  std::vector<const char*> found;  // the titles listed, in order
+};
+
+TEST_F(Help, SearchListsThePanelsHoldingEveryWord) {
+  const SearchCase cases[] = {
+      {"OneWordInTheText", "packages", {"Package Settings"}},
+      {"WordsInAnyCaseAndOrder", "METHODS quote", {"program settings"}},
+      {"BeginningOfAWordInTitleOrText", "sett", {"Overview", "Package Settings", "program settings"}},
+      {"AWordNowhere", "fonts turning zebra", {}},
+  };
+  const HWND instance = Create("QUILLDAY.HLP");
+  PmHelpViewer* viewer = PmHelpViewerOf(instance);
+  for (const SearchCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    viewer->SearchField()->setText(QString::fromUtf8(row.query));
+    emit viewer->SearchField()->returnPressed();
+    EXPECT_EQ(viewer->CurrentPage(), (PmHelpPage{PmHelpPageKind::Search, 0, row.query}));
+    QStringList lines = Shown(instance).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1].left(2), QString::number(row.found.size()) + " ");
+    QStringList titles = lines.mid(2);
+    titles.removeAll(QString());
+    QStringList expected;
+    for (const char* title : row.found) expected << title;
+    EXPECT_EQ(titles, expected);
+  }
+}
+
+// The whole window works from the keyboard: Alt with a button's letter,
+// Alt+S into the search field, Enter to search, Tab to a link and Enter to
+// follow it, Escape to close.
+TEST_F(Help, ContentsSearchAndLinksByKeyboard) {
+  const HWND instance = Create("QUILLDAY.HLP");
+  PmHelpViewer* viewer = PmHelpViewerOf(instance);
+  ASSERT_EQ(Send(instance, HM_DISPLAY_HELP, 2430, HM_RESOURCEID), 0u);
+  QApplication::setActiveWindow(viewer);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+
+  // A button's mnemonic presses it the way a click does, after a moment.
+  const auto pressShows = [viewer](int key, const PmHelpPage& page) {
+    Key(viewer, key, Qt::AltModifier);
+    return PumpUntil([&] { return viewer->CurrentPage() == page; }, 2000);
+  };
+  EXPECT_TRUE(pressShows(Qt::Key_C, PmHelpPage{PmHelpPageKind::Contents}));
+  EXPECT_TRUE(pressShows(Qt::Key_I, PmHelpPage{PmHelpPageKind::Index}));
+  EXPECT_TRUE(pressShows(Qt::Key_B, PmHelpPage{PmHelpPageKind::Contents}));
+
+  // From the contents, the first link is the overview.
+  viewer->Browser()->setFocus();
+  Key(viewer, Qt::Key_Tab);
+  Key(viewer, Qt::Key_Return);
+  EXPECT_EQ(viewer->CurrentPage(), (PmHelpPage{PmHelpPageKind::Panel, 100}));
+
+  Key(viewer, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), viewer->SearchField());
+  Type(viewer, "quote");
+  Key(viewer, Qt::Key_Return);
+  EXPECT_EQ(viewer->CurrentPage(), (PmHelpPage{PmHelpPageKind::Search, 0, "quote"}));
+  Key(viewer, Qt::Key_Tab);
+  Key(viewer, Qt::Key_Return);
+  EXPECT_EQ(viewer->CurrentPage(), (PmHelpPage{PmHelpPageKind::Panel, 2430}));
+
+  // Tab goes through the buttons and the field in the order they stand.
+  viewer->ContentsButton()->setFocus();
+  const QWidget* order[] = {viewer->IndexButton(), viewer->BackButton(), viewer->ForwardButton(),
+                            viewer->SearchField(), viewer->Browser()};
+  for (const QWidget* next : order) {
+    if (!next->isEnabled()) continue;
+    Key(viewer, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
+
+  viewer->SearchField()->setFocus();
+  Key(viewer, Qt::Key_Escape);
+  EXPECT_FALSE(viewer->isVisible());
+}
