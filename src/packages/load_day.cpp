@@ -56,6 +56,7 @@ PackageEntry** ReadOnePackage(const char* fileName, FILE* textFile, HINI* fontPr
   }
   ReadEntryFont(entry, fileName, fontProfile);
   CopyField(entry->FileName, FileNameSize, fileName);  // a longer name is cut to 12
+  CopyField(entry->WholeFileName, WholeFileNameSize, fileName);
   *tail = entry;
   return &entry->Next;
 }

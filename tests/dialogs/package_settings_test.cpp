@@ -443,6 +443,51 @@ TEST_F(PackageSettingsTest, AssignedFontOutlivesTurningThePackageOffAndOn) {
   EXPECT_EQ(entry->FontSize, 44);
 }
 
+// A package whose name is longer than the 12 characters an entry keeps of
+// it: Assign still finds its entry, under every quote method, and leaves a
+// package whose name begins with the same 12 characters alone.
+class PackageAssignLongName : public PackageSettingsTest, public ::testing::WithParamInterface<LONG> {
+ protected:
+  const PackageEntry* WholeEntryOf(const std::string& fileName) {
+    for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+      if (fileName == entry->WholeFileName) return entry;
+    }
+    return nullptr;
+  }
+};
+
+std::string QuoteMethodName(const ::testing::TestParamInfo<LONG>& info) {
+  static const char* const names[] = {"Unset", "Random", "Incremental", "Date"};
+  return names[info.param];
+}
+
+TEST_P(PackageAssignLongName, ShowsTheNewFontAtOnce) {
+  const std::string longName = "AVERYLONGPACKAGE.QDP";
+  const std::string sameStart = "AVERYLONGPACKAGE2.QDP";
+  WriteDayPackage(longName, "Long", '~');
+  WriteDayPackage(sameStart, "Same start", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(GetParam())}});
+  StartProgram();
+  RunPackages([&](HWND dialog) {
+    AssignFont(dialog, longName.c_str(), OtherFace, "33");
+    const PackageEntry* entry = WholeEntryOf(longName);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->FileName, "AVERYLONGPAC");
+    EXPECT_STREQ(entry->FaceName, OtherFace);
+    EXPECT_EQ(entry->FontSize, 33);
+    const PackageEntry* other = WholeEntryOf(sameStart);
+    ASSERT_NE(other, nullptr);
+    EXPECT_STRNE(other->FaceName, OtherFace);
+    EXPECT_EQ(other->FontSize, 18);
+  });
+  EXPECT_EQ(ProfileValue(longName + "_fontsize"), ShortValue(33));
+}
+
+INSTANTIATE_TEST_SUITE_P(QuoteMethods, PackageAssignLongName,
+                         ::testing::Values(QuoteMethodUnset, QuoteMethodRandom, QuoteMethodIncremental,
+                                           QuoteMethodDate),
+                         QuoteMethodName);
+
 struct AssignRefusedRow {
   const char* name;
   bool package, font, size;
