@@ -377,17 +377,66 @@ INSTANTIATE_TEST_SUITE_P(
                   std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}), {"B.QDP"}, {"A.OFF", "C.OFF"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(PackageSettingsTest, SwitchingReplacesTheOlderCopyInTheOtherState) {
-  WriteDayPackage("A.OFF", "Older copy", '~');
+// Switching a package whose other copy (the same name in the other state)
+// exists: an identical copy is replaced, a different one is another package
+// and is first moved aside to a free name that is no package (NAME.bak,
+// NAME.1.bak, ...), so that nothing is lost.
+struct OtherCopyRow {
+  const char* name;
+  USHORT list;
+  const char* chosen;
+  const char* other;        // the copy in the other state
+  bool identical;           // it holds the chosen file's bytes
+  std::vector<std::string> takenAsideNames;  // already present beside it
+  const char* aside;        // where the other copy ends up; "" when replaced
+};
+
+void PrintTo(const OtherCopyRow& row, std::ostream* out) { *out << row.name; }
+
+class PackageOtherCopy : public PackageSettingsTest, public ::testing::WithParamInterface<OtherCopyRow> {};
+
+TEST_P(PackageOtherCopy, IsReplacedOnlyWhenIdenticalAndElseKeptAside) {
+  const OtherCopyRow& row = GetParam();
   StartWithPackages();
-  const std::string enabledBytes = ReadFileBytes("A.QDP");
+  if (row.identical) {
+    WriteFileBytes(row.other, ReadFileBytes(row.chosen));
+  } else {
+    WriteDayPackage(row.other, "Another package", '-');
+  }
+  for (const std::string& name : row.takenAsideNames) WriteFileBytes(name, "taken " + name);
+  const std::string chosenBytes = ReadFileBytes(row.chosen);
+  const std::string otherBytes = ReadFileBytes(row.other);
   RunPackages([&](HWND dialog) {
-    Choose(dialog, PkgEnabledList, "A.QDP");
+    Choose(dialog, row.list, row.chosen);
     Press(dialog, PkgOnOffButton);
   });
-  EXPECT_FALSE(FileExists("A.QDP"));
-  EXPECT_EQ(ReadFileBytes("A.OFF"), enabledBytes);
+  EXPECT_FALSE(FileExists(row.chosen));
+  EXPECT_EQ(ReadFileBytes(row.other), chosenBytes);
+  if (row.aside[0]) {
+    ASSERT_TRUE(FileExists(row.aside));
+    EXPECT_EQ(ReadFileBytes(row.aside), otherBytes);
+  }
+  for (const std::string& name : row.takenAsideNames) EXPECT_EQ(ReadFileBytes(name), "taken " + name);
+  std::vector<std::string> bakFiles;
+  for (const std::string& name : FolderNames(dir_.path())) {
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".bak") bakFiles.push_back(name);
+  }
+  std::vector<std::string> expected = row.takenAsideNames;
+  if (row.aside[0]) expected.push_back(row.aside);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(bakFiles, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PackageOtherCopy,
+    ::testing::Values(
+        OtherCopyRow{"TurnOffOverADifferentCopy", PkgEnabledList, "A.QDP", "A.OFF", false, {}, "A.OFF.bak"},
+        OtherCopyRow{"TurnOnOverADifferentCopy", PkgDisabledList, "C.OFF", "C.QDP", false, {}, "C.QDP.bak"},
+        OtherCopyRow{"TurnOffOverAnIdenticalCopy", PkgEnabledList, "A.QDP", "A.OFF", true, {}, ""},
+        OtherCopyRow{"BakNameTaken", PkgEnabledList, "A.QDP", "A.OFF", false, {"A.OFF.bak"}, "A.OFF.1.bak"},
+        OtherCopyRow{"FirstNumbersTaken", PkgEnabledList, "A.QDP", "A.OFF", false,
+                     {"A.OFF.1.bak", "A.OFF.bak"}, "A.OFF.2.bak"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackageSettingsTest, AVanishedPackageNeverCostsTheOtherCopy) {
   WriteDayPackage("A.OFF", "The only copy left", '~');
