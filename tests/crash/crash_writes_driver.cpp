@@ -134,9 +134,17 @@ bool ReadSoundProfile(const std::string& path, int fillerKeys, PrfData& data) {
   const std::optional<std::string> bytes = ReadFile(path);
   if (!bytes) return Fail(path + " is missing");
   if (!PrfParse(*bytes, data)) return Fail(path + " does not read as a sound profile");
+  // The filler keys stand in the order they were written.
+  const PrfApp* filler = nullptr;
+  for (const PrfApp& app : data.apps) {
+    if (app.name == FillerApp) filler = &app;
+  }
+  if (!filler || filler->keys.size() != size_t(fillerKeys)) return Fail(path + ": filler keys lost");
   for (int i = 0; i < fillerKeys; ++i) {
-    const std::string* value = Value(data, FillerApp, "k" + std::to_string(i));
-    if (!value || *value != FillerValue(i)) return Fail(path + ": filler key " + std::to_string(i) + " lost");
+    const PrfKey& key = filler->keys[size_t(i)];
+    if (key.name != "k" + std::to_string(i) || key.value != FillerValue(i)) {
+      return Fail(path + ": filler key " + std::to_string(i) + " changed");
+    }
   }
   return true;
 }
