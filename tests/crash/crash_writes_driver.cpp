@@ -2,8 +2,12 @@
 // scripts/crash-writes, which kills this driver at random moments and then
 // checks what it left with the same program's readers.
 //
-//   crash_writes_driver setup KILOBYTES   a QUILLDAY.INI and a user profile
-//                                         padded with that much filler
+//   crash_writes_driver setup KILOBYTES [program]
+//                                         a QUILLDAY.INI and a user profile
+//                                         padded with that much filler; with
+//                                         "program", QUILLDAY.INI also asks the
+//                                         program itself for the Incremental
+//                                         method and Save to File
 //   crash_writes_driver write G           one run, generation G: the load of
 //                                         the day (Incremental counter in the
 //                                         user profile, QUILLDAY.TXT), Assign
@@ -14,6 +18,11 @@
 //                                         checks the files after run G against
 //                                         the last checked state (folder
 //                                         STATE) and records the new one
+//   crash_writes_driver check-program STATE KILOBYTES
+//                                         the same after a run of the program
+//                                         itself, whose exit stores the same
+//                                         placement again: the five keys of
+//                                         the exit must be all there or none
 //
 // Run in the package folder, with $USER_INI naming the user profile.
 #include <sys/stat.h>
@@ -68,9 +77,15 @@ bool WriteFiller(HINI hini, int keys) {
   return true;
 }
 
-int Setup(int kilobytes) {
+int Setup(int kilobytes, bool forProgram) {
   const int keys = FillerKeys(kilobytes);
   HINI ini = PrfOpenProfile(0, ProfileFileName);
+  if (forProgram) {
+    const LONG method = QuoteMethodIncremental;
+    const SHORT on = 1;
+    PrfWriteProfileData(ini, ProfileAppName, "QuoteMethod", &method, 4);
+    PrfWriteProfileData(ini, ProfileAppName, "SaveFile", &on, 2);
+  }
   const bool program = WriteFiller(ini, keys) && PrfCloseProfile(ini);
   // The user profile has no close: write its filler into the file through
   // a handle, then it is the user profile.
@@ -197,6 +212,21 @@ std::string DayText(int counter) {
   return text;
 }
 
+// The five keys of the exit, all there or none, after a run of the program
+// itself; and its settings kept.
+bool CheckProgramRun(const PrfData& program) {
+  if (Number(Value(program, ProfileAppName, "QuoteMethod"), 4) != QuoteMethodIncremental ||
+      Number(Value(program, ProfileAppName, "SaveFile"), 2) != 1) {
+    return Fail("the settings in QUILLDAY.INI changed");
+  }
+  int present = 0;
+  for (const char* key : {"x", "y", "cx", "cy"}) present += Number(Value(program, ProfileAppName, key), 4) != -1;
+  present += Number(Value(program, ProfileAppName, "HideMenu"), 2) != -1;
+  if (present != 0 && present != 5) return Fail(std::to_string(present) + " of the five keys of the exit stored");
+  return true;
+}
+
+// generation < 0: a run of the program itself (CheckProgramRun).
 bool Check(int generation, const std::string& stateFolder, int fillerKeys) {
   State last;
   if (std::FILE* file = std::fopen((stateFolder + "/state").c_str(), "r")) {
@@ -212,14 +242,16 @@ bool Check(int generation, const std::string& stateFolder, int fillerKeys) {
     return false;
   }
   State now;
-  now.fontGeneration = FontGeneration(program);
-  now.saveGeneration = SaveGeneration(program);
+  const bool programRun = generation < 0;
+  if (programRun && !CheckProgramRun(program)) return false;
+  now.fontGeneration = programRun ? 0 : FontGeneration(program);
+  now.saveGeneration = programRun ? 0 : SaveGeneration(program);
   if (now.fontGeneration < 0) return Fail("the two font keys are of different runs");
   if (now.saveGeneration < 0) return Fail("the five keys of the exit are of different runs");
   const bool old = now.fontGeneration == last.fontGeneration && now.saveGeneration == last.saveGeneration;
   const bool fontOnly = now.fontGeneration == generation && now.saveGeneration == last.saveGeneration;
   const bool all = now.fontGeneration == generation && now.saveGeneration == generation;
-  if (!old && !fontOnly && !all) {
+  if (!programRun && !old && !fontOnly && !all) {
     return Fail("QUILLDAY.INI holds font " + std::to_string(now.fontGeneration) + " and placement " +
                 std::to_string(now.saveGeneration) + " after run " + std::to_string(generation));
   }
@@ -248,7 +280,7 @@ bool Check(int generation, const std::string& stateFolder, int fillerKeys) {
                                std::filesystem::copy_options::overwrite_existing, ignored);
   }
   // One word for the script's figures: which state the run left.
-  std::printf("%s %s %s\n", all ? "ini:new" : fontOnly ? "ini:font-only" : "ini:old",
+  std::printf("%s %s %s\n", programRun ? "ini:sound" : all ? "ini:new" : fontOnly ? "ini:font-only" : "ini:old",
               advanced ? "counter:new" : "counter:old", textOld ? "txt:old" : "txt:new");
   return true;
 }
@@ -257,11 +289,13 @@ bool Check(int generation, const std::string& stateFolder, int fillerKeys) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "setup" && argc == 3) return Setup(std::atoi(argv[2]));
+  if (mode == "setup" && (argc == 3 || argc == 4)) return Setup(std::atoi(argv[2]), argc == 4);
   if (mode == "write" && argc == 3) return Write(std::atoi(argv[2]));
   if (mode == "check" && argc == 5) {
     return Check(std::atoi(argv[2]), argv[3], FillerKeys(std::atoi(argv[4]))) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: crash_writes_driver setup KB | write G | check G STATE KB\n");
+  if (mode == "check-program" && argc == 4) return Check(-1, argv[2], FillerKeys(std::atoi(argv[3]))) ? 0 : 1;
+  std::fprintf(stderr, "usage: crash_writes_driver setup KB [program] | write G | check G STATE KB | "
+                       "check-program STATE KB\n");
   return 2;
 }
