@@ -1,17 +1,20 @@
 // The profile as the daily load uses it: for every package, open
 // QUILLDAY.INI, read the package's font face and size, close it. Measured
 // over profiles that hold the settings and the font keys of 10 and 1,000
-// packages; and one write (a settings value) into each.
+// packages; and one write (a settings value) into each. Also the five
+// writes of the end of a run into a profile of 62 MB.
 //
 //   build/bench/profile_bench   (configured with -DQD_BENCH=ON)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "base/prf_store.h"
 #include "pm/prf.h"
 
 namespace {
@@ -90,6 +93,52 @@ void BM_WriteOneSetting(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteOneSetting)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A profile of about 62 MB: the settings and 226,000 further keys of 240
+// bytes. Its image is made directly, as writing it key by key would take
+// longer than the measurement.
+void EnterLargeProfileFolder() {
+  static std::filesystem::path folder;
+  if (folder.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qd-profile-bench-large-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    folder = pattern;
+    PrfData data;
+    PrfSetValue(data, "Quillday", "QuoteMethod", std::string("\3\0\0\0", 4));
+    for (int i = 0; i < 226000; ++i) {
+      PrfSetValue(data, "Bulk", "key" + std::to_string(i), std::string(240, char('a' + i % 26)));
+    }
+    const std::string image = PrfSerialize(data);
+    FILE* file = std::fopen((folder / "QUILLDAY.INI").c_str(), "wb");
+    if (!file || std::fwrite(image.data(), 1, image.size(), file) != image.size() || std::fclose(file) != 0) {
+      std::abort();
+    }
+    sleep(4);  // settled, as in EnterProfileFolder
+  }
+  std::filesystem::current_path(folder);
+}
+
+// The end of a run: open QUILLDAY.INI, write x, y, cx, cy and HideMenu,
+// close it.
+void BM_SaveSettingsIntoA62MBProfile(benchmark::State& state) {
+  EnterLargeProfileFolder();
+  int32_t x = 0;
+  for (auto _ : state) {
+    ++x;
+    const int32_t y = 20, cx = 400, cy = 400;
+    const int16_t hideMenu = int16_t(x & 1);
+    HINI hini = PrfOpenProfile(0, "QUILLDAY.INI");
+    PrfWriteProfileData(hini, "Quillday", "x", &x, sizeof x);
+    PrfWriteProfileData(hini, "Quillday", "y", &y, sizeof y);
+    PrfWriteProfileData(hini, "Quillday", "cx", &cx, sizeof cx);
+    PrfWriteProfileData(hini, "Quillday", "cy", &cy, sizeof cy);
+    PrfWriteProfileData(hini, "Quillday", "HideMenu", &hideMenu, sizeof hideMenu);
+    if (!PrfCloseProfile(hini)) state.SkipWithError("the settings were not stored");
+  }
+  std::error_code ignored;
+  state.counters["bytes"] = double(std::filesystem::file_size("QUILLDAY.INI", ignored));
+}
+BENCHMARK(BM_SaveSettingsIntoA62MBProfile)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

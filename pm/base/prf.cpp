@@ -1,8 +1,13 @@
 // The profile calls. A private profile is loaded when it is opened (from the
-// cache while the file is unchanged) and queried from memory; every write
-// reads the file again, applies the change and replaces the file, so a write
-// never undoes another program's. The user and system profiles are located
-// from the environment at each call.
+// cache while the file is unchanged) and queried from memory. Writes through
+// an opened handle are gathered and stored when a handle on the file is
+// closed, in one replacement of the file, so the values of one open and
+// close are stored together or not at all and a large profile is rewritten
+// once; every handle on the file sees them meanwhile. Writes to the user
+// profile, which is never opened or closed, are stored at once. Storing
+// reads the file again and applies the changes to it, so a write never
+// undoes another program's. The user and system profiles are located from
+// the environment at each call.
 #include "pm/prf.h"
 
 #include <pwd.h>
@@ -28,6 +33,61 @@ struct OpenProfile {
 
 std::vector<OpenProfile> OpenProfiles;
 HINI LastHandle = 0x100;
+
+// One change written through an open handle and not yet stored.
+struct PendingEdit {
+  enum Kind { SetValue, DeleteKey, DeleteApp } kind;
+  std::string app;
+  std::string key;
+  std::string value;
+};
+
+// The changes waiting for a file, in the order they were written.
+struct PendingFile {
+  std::string path;
+  std::vector<PendingEdit> edits;
+};
+
+std::vector<PendingFile> PendingFiles;
+
+PendingFile* FindPending(const std::string& path) {
+  for (PendingFile& pending : PendingFiles) {
+    if (pending.path == path) return &pending;
+  }
+  return nullptr;
+}
+
+bool ApplyEdit(PrfData& data, const PendingEdit& edit) {
+  switch (edit.kind) {
+    case PendingEdit::SetValue: return PrfSetValue(data, edit.app, edit.key, edit.value);
+    case PendingEdit::DeleteKey: return PrfDeleteKey(data, edit.app, edit.key);
+    case PendingEdit::DeleteApp: return PrfDeleteApp(data, edit.app);
+  }
+  return false;
+}
+
+bool ApplyEdits(PrfData& data, const std::vector<PendingEdit>& edits) {
+  bool changed = false;
+  for (const PendingEdit& edit : edits) changed = ApplyEdit(data, edit) || changed;
+  return changed;
+}
+
+// What the pending changes say of app/key: untouched (the file's value
+// holds), deleted, or written (*value is the value written last).
+enum class PendingAnswer { Untouched, Deleted, Written };
+
+PendingAnswer LookUpPending(const PendingFile& pending, std::string_view app, std::string_view key,
+                            const std::string** value) {
+  for (auto edit = pending.edits.rbegin(); edit != pending.edits.rend(); ++edit) {
+    if (edit->app != app) continue;
+    if (edit->kind == PendingEdit::DeleteApp) return PendingAnswer::Deleted;
+    if (edit->key != key) continue;
+    if (edit->kind == PendingEdit::DeleteKey) return PendingAnswer::Deleted;
+    *value = &edit->value;
+    return PendingAnswer::Written;
+  }
+  return PendingAnswer::Untouched;
+}
 
 OpenProfile* FindOpenProfile(HINI hini) {
   for (OpenProfile& profile : OpenProfiles) {
@@ -72,6 +132,7 @@ std::string SystemProfilePath() {
 struct Query {
   std::array<PrfSnapshotPtr, 2> profiles;  // in the order they are searched
   size_t profileCount = 0;
+  const PendingFile* pending = nullptr;  // changes not yet stored in the first profile
   std::string list;
 };
 
@@ -82,6 +143,7 @@ void ChooseProfiles(HINI hini, Query& query) {
   const auto add = [&query](PrfSnapshotPtr profile) { query.profiles[query.profileCount++] = std::move(profile); };
   if (const OpenProfile* profile = FindOpenProfile(hini)) {
     add(profile->snapshot);
+    query.pending = FindPending(profile->path);
   } else if (hini == HINI_USERPROFILE) {
     add(PrfLoadSnapshot(UserProfilePath()));
   } else if (hini == HINI_SYSTEMPROFILE) {
@@ -105,8 +167,17 @@ std::optional<std::string_view> RunQuery(HINI hini, PCSZ app, PCSZ key, Query& q
   if (!app || !key) {
     PrfData merged;
     for (const PrfSnapshotPtr& profile : profiles) merged = PrfMerge(merged, profile->data);
+    if (query.pending) ApplyEdits(merged, query.pending->edits);
     if (profiles.empty() || !PrfNameList(merged, app, query.list)) return std::nullopt;
     return query.list;
+  }
+  if (query.pending) {
+    const std::string* value = nullptr;
+    switch (LookUpPending(*query.pending, app, key, &value)) {
+      case PendingAnswer::Written: return *value;
+      case PendingAnswer::Deleted: return std::nullopt;
+      case PendingAnswer::Untouched: break;
+    }
   }
   for (const PrfSnapshotPtr& profile : profiles) {
     if (const std::string* value = PrfSnapshotValue(*profile, app, key)) return *value;
@@ -114,32 +185,47 @@ std::optional<std::string_view> RunQuery(HINI hini, PCSZ app, PCSZ key, Query& q
   return std::nullopt;
 }
 
-// The file a write through hini goes to; empty when hini cannot be written.
-std::string WrittenPath(HINI hini) {
-  if (const OpenProfile* profile = FindOpenProfile(hini)) return profile->path;
-  if (hini == HINI_PROFILE || hini == HINI_USERPROFILE) return UserProfilePath();
-  return std::string();
-}
-
 bool NameFits(PCSZ name) { return strnlen(name, PrfMaxNameLength + 1) <= PrfMaxNameLength; }
 
-// Applies edit to the profile behind hini and refreshes every open handle on
-// the same file.
-BOOL UpdateProfile(HINI hini, const PrfEdit& edit) {
-  const std::string path = WrittenPath(hini);
-  if (path.empty()) return FALSE;
-  if (!FindOpenProfile(hini)) {
-    // The user profile's folder is made on its first write.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  }
+// Stores edits in the file at path at once and refreshes every open handle
+// on the same file.
+bool StoreEdits(const std::string& path, const std::vector<PendingEdit>& edits) {
   PrfData stored;
-  if (!PrfUpdateFile(path, edit, stored)) return FALSE;
+  if (!PrfUpdateFile(path, [&edits](PrfData& data) { return ApplyEdits(data, edits); }, stored)) return false;
   const PrfSnapshotPtr snapshot = PrfMakeSnapshot(std::move(stored));
   for (OpenProfile& profile : OpenProfiles) {
     if (profile.path == path) profile.snapshot = snapshot;
   }
-  return TRUE;
+  return true;
+}
+
+// A write through hini: kept for the close of an open handle when the file
+// can be written, stored at once for the user profile.
+BOOL WriteEdit(HINI hini, PendingEdit edit) {
+  if (const OpenProfile* profile = FindOpenProfile(hini)) {
+    if (!PrfMayWrite(profile->path)) return FALSE;
+    PendingFile* pending = FindPending(profile->path);
+    if (!pending) pending = &PendingFiles.emplace_back(PendingFile{profile->path, {}});
+    pending->edits.push_back(std::move(edit));
+    return TRUE;
+  }
+  if (hini != HINI_PROFILE && hini != HINI_USERPROFILE) return FALSE;
+  const std::string path = UserProfilePath();
+  if (path.empty()) return FALSE;
+  // The user profile's folder is made on its first write.
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  return StoreEdits(path, {std::move(edit)});
+}
+
+// Stores the changes waiting for path, if any; they are dropped either way,
+// so a failed store is reported once and leaves the file as it was.
+bool StorePending(const std::string& path) {
+  PendingFile* pending = FindPending(path);
+  if (!pending) return true;
+  const std::vector<PendingEdit> edits = std::move(pending->edits);
+  std::erase_if(PendingFiles, [&path](const PendingFile& entry) { return entry.path == path; });
+  return StoreEdits(path, edits);
 }
 
 }  // namespace
@@ -153,7 +239,11 @@ HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
 }
 
 BOOL PrfCloseProfile(HINI hini) {
-  return std::erase_if(OpenProfiles, [hini](const OpenProfile& profile) { return profile.handle == hini; }) != 0;
+  const OpenProfile* profile = FindOpenProfile(hini);
+  if (!profile) return FALSE;
+  const bool stored = StorePending(profile->path);
+  std::erase_if(OpenProfiles, [hini](const OpenProfile& open) { return open.handle == hini; });
+  return stored;
 }
 
 BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferMax) {
@@ -193,14 +283,11 @@ BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) 
 
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLen) {
   if (!pszApp || !NameFits(pszApp)) return FALSE;
-  const std::string app = pszApp;
-  if (!pszKey) return UpdateProfile(hini, [&](PrfData& data) { return PrfDeleteApp(data, app); });
+  if (!pszKey) return WriteEdit(hini, {PendingEdit::DeleteApp, pszApp, {}, {}});
   if (!NameFits(pszKey)) return FALSE;
-  const std::string key = pszKey;
-  if (!pData || ulDataLen == 0) return UpdateProfile(hini, [&](PrfData& data) { return PrfDeleteKey(data, app, key); });
+  if (!pData || ulDataLen == 0) return WriteEdit(hini, {PendingEdit::DeleteKey, pszApp, pszKey, {}});
   if (ulDataLen > PrfMaxValueLength) return FALSE;
-  const std::string_view value(static_cast<const char*>(pData), ulDataLen);
-  return UpdateProfile(hini, [&](PrfData& data) { return PrfSetValue(data, app, key, value); });
+  return WriteEdit(hini, {PendingEdit::SetValue, pszApp, pszKey, std::string(static_cast<const char*>(pData), ulDataLen)});
 }
 
 BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {

@@ -1,7 +1,7 @@
 // Reading profile files, and replacing them so that a crash or a full disk
-// leaves either the old file or the new one, never a mixture: the new image
-// goes to a temporary file in the same directory, is flushed to the disk and
-// then renamed over the old one.
+// leaves either the old file or the new one, never a mixture (see
+// pm/replace_file.h), without following links or replacing files that are
+// not the user's to change.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "base/prf_store.h"
+#include "pm/replace_file.h"
 
 namespace {
 
@@ -27,67 +28,35 @@ bool ReadAll(int fd, size_t size, std::string& bytes) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += size_t(put);
-  }
-  return true;
-}
-
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Flushes a directory so that a rename inside it survives a crash. Some file
-// systems cannot sync directories; the rename itself has happened then.
-void SyncDirectory(const std::string& directory) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
+// Links followed one after another before a chain counts as a loop.
+constexpr int MaxLinkHops = 40;
 
-// Writes bytes to a fresh temporary file beside path, flushes it and renames
-// it over path. The temporary file is removed when anything fails.
-bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode) {
-  const size_t slash = path.rfind('/');
-  std::string temporary = slash == std::string::npos ? "." + path : path.substr(0, slash + 1) + "." + path.substr(slash + 1);
-  temporary += ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  SyncDirectory(DirectoryOf(path));
+// The file a link names, found from the link's folder when it is relative.
+bool FollowLink(const std::string& link, std::string& target) {
+  char text[PATH_MAX];
+  const ssize_t length = readlink(link.c_str(), text, sizeof text);
+  if (length <= 0 || size_t(length) >= sizeof text) return false;
+  std::string named(text, size_t(length));
+  target = named[0] == '/' ? named : DirectoryOf(link) + "/" + named;
   return true;
 }
 
-// The file a write must replace: the target of a symbolic link, so that the
-// link stays in place, else path itself.
-std::string WriteTarget(const std::string& path) {
+// A file the user may not change is left alone rather than replaced through
+// the folder's permission (which would let anyone who may write the folder,
+// or root, swap another user's file): it must belong to the user and be
+// writable by its owner. A link that is itself replaced is nobody's profile;
+// a file that does not exist yet may be made.
+bool MayReplace(const PrfWriteTarget& target) {
+  if (target.replacesLink) return true;
   struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-// Permission bits for a new profile: read and write for everyone the
-// process's file-creation mask allows.
-mode_t NewFileMode() {
-  // umask can only be read by setting it; the stricter value set meanwhile
-  // can only make a concurrent file creation more private, never less.
-  const mode_t mask = umask(077);
-  umask(mask);
-  return 0666 & ~mask;
+  if (lstat(target.path.c_str(), &info) != 0) return errno == ENOENT;
+  return info.st_uid == geteuid() && (info.st_mode & S_IWUSR) != 0;
 }
 
 PrfFileIdentity IdentityOf(const struct stat& info) {
@@ -134,18 +103,43 @@ bool PrfCurrentIdentity(const std::string& path, PrfFileIdentity& identity) {
   return true;
 }
 
+PrfWriteTarget PrfFindWriteTarget(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {path, false};
+  const uid_t user = geteuid();
+  std::string at = path;
+  for (int hops = 0; hops < MaxLinkHops && info.st_uid == user; ++hops) {
+    if (!FollowLink(at, at) || lstat(at.c_str(), &info) != 0) break;
+    if (!S_ISLNK(info.st_mode)) {
+      if (info.st_uid == user) return {at, false};
+      break;
+    }
+  }
+  return {path, true};
+}
+
+bool PrfMayWrite(const std::string& path) {
+  const PrfWriteTarget target = PrfFindWriteTarget(path);
+  if (!MayReplace(target)) return false;
+  struct stat info;
+  if (lstat(target.path.c_str(), &info) == 0) return target.replacesLink || S_ISREG(info.st_mode);
+  return stat(DirectoryOf(target.path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result) {
-  const std::string target = WriteTarget(path);
-  PrfFile file = PrfReadFile(target);
+  const PrfWriteTarget target = PrfFindWriteTarget(path);
+  if (!MayReplace(target)) return false;
+  // A link that is replaced is not read: what it points to is not ours.
+  PrfFile file = target.replacesLink ? PrfFile() : PrfReadFile(target.path);
   if (file.state == PrfFileState::Unreadable) return false;
   if (edit(file.data)) {
     const std::string image = PrfSerialize(file.data);
-    const mode_t mode = file.state == PrfFileState::Loaded ? file.mode : NewFileMode();
+    const mode_t mode = file.state == PrfFileState::Loaded ? file.mode : PmNewFileMode();
     if (image.size() > PrfMaxFileSize) return false;
     // A damaged file keeps what could not be read; it is never replaced
     // without a copy beside it.
-    if (file.damaged && !ReplaceFile(target + ".bak", file.bytes, mode)) return false;
-    if (!ReplaceFile(target, image, mode)) return false;
+    if (file.damaged && !PmReplaceFile(target.path + ".bak", file.bytes, mode)) return false;
+    if (!PmReplaceFile(target.path, image, mode)) return false;
   }
   result = std::move(file.data);
   return true;

@@ -89,13 +89,29 @@ PrfFile PrfReadFile(const std::string& path);
 // The identity of the file at path as it is now; false when it cannot be had.
 bool PrfCurrentIdentity(const std::string& path, PrfFileIdentity& identity);
 
+// The file a write to path replaces: the file a symbolic link leads to when
+// every link on the way and that file belong to the user running the
+// program; else path itself, and replacesLink tells that path is a link
+// replaced without being followed.
+struct PrfWriteTarget {
+  std::string path;
+  bool replacesLink = false;
+};
+PrfWriteTarget PrfFindWriteTarget(const std::string& path);
+
+// True when a write to path can be tried: its file is the user's to change
+// (it belongs to the user and its owner may write it) and is a plain file,
+// or it does not exist yet and its folder does.
+bool PrfMayWrite(const std::string& path);
+
 // Changes a profile data structure; returns true when it changed something.
 using PrfEdit = std::function<bool(PrfData&)>;
 
 // Reads the profile file at path afresh, applies edit and, when that changed
 // something, replaces the file atomically; a damaged file is first kept as
 // path + ".bak". On success result holds the profile as now stored. Fails,
-// leaving every file as it was, when the file cannot be read or written.
+// leaving every file as it was, when the file cannot be read or written or
+// is not the user's to change (PrfMayWrite).
 bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result);
 
 // ---- Shared, cached profiles (prf_cache.cpp) --------------------------------------

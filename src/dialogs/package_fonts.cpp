@@ -118,7 +118,8 @@ void StorePackageFont(const char* package, const char* face, SHORT size) {
 
 void ApplyFontToEntries(const char* package, const char* face, SHORT size) {
   for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
-    if (std::strcmp(entry->FileName, package) != 0) continue;
+    // The whole name: a long name cut to 12 characters would never match.
+    if (std::strcmp(entry->WholeFileName, package) != 0) continue;
     CopyField(entry->FaceName, FaceNameSize, face);
     entry->FontSize = size;
   }

@@ -3,6 +3,11 @@
 // that OK can ask about a font chosen but not assigned.
 #include "dialogs/package_settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,8 @@ constexpr const char* ControlLibraryFile = "BPMCC.DLL";
 constexpr const char* NothingToSwitchText = "First highlight a package to turn on or off.";
 constexpr const char* NothingToAssignText = "First choose a package, font, and size.";
 constexpr const char* QuestionCaption = "PackageSettings";
+// How many numbered names (NAME.1.bak ...) a copy moved aside may try.
+constexpr int MaxAsideNumber = 1000;
 
 bool IsDisabledName(const char* name) {
   const char* dot = std::strrchr(name, '.');
@@ -102,11 +109,63 @@ MRESULT Control(HWND dialog, USHORT id, USHORT code) {
 
 // ---- Commands --------------------------------------------------------------------------
 
-// Renames the package file. rename replaces a file that already has the new
-// name in one step, so switching one copy of a package drops the older copy
-// in the other state. When the file to switch is gone or cannot be renamed,
-// nothing else is touched: no other file is ever removed on its behalf.
-void RenamePackageFile(const char* name, const char* newName) { std::rename(name, newName); }
+// True when the two files hold the same bytes; false when they differ or
+// either cannot be read.
+bool SameContents(const char* first, const char* second) {
+  std::FILE* a = std::fopen(first, "rb");
+  std::FILE* b = std::fopen(second, "rb");
+  bool same = a && b;
+  char bufferA[4096];
+  char bufferB[4096];
+  while (same) {
+    const size_t gotA = std::fread(bufferA, 1, sizeof bufferA, a);
+    const size_t gotB = std::fread(bufferB, 1, sizeof bufferB, b);
+    same = gotA == gotB && std::memcmp(bufferA, bufferB, gotA) == 0 && !std::ferror(a) && !std::ferror(b);
+    if (gotA < sizeof bufferA) break;
+  }
+  if (a) std::fclose(a);
+  if (b) std::fclose(b);
+  return same;
+}
+
+// Renames from to to unless to exists. Falls back to a hard link and the
+// removal of from where the file system cannot rename that way.
+bool RenameWithoutReplacing(const char* from, const char* to) {
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  return link(from, to) == 0 && unlink(from) == 0;
+}
+
+// Moves the package file name aside to a free name that is neither a
+// package nor a disabled package: NAME.bak, else NAME.1.bak, NAME.2.bak ...
+// The name chosen is left in aside.
+bool MoveAside(const char* name, char* aside, size_t asideSize) {
+  for (int number = 0; number < MaxAsideNumber; ++number) {
+    if (number == 0) {
+      std::snprintf(aside, asideSize, "%s.bak", name);
+    } else {
+      std::snprintf(aside, asideSize, "%s.%d.bak", name, number);
+    }
+    if (RenameWithoutReplacing(name, aside)) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Renames the package file. When the other copy (the same name in the other
+// state) exists and holds different bytes, it is another package: it is
+// first moved aside (NAME.OFF.bak, say), so that switching never destroys
+// it, and moved back if the switch then fails. An identical copy is simply
+// replaced. When the file to switch is gone, or the copy cannot be moved
+// aside, nothing happens: no file is ever removed on the switch's behalf.
+void RenamePackageFile(const char* name, const char* newName) {
+  struct stat info;
+  if (lstat(name, &info) != 0) return;
+  const bool anotherCopy = lstat(newName, &info) == 0 && !S_ISDIR(info.st_mode) && !SameContents(name, newName);
+  char aside[ItemTextSize + 32];
+  if (anotherCopy && !MoveAside(newName, aside, sizeof aside)) return;
+  if (std::rename(name, newName) != 0 && anotherCopy) RenameWithoutReplacing(aside, newName);
+}
 
 void SwitchPackage(HWND dialog) {
   ClearSelection(dialog, PkgSizeList);

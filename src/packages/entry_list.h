@@ -8,6 +8,7 @@ constexpr size_t TextPieceSize = 256;  // up to 255 characters and the terminato
 constexpr size_t TitleSize = 41;
 constexpr size_t ReferenceSize = 256;
 constexpr size_t FileNameSize = 13;  // an 8.3 name
+constexpr size_t WholeFileNameSize = 256;  // any name the directory search gives
 constexpr size_t FaceNameSize = 62;
 constexpr SHORT DefaultFontSize = 18;
 
@@ -23,7 +24,8 @@ struct PackageEntry {
   char Marker;           // the package's reference marker, 0 for none
   char Title[TitleSize];
   char Reference[ReferenceSize];  // after the marker rules; may be empty
-  char FileName[FileNameSize];    // as found, with its extension
+  char FileName[FileNameSize];    // as found, with its extension, cut to 12 characters
+  char WholeFileName[WholeFileNameSize];  // as found, whole: what the font keys and Assign use
   char FaceName[FaceNameSize];
   SHORT FontSize;
   PackageEntry* Next;

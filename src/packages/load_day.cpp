@@ -2,13 +2,18 @@
 // current directory, and the text file QUILLDAY.TXT.
 #include "packages/load_day.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "days/day_index.h"
 #include "packages/package_reader.h"
 #include "pm/msgbox.h"
 #include "pm/prf.h"
+#include "pm/replace_file.h"
 #include "shell/globals.h"
 
 namespace {
@@ -51,43 +56,80 @@ PackageEntry** ReadOnePackage(const char* fileName, FILE* textFile, HINI* fontPr
   }
   ReadEntryFont(entry, fileName, fontProfile);
   CopyField(entry->FileName, FileNameSize, fileName);  // a longer name is cut to 12
+  CopyField(entry->WholeFileName, WholeFileNameSize, fileName);
   *tail = entry;
   return &entry->Next;
 }
 
-// Writes each LF as CR LF to the file behind the cookie, so the reader's
-// "\n" lines get the text file's line ends.
+// QUILLDAY.TXT while a load writes it: a temporary file beside it that
+// replaces it at the close only when every line was written, so a full disk
+// or a kill leaves the old file whole, and a link in its place is replaced,
+// never followed. One load writes at a time.
+struct DayTextFile {
+  PmReplacement replacement;
+  bool failed = false;
+};
+DayTextFile DayText;
+
+// Writes the buffered lines with each LF as CR LF, so the reader's "\n"
+// lines get the text file's line ends. Returns 0 on a failure, as a stream
+// cookie must.
 ssize_t WriteWithCrLf(void* cookie, const char* data, size_t size) {
-  FILE* target = static_cast<FILE*>(cookie);
-  size_t done = 0;
-  while (done < size) {
-    const char* lineEnd = static_cast<const char*>(memchr(data + done, '\n', size - done));
-    size_t run = lineEnd ? static_cast<size_t>(lineEnd - (data + done)) : size - done;
-    if (fwrite(data + done, 1, run, target) != run) return static_cast<ssize_t>(done);
-    done += run;
-    if (lineEnd) {
-      if (fwrite("\r\n", 1, 2, target) != 2) return static_cast<ssize_t>(done);
-      ++done;
-    }
+  DayTextFile* file = static_cast<DayTextFile*>(cookie);
+  std::string converted;
+  converted.reserve(size + size / 8);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') converted += '\r';
+    converted += data[i];
+  }
+  if (file->failed || !PmWriteAll(file->replacement.fd, converted)) {
+    file->failed = true;
+    return 0;
   }
   return static_cast<ssize_t>(size);
 }
 
-int CloseCrLfTarget(void* cookie) { return fclose(static_cast<FILE*>(cookie)); }
+int CloseDayText(void* cookie) {
+  DayTextFile* file = static_cast<DayTextFile*>(cookie);
+  if (file->failed) {
+    PmAbandonReplacement(file->replacement);
+    return EOF;
+  }
+  return PmFinishReplacement(file->replacement) ? 0 : EOF;
+}
 
 // The text file's buffer: the lines of a thousand packages go out in a few
-// large writes instead of hundreds of small ones. One load writes at a time.
+// large writes instead of hundreds of small ones.
 char DayTextBuffer[1 << 16];
 
-// Opens QUILLDAY.TXT emptied, as a stream that ends lines with CR LF. Null
-// when it cannot be opened: the day is loaded without it.
+// The permission bits the new text file gets: those of the old one, or
+// those of a new file. False when the old one is a plain file that is not
+// the user's to change (another user's, or read-only for its owner), which
+// is left alone like a profile is.
+bool DayTextMode(mode_t* mode) {
+  struct stat info;
+  if (lstat(DayTextFileName, &info) != 0 || !S_ISREG(info.st_mode)) {
+    *mode = PmNewFileMode();
+    return true;
+  }
+  *mode = info.st_mode & 07777;
+  return info.st_uid == geteuid() && (info.st_mode & S_IWUSR) != 0;
+}
+
+// Starts the new QUILLDAY.TXT, as a stream that ends lines with CR LF. Null
+// when it cannot be made: the day is loaded without it.
 FILE* OpenDayTextFile() {
-  FILE* file = fopen(DayTextFileName, "wb");
-  if (!file) return nullptr;
-  setvbuf(file, DayTextBuffer, _IOFBF, sizeof DayTextBuffer);
-  cookie_io_functions_t functions = {nullptr, WriteWithCrLf, nullptr, CloseCrLfTarget};
-  FILE* stream = fopencookie(file, "w", functions);
-  if (!stream) fclose(file);
+  mode_t mode;
+  if (!DayTextMode(&mode)) return nullptr;
+  DayText = DayTextFile();
+  if (!PmStartReplacement(DayText.replacement, DayTextFileName, mode)) return nullptr;
+  cookie_io_functions_t functions = {nullptr, WriteWithCrLf, nullptr, CloseDayText};
+  FILE* stream = fopencookie(&DayText, "w", functions);
+  if (!stream) {
+    PmAbandonReplacement(DayText.replacement);
+    return nullptr;
+  }
+  setvbuf(stream, DayTextBuffer, _IOFBF, sizeof DayTextBuffer);
   return stream;
 }
 

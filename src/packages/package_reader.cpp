@@ -229,46 +229,47 @@ void RemoveControlBytes(TextPiece* piece) {
   }
 }
 
-// Takes the reference off the end of the text: from the last marker of the
-// last piece, or else from the last marker of the piece before it (then the
-// last piece joins the reference and is released). A reference longer than
-// the field is cut to 255 characters.
-void TakeReference(PackageEntry* entry) {
+// The reference as it stands at the end of the text: the marker and up to
+// 255 characters, which the marker rules turn into the 255 of the field.
+constexpr size_t FoundReferenceSize = ReferenceSize + 1;
+
+// Takes the reference off the end of the text into found: from the last
+// marker of the last piece, or else from the last marker of the piece
+// before it (then the last piece joins the reference and is released).
+// found stays empty when neither holds the marker; a longer reference is
+// cut to the marker and 255 characters.
+void TakeReference(PackageEntry* entry, char* found) {
+  found[0] = '\0';
   TextPiece* beforeLast = nullptr;
   TextPiece* last = &entry->FirstPiece;
   while (last->Next) {
     beforeLast = last;
     last = last->Next;
   }
-  char* found = strrchr(last->Text, entry->Marker);
-  if (found) {
-    CopyField(entry->Reference, ReferenceSize, found);
-    *found = '\0';
+  char* marker = strrchr(last->Text, entry->Marker);
+  if (marker) {
+    CopyField(found, FoundReferenceSize, marker);
+    *marker = '\0';
     return;
   }
-  if (!beforeLast || !(found = strrchr(beforeLast->Text, entry->Marker))) return;
-  CopyField(entry->Reference, ReferenceSize, found);
-  AppendField(entry->Reference, ReferenceSize, last->Text);
-  *found = '\0';
+  if (!beforeLast || !(marker = strrchr(beforeLast->Text, entry->Marker))) return;
+  CopyField(found, FoundReferenceSize, marker);
+  AppendField(found, FoundReferenceSize, last->Text);
+  *marker = '\0';
   beforeLast->Next = nullptr;
   delete last;
 }
 
-// The dash becomes "- ", the backslash marks a quiz answer, any other marker
-// is dropped. Every quiz package reaching this point sets AnswersPresent.
-void ApplyMarkerRule(PackageEntry* entry) {
+// Fills the Reference from the found one: the dash becomes "- ", the
+// backslash marks a quiz answer, any other marker is dropped; at most 255
+// characters are kept. Every quiz package reaching this point sets
+// AnswersPresent.
+void ApplyMarkerRule(PackageEntry* entry, const char* found) {
   if (entry->Marker == QuizMarker) AnswersPresent = 1;
-  char* reference = entry->Reference;
-  size_t length = strlen(reference);
-  if (length == 0) return;
-  if (entry->Marker == DashMarker) {
-    length = std::min(length, ReferenceSize - 2);  // room for the added space
-    memmove(reference + 2, reference + 1, length - 1);
-    reference[1] = ' ';
-    reference[length + 1] = '\0';
-  } else {
-    memmove(reference, reference + 1, length);
-  }
+  entry->Reference[0] = '\0';
+  if (found[0] == '\0') return;
+  if (entry->Marker == DashMarker) CopyField(entry->Reference, ReferenceSize, "- ");
+  AppendField(entry->Reference, ReferenceSize, found + 1);
 }
 
 void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
@@ -295,8 +296,9 @@ void ReadReading(PackageFile& file, const PackageHeader& header, int slot, Packa
   }
   RemoveControlBytes(&entry->FirstPiece);
   if (entry->Marker) {
-    TakeReference(entry);
-    ApplyMarkerRule(entry);
+    char found[FoundReferenceSize];
+    TakeReference(entry, found);
+    ApplyMarkerRule(entry, found);
   }
   if (header.StoredTitles > 0) {
     CopyField(entry->Title, TitleSize, header.Titles[slot % header.StoredTitles]);

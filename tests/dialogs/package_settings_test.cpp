@@ -377,17 +377,66 @@ INSTANTIATE_TEST_SUITE_P(
                   std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}), {"B.QDP"}, {"A.OFF", "C.OFF"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(PackageSettingsTest, SwitchingReplacesTheOlderCopyInTheOtherState) {
-  WriteDayPackage("A.OFF", "Older copy", '~');
+// Switching a package whose other copy (the same name in the other state)
+// exists: an identical copy is replaced, a different one is another package
+// and is first moved aside to a free name that is no package (NAME.bak,
+// NAME.1.bak, ...), so that nothing is lost.
+struct OtherCopyRow {
+  const char* name;
+  USHORT list;
+  const char* chosen;
+  const char* other;        // the copy in the other state
+  bool identical;           // it holds the chosen file's bytes
+  std::vector<std::string> takenAsideNames;  // already present beside it
+  const char* aside;        // where the other copy ends up; "" when replaced
+};
+
+void PrintTo(const OtherCopyRow& row, std::ostream* out) { *out << row.name; }
+
+class PackageOtherCopy : public PackageSettingsTest, public ::testing::WithParamInterface<OtherCopyRow> {};
+
+TEST_P(PackageOtherCopy, IsReplacedOnlyWhenIdenticalAndElseKeptAside) {
+  const OtherCopyRow& row = GetParam();
   StartWithPackages();
-  const std::string enabledBytes = ReadFileBytes("A.QDP");
+  if (row.identical) {
+    WriteFileBytes(row.other, ReadFileBytes(row.chosen));
+  } else {
+    WriteDayPackage(row.other, "Another package", '-');
+  }
+  for (const std::string& name : row.takenAsideNames) WriteFileBytes(name, "taken " + name);
+  const std::string chosenBytes = ReadFileBytes(row.chosen);
+  const std::string otherBytes = ReadFileBytes(row.other);
   RunPackages([&](HWND dialog) {
-    Choose(dialog, PkgEnabledList, "A.QDP");
+    Choose(dialog, row.list, row.chosen);
     Press(dialog, PkgOnOffButton);
   });
-  EXPECT_FALSE(FileExists("A.QDP"));
-  EXPECT_EQ(ReadFileBytes("A.OFF"), enabledBytes);
+  EXPECT_FALSE(FileExists(row.chosen));
+  EXPECT_EQ(ReadFileBytes(row.other), chosenBytes);
+  if (row.aside[0]) {
+    ASSERT_TRUE(FileExists(row.aside));
+    EXPECT_EQ(ReadFileBytes(row.aside), otherBytes);
+  }
+  for (const std::string& name : row.takenAsideNames) EXPECT_EQ(ReadFileBytes(name), "taken " + name);
+  std::vector<std::string> bakFiles;
+  for (const std::string& name : FolderNames(dir_.path())) {
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".bak") bakFiles.push_back(name);
+  }
+  std::vector<std::string> expected = row.takenAsideNames;
+  if (row.aside[0]) expected.push_back(row.aside);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(bakFiles, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PackageOtherCopy,
+    ::testing::Values(
+        OtherCopyRow{"TurnOffOverADifferentCopy", PkgEnabledList, "A.QDP", "A.OFF", false, {}, "A.OFF.bak"},
+        OtherCopyRow{"TurnOnOverADifferentCopy", PkgDisabledList, "C.OFF", "C.QDP", false, {}, "C.QDP.bak"},
+        OtherCopyRow{"TurnOffOverAnIdenticalCopy", PkgEnabledList, "A.QDP", "A.OFF", true, {}, ""},
+        OtherCopyRow{"BakNameTaken", PkgEnabledList, "A.QDP", "A.OFF", false, {"A.OFF.bak"}, "A.OFF.1.bak"},
+        OtherCopyRow{"FirstNumbersTaken", PkgEnabledList, "A.QDP", "A.OFF", false,
+                     {"A.OFF.1.bak", "A.OFF.bak"}, "A.OFF.2.bak"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackageSettingsTest, AVanishedPackageNeverCostsTheOtherCopy) {
   WriteDayPackage("A.OFF", "The only copy left", '~');
@@ -442,6 +491,51 @@ TEST_F(PackageSettingsTest, AssignedFontOutlivesTurningThePackageOffAndOn) {
   EXPECT_STREQ(entry->FaceName, OtherFace);
   EXPECT_EQ(entry->FontSize, 44);
 }
+
+// A package whose name is longer than the 12 characters an entry keeps of
+// it: Assign still finds its entry, under every quote method, and leaves a
+// package whose name begins with the same 12 characters alone.
+class PackageAssignLongName : public PackageSettingsTest, public ::testing::WithParamInterface<LONG> {
+ protected:
+  const PackageEntry* WholeEntryOf(const std::string& fileName) {
+    for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+      if (fileName == entry->WholeFileName) return entry;
+    }
+    return nullptr;
+  }
+};
+
+std::string QuoteMethodName(const ::testing::TestParamInfo<LONG>& info) {
+  static const char* const names[] = {"Unset", "Random", "Incremental", "Date"};
+  return names[info.param];
+}
+
+TEST_P(PackageAssignLongName, ShowsTheNewFontAtOnce) {
+  const std::string longName = "AVERYLONGPACKAGE.QDP";
+  const std::string sameStart = "AVERYLONGPACKAGE2.QDP";
+  WriteDayPackage(longName, "Long", '~');
+  WriteDayPackage(sameStart, "Same start", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(GetParam())}});
+  StartProgram();
+  RunPackages([&](HWND dialog) {
+    AssignFont(dialog, longName.c_str(), OtherFace, "33");
+    const PackageEntry* entry = WholeEntryOf(longName);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->FileName, "AVERYLONGPAC");
+    EXPECT_STREQ(entry->FaceName, OtherFace);
+    EXPECT_EQ(entry->FontSize, 33);
+    const PackageEntry* other = WholeEntryOf(sameStart);
+    ASSERT_NE(other, nullptr);
+    EXPECT_STRNE(other->FaceName, OtherFace);
+    EXPECT_EQ(other->FontSize, 18);
+  });
+  EXPECT_EQ(ProfileValue(longName + "_fontsize"), ShortValue(33));
+}
+
+INSTANTIATE_TEST_SUITE_P(QuoteMethods, PackageAssignLongName,
+                         ::testing::Values(QuoteMethodUnset, QuoteMethodRandom, QuoteMethodIncremental,
+                                           QuoteMethodDate),
+                         QuoteMethodName);
 
 struct AssignRefusedRow {
   const char* name;

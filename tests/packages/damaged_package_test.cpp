@@ -105,7 +105,7 @@ TEST_F(DamagedPackageTest, EachDamageHasABoundedOutcome) {
          package.Slots[0] = {"text ~" + std::string(249, 'x'), std::string(255, 'y')};
          return pw::Build(package);
        },
-       {true, "text ", "Sample", std::string(249, 'x') + std::string(5, 'y'), "Sample: Sample description"}},
+       {true, "text ", "Sample", std::string(249, 'x') + std::string(6, 'y'), "Sample: Sample description"}},
       {"dashReference255CutTo255", 0,
        [] {
          pw::Package package = Sample();

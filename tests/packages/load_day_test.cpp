@@ -22,6 +22,8 @@
 #include "support/files.h"
 #include "support/msgbox_recorder.h"
 #include "support/package_writer.h"
+#include "support/small_filesystem.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -338,6 +340,78 @@ TEST_F(LoadDayTest, UnwritableTextFileDoesNotStopTheLoad) {
   LoadDay();
   EXPECT_EQ(EntryFileNames(), std::vector<std::string>{"A.QDP"});
   EXPECT_TRUE(boxes().empty());
+}
+
+// QUILLDAY.TXT is written beside itself and renamed over the old one: a
+// link in its place is replaced by the file, and what it pointed to stays.
+TEST_F(LoadDayTest, TextFileReplacesALinkAndLeavesWhatItPointedTo) {
+  ScopedTempDir outside;
+  const std::string target = outside.path() + "/SECRET";
+  pw::WriteFile(target, "precious");
+  ASSERT_EQ(chdir(directory.path().c_str()), 0);
+  WritePackage("A.QDP", NamedPackage("Alpha", 0));
+  ASSERT_EQ(symlink(target.c_str(), DayTextFileName), 0);
+  Settings.SaveFile = 1;
+  LoadDay();
+  struct stat info;
+  ASSERT_EQ(lstat(DayTextFileName, &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(ReadFileBytes(DayTextFileName), "Alpha\r\nAlpha day 0\r\n");
+  EXPECT_EQ(ReadFileBytes(target), "precious");
+}
+
+// What a failed write of the text file leaves: the old file whole, no
+// temporary file, and the day loaded all the same.
+void ExpectOldTextFileKept(const std::string& folder) {
+  EXPECT_EQ(ReadFileBytes(folder + "/" + DayTextFileName), "old day\r\n");
+  for (const std::string& name : FolderNames(folder)) EXPECT_NE(name[0], '.') << name;
+  EXPECT_EQ(EntryFileNames(), std::vector<std::string>{"A.QDP"});
+}
+
+TEST_F(LoadDayTest, TextFileThatCannotBeWrittenWholeKeepsTheOldOne) {
+  WritePackage("A.QDP", NamedPackage("Alpha", 0));
+  pw::WriteFile(DayTextFileName, "old day\r\n");
+  Settings.SaveFile = 1;
+  PmSeamFailCall("write", true);
+  LoadDay();
+  PmSeamFailCall("write", false);
+  ExpectOldTextFileKept(".");
+}
+
+// The same on a real full disk and in a folder that refuses writes (a
+// read-only file system, which stops root too).
+TEST_F(LoadDayTest, TextFileOnAFullDiskOrInAReadOnlyFolderKeepsTheOldOne) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only folder" : "full disk");
+    SmallFileSystem disk(64);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    ASSERT_EQ(chdir(disk.path().c_str()), 0);
+    WritePackage("A.QDP", NamedPackage("Alpha", 0));
+    pw::WriteFile(DayTextFileName, "old day\r\n");
+    if (readOnly) {
+      disk.MakeReadOnly();
+    } else {
+      disk.Fill();
+    }
+    Settings.SaveFile = 1;
+    LoadDay();
+    ExpectOldTextFileKept(disk.path());
+    ASSERT_EQ(chdir(directory.path().c_str()), 0);
+  }
+}
+
+// A text file the user may not change is left alone, like a profile.
+TEST_F(LoadDayTest, AnotherUsersTextFileIsLeftAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  WritePackage("A.QDP", NamedPackage("Alpha", 0));
+  pw::WriteFile(DayTextFileName, "old day\r\n");
+  ASSERT_EQ(chown(DayTextFileName, 65534, 65534), 0);
+  Settings.SaveFile = 1;
+  LoadDay();
+  ExpectOldTextFileKept(".");
+  struct stat info;
+  ASSERT_EQ(stat(DayTextFileName, &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
 }
 
 TEST_F(LoadDayTest, EveryLoadClearsTheAnswerFlags) {

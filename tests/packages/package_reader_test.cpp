@@ -189,6 +189,48 @@ TEST_F(PackageReaderTest, MarkerTakesTheReferenceOffTheEnd) {
   }
 }
 
+// The Reference field holds 255 characters after the marker rules, for
+// every marker: behind '~', '\\' or any other marker a reference of 255
+// characters is whole, behind the dash one of 253 ("- " takes two). Longer
+// ones are cut to 255. The reference stands in the last record or across
+// the last two.
+TEST_F(PackageReaderTest, ReferencesKeep255CharactersAfterTheMarkerRules) {
+  struct Row {
+    const char* name;
+    char marker;
+    size_t stored;  // characters after the marker in the file
+    size_t kept;    // characters of them in the Reference
+  };
+  const Row rows[] = {
+      {"tilde254", '~', 254, 254},         {"tilde255", '~', 255, 255},         {"tilde256", '~', 256, 255},
+      {"backslash254", '\\', 254, 254},    {"backslash255", '\\', 255, 255},    {"backslash256", '\\', 256, 255},
+      {"otherMarker255", '#', 255, 255},   {"otherMarker300", '#', 300, 255},   {"dash252", '-', 252, 252},
+      {"dash253", '-', 253, 253},          {"dash254", '-', 254, 253},
+  };
+  for (const Row& row : rows) {
+    for (bool split : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (split ? " across two records" : " after the text"));
+      std::string reference;
+      for (size_t i = 0; i < row.stored; ++i) reference += char('a' + i % 26);
+      const std::string stored = std::string(1, row.marker) + reference;
+      pw::Package package = NumberedPackage(1, row.marker);
+      if (split) {
+        package.Slots[0] = {"text ", stored.substr(0, 100), stored.substr(100)};
+      } else if (stored.size() <= 255) {
+        package.Slots[0] = {"text ", stored};
+      } else {
+        continue;  // a record holds at most 255 bytes
+      }
+      Write("P.QDP", package);
+      Reading reading = ReadDay("P.QDP");
+      const std::string expected = (row.marker == '-' ? "- " : "") + reference.substr(0, row.kept);
+      EXPECT_EQ(reading.Reference, expected);
+      EXPECT_EQ(reading.Text(), "text ");
+      EXPECT_EQ(reading.Lines, "T0\ntext  " + expected + "\n");
+    }
+  }
+}
+
 TEST_F(PackageReaderTest, AnswersPresentIsNeverCleared) {
   Write("P.QDP", NumberedPackage(1, '~'));
   AnswersPresent = 1;

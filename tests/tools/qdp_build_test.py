@@ -91,7 +91,7 @@ class LayoutTest(ToolTest):
             "title_of_40": (simple_header("~", ["t" * 40]), ["text x"]),
             "seven_titles": (simple_header("~", [f"T{n}" for n in range(7)]), ["text x"]),
             "description_of_255": (simple_header(description="d" * 255), ["text x"]),
-            "tilde_reference_of_254": (simple_header("~"), ["text x", "ref " + "r" * 254]),
+            "tilde_reference_of_255": (simple_header("~"), ["text x", "ref " + "r" * 255]),
             "dash_reference_of_253": (simple_header("-"), ["text x", "ref " + "r" * 253]),
             "marker_in_the_record_before_the_last": (
                 simple_header("~"), ["text " + "a" * 250, "ref " + "r" * 200]),
@@ -100,6 +100,33 @@ class LayoutTest(ToolTest):
             with self.subTest(name):
                 done, _ = self.build(one_day(lines, header))
                 self.assertEqual(done.stderr, "")
+
+
+class ReferenceLimitTest(ToolTest):
+    """The program keeps 255 characters of a reference after the marker
+    rules: the marker dropped (the dash becomes "- ", so 253 behind it)."""
+
+    LONGEST = {"~": 255, "\\": 255, "#": 255, "-": 253}
+
+    def test_the_longest_reference_of_each_marker_is_stored_and_shown_whole(self):
+        for marker, longest in self.LONGEST.items():
+            with self.subTest(marker=marker):
+                reference = "".join(chr(ord("a") + n % 26) for n in range(longest))
+                _, package = self.build(one_day(["text x", "ref " + reference], simple_header(marker)))
+                layout = Layout(package.read_bytes())
+                self.assertEqual(b"".join(layout.records(0)), ("x" + marker + reference).encode())
+                shown = run_qdp("today", "--dir", self.dir, "--date", "2023-01-01", "--method", "3")
+                self.assertEqual(shown.returncode, 0, shown.stderr)
+                shown_reference = ("- " if marker == "-" else "") + reference
+                self.assertEqual(shown.stdout, f"Daily Reading\nx {shown_reference}\n")
+
+    def test_one_character_more_is_refused(self):
+        for marker, longest in self.LONGEST.items():
+            with self.subTest(marker=marker):
+                done, _ = self.build(one_day(["text x", "ref " + "r" * (longest + 1)], simple_header(marker)),
+                                     expect_ok=False)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(f"the reference is {longest + 1} bytes long; at most {longest}", done.stderr)
 
 
 class ErrorTest(ToolTest):
@@ -136,8 +163,8 @@ class ErrorTest(ToolTest):
                             "the title is 41 characters long; at most 40"),
             "description_of_256": (simple_header(description="d" * 256), 4,
                                    "the description is 256 bytes long; at most 255"),
-            "tilde_reference_of_255": (header + ["day 1", "text x", "ref " + "r" * 255], 5,
-                                       "the reference is 255 bytes long; at most 254"),
+            "tilde_reference_of_256": (header + ["day 1", "text x", "ref " + "r" * 256], 5,
+                                       "the reference is 256 bytes long; at most 255"),
             "dash_reference_of_254": (simple_header("-") + ["day 1", "text x", "ref " + "r" * 254], 5,
                                       "the reference is 254 bytes long; at most 253"),
             "marker_inside_the_reference": (header + ["day 1", "text x", "ref Gen~1"], 7,

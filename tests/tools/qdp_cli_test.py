@@ -80,6 +80,21 @@ class UsageErrorTest(ToolTest):
                 self.assertIn(f"qdp {name}: cannot ", done.stderr)
                 self.assertIn("No such file or directory", done.stderr)
 
+    def test_what_is_not_a_regular_file_is_refused_without_waiting(self):
+        fifo = self.dir / "X.QDP"
+        os.mkfifo(fifo)
+        folder = self.dir / "FOLDER.QDP"
+        folder.mkdir()
+        for target in (fifo, folder, "/dev/null"):
+            for command in ("info", "dump"):
+                with self.subTest(target=str(target), command=command):
+                    # A hang on the fifo ends in the timeout and fails the test.
+                    done = subprocess.run([str(QDP), command, str(target)], capture_output=True, text=True,
+                                          timeout=10)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertEqual(done.stdout, "")
+                    self.assertIn(f"qdp {command}: '{target}' is not a regular file", done.stderr)
+
 
 class InfoTest(ToolTest):
     def info_of(self, title, description, name="INFO.QDP"):

@@ -41,13 +41,13 @@ def random_package(rng):
 
 def place_marker(rng, records, marker):
     """Puts the marker into one of the last two records, leaving a reference
-    short enough for the program's field (253 bytes behind a dash, else 254)."""
+    short enough for the program's field (253 bytes behind a dash, else 255)."""
     index = rng.randrange(max(0, len(records) - 2), len(records))
     if not records[index]:
         return
     position = rng.randrange(len(records[index]))
     behind = len(records[index]) - position - 1 + sum(len(r) for r in records[index + 1:])
-    if behind <= (253 if marker == ord("-") else 254):
+    if behind <= (253 if marker == ord("-") else 255):
         record = bytearray(records[index])
         record[position] = marker
         records[index] = bytes(record)
@@ -75,6 +75,8 @@ class RoundTripTest(ToolTest):
         plan = simple_header("~", ["Through the Bible"], "A plan")
         cases = {
             "long_texts_and_references": (simple_header("-"), ["text " + "w " * 200, "ref " + "r" * 253]),
+            "longest_tilde_reference": (simple_header("~"), ["text " + "w " * 200, "ref " + "r" * 255]),
+            "longest_backslash_reference": (simple_header("\\"), ["text w", "ref " + "r" * 255]),
             "forced_boundaries": (simple_header("~"), ["text a\\|\\|b\\|", "ref Gen \\|1:1"]),
             "marker_in_the_record_before_the_last": (simple_header("\\"), ["text " + "a" * 250, "ref " + "b" * 100]),
             "escapes_and_code_page_850": (["format 31", "reserved 01 02", "marker \\xC8", "title \\x20\u00e9t\u00e9\\x20",
@@ -164,12 +166,12 @@ class DamagedTest(ToolTest):
                              f"day 85: the record at byte {first_slot + 100} runs past the end of the file"),
             "cut_description": (good[:-3], "the description record at byte"),
             "bytes_after_the_description": (good + b"xyz", "3 bytes follow the description"),
-            "reference_too_long": (None, "day 1: the reference is 255 bytes long; at most 254"),
+            "reference_too_long": (None, "day 1: the reference is 256 bytes long; at most 255"),
         }
         for name, (data, message) in cases.items():
             with self.subTest(name):
                 if data is None:
-                    data = self.reference_of_255()
+                    data = self.reference_of_256()
                 package = self.dir / "DAMAGED.QDP"
                 package.write_bytes(bytes(data))
                 done = run_qdp("dump", package)
@@ -177,11 +179,11 @@ class DamagedTest(ToolTest):
                 self.assertEqual(done.stdout, "")
                 self.assertIn("DAMAGED.QDP: " + message, done.stderr)
 
-    def reference_of_255(self):
-        """Day 1 stored with a 255-byte reference behind the marker, across
+    def reference_of_256(self):
+        """Day 1 stored with a 256-byte reference behind the marker, across
         two records: more than the program's field holds."""
         _, package = self.build(source_text(simple_header("~"), [["text x", "ref r"]]))
-        return Layout(package.read_bytes()).with_records(0, [b"x~" + b"r" * 200, b"r" * 55])
+        return Layout(package.read_bytes()).with_records(0, [b"x~" + b"r" * 200, b"r" * 56])
 
     def test_random_damage_never_crashes(self):
         good = self.package()

@@ -34,8 +34,9 @@ bool MarkerInLastTwo(const std::vector<std::string>& records, unsigned char mark
 }
 
 // The largest stored reference, marker included: the program's field holds
-// 255 characters, and the dash rule turns "-" into "- ".
-size_t ReferenceLimit(unsigned char marker) { return marker == DashMarker ? 254 : 255; }
+// 255 characters after the marker rules, which drop the marker, except the
+// dash, which becomes "- ".
+size_t ReferenceLimit(unsigned char marker) { return marker == DashMarker ? 254 : 256; }
 
 // Where the program finds the marker in the concatenated records: its last
 // occurrence in the last record, else in the record before; npos if neither.

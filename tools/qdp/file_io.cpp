@@ -35,10 +35,31 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+int OpenForReading(const std::string& path, FileKind kind, std::string& error) {
+  // O_NONBLOCK: opening a fifo must not wait for a writer before it can be
+  // refused. It changes nothing for a regular file.
+  const int flags = O_RDONLY | O_CLOEXEC | (kind == FileKind::RegularOnly ? O_NONBLOCK : 0);
+  const int fd = open(path.c_str(), flags);
+  if (fd < 0) {
+    error = SystemError("open", path);
+    return -1;
+  }
+  struct stat info;
+  if (kind == FileKind::RegularOnly && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    error = FormatMessage("'%s' is not a regular file", path.c_str());
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error, FileKind kind) {
+  const int fd = OpenForReading(path, kind, error);
+  if (fd < 0) return false;
+  FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
     error = SystemError("open", path);
+    close(fd);
     return false;
   }
   bytes.clear();

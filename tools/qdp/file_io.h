@@ -4,9 +4,19 @@
 
 #include <string>
 
+// What a file to read may be: any file that can be read to its end (a
+// source may come through a pipe), or only a regular file (a package: a
+// fifo or a device named like one is refused without waiting on it).
+enum class FileKind { Any, RegularOnly };
+
+// Opens the file for reading; -1 with the reason in `error` when it cannot
+// be opened or is not of the kind asked for.
+int OpenForReading(const std::string& path, FileKind kind, std::string& error);
+
 // Reads the whole file into `bytes`. Files longer than `limit` bytes are
 // refused. Returns false and says why in `error`.
-bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error);
+bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error,
+                   FileKind kind = FileKind::Any);
 
 // Writes the bytes to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`; on any failure the temporary file is removed and

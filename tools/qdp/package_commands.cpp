@@ -121,7 +121,7 @@ int RunDump(const std::vector<std::string>& args) {
 
   std::string bytes, error, source;
   PackageImage image;
-  if (!ReadWholeFile(path, MaxInputSize, bytes, error)) return Failure("dump", error);
+  if (!ReadWholeFile(path, MaxInputSize, bytes, error, FileKind::RegularOnly)) return Failure("dump", error);
   if (!ParsePackage(bytes, image, error) || !WritePackageSource(image, source, error)) {
     return Failure("dump", path + ": " + error);
   }
@@ -133,9 +133,10 @@ int RunInfo(const std::vector<std::string>& args) {
   if (std::optional<int> status = ReadPackageArgument(args, "info", InfoHelp, path)) return *status;
 
   // The reader answers "" for a file it cannot open; say why instead.
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Failure("info", "cannot open '" + path + "': " + std::strerror(errno));
-  std::fclose(file);
+  std::string error;
+  const int fd = OpenForReading(path, FileKind::RegularOnly, error);
+  if (fd < 0) return Failure("info", error);
+  close(fd);
   const std::string text = PmCp850ToUtf8(ReadPackageDescription(path.c_str())) + "\n";
   return PrintText(text) ? ExitSuccess : Failure("info", "cannot write to standard output");
 }

@@ -22,7 +22,11 @@
 // 0 only for a null or empty name (0 is also HINI_PROFILE, as on the
 // platform).
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
-// FALSE for a handle that PrfOpenProfile did not give or that is closed.
+// Stores the values written through handles on the file since they were
+// last stored, in one replacement of the file, and closes the handle. FALSE
+// for a handle that PrfOpenProfile did not give or that is closed, and when
+// the values could not be stored (the handle is closed all the same and the
+// file stays as it was).
 BOOL PrfCloseProfile(HINI hini);
 
 // Copies at most *pulBufferMax bytes of the stored value into pBuffer and
@@ -44,9 +48,13 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault
 BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
 
 // Stores ulDataLen bytes (at most 65,535; more is refused). No data (null or
-// length 0) deletes the key; a null key deletes the application. Writes are
-// atomic; a damaged file is first kept beside itself as NAME.bak. Writes to
-// HINI_SYSTEMPROFILE fail.
+// length 0) deletes the key; a null key deletes the application. A write
+// through an opened handle is seen at once by every handle on the file and
+// stored when a handle on it is closed; a write to the user profile is
+// stored at once. Storing is atomic; a damaged file is first kept beside
+// itself as NAME.bak. A file that is not the user's to change (another
+// user's, or not writable by its owner) is never written: the write fails.
+// Writes to HINI_SYSTEMPROFILE fail.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLen);
 
 // Stores the string with its terminating NUL; a null string deletes the key.

@@ -327,14 +327,16 @@ TEST_F(ProfileTest, QueryStringCutsToFitAndFallsBackToTheDefault) {
   PrfCloseProfile(hini);
 }
 
-TEST_F(ProfileTest, ANewFileAppearsOnlyWithTheFirstWrite) {
+// Writes through a handle are stored when it is closed.
+TEST_F(ProfileTest, ANewFileAppearsOnlyWhenTheFirstWriteIsStored) {
   HINI hini = PrfOpenProfile(0, "NEW.INI");
   ASSERT_NE(hini, NULLHANDLE);
   EXPECT_EQ(Names(hini, nullptr), std::vector<std::string>{});
   EXPECT_FALSE(FileExists("NEW.INI"));
   EXPECT_TRUE(PrfWriteProfileString(hini, "App", "key", "value"));
+  EXPECT_FALSE(FileExists("NEW.INI"));
+  EXPECT_TRUE(PrfCloseProfile(hini));
   EXPECT_TRUE(FileExists("NEW.INI"));
-  PrfCloseProfile(hini);
 }
 
 TEST_F(ProfileTest, AProfileInAMissingFolderOpensEmptyAndRefusesWrites) {
