@@ -4,6 +4,12 @@
 # A new build folder is configured without the tests and benchmarks, so
 # `make run`, `make install` and `make deb` compile only the programs;
 # `make test` switches them on in the same folder and reuses what is built.
+# SANITIZE=1: build in build-san with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and run the whole suite, end-to-end tests included, under them.
+ifeq ($(SANITIZE),1)
+BUILD ?= build-san
+SANITIZE_FLAGS := -DQD_SANITIZE=ON
+endif
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -23,7 +29,7 @@ setup-deb:
 	@./scripts/setup --deb
 
 configure: setup
-	@$(CONFIGURE) $(LEAN_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) $(LEAN_FLAGS) $(SANITIZE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -35,7 +41,7 @@ run: configure
 	@./scripts/run-samples $(BUILD)
 
 test: setup-test
-	@$(CONFIGURE) -DQD_TESTS=ON -DQD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -DQD_TESTS=ON -DQD_BENCH=ON $(SANITIZE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@./scripts/run-tests $(BUILD)
 

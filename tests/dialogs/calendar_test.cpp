@@ -95,6 +95,7 @@ struct MonthRow {
   int month, year;
   const char* title;
   int length;
+  friend void PrintTo(const MonthRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class CalendarMonth : public CalendarTest, public ::testing::WithParamInterface<MonthRow> {};
@@ -135,6 +136,7 @@ struct StepRow {
   int month, year;
   USHORT command;
   const char* title;
+  friend void PrintTo(const StepRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class CalendarStep : public CalendarTest, public ::testing::WithParamInterface<StepRow> {};

@@ -78,6 +78,7 @@ struct FailureRow {
   bool noStrings;          // the program's string table is missing
   const char* message;
   bool instanceKept;  // a handle remains for shutdown to destroy
+  friend void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class HelpFailure : public HelpTest, public ::testing::WithParamInterface<FailureRow> {};

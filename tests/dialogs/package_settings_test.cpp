@@ -129,6 +129,7 @@ struct StoredFontRow {
   int storedSize;          // < 0: no key
   const char* shownFace;   // "" : no selection
   const char* shownSize;   // "" : no selection
+  friend void PrintTo(const StoredFontRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PackageStoredFont : public PackageSettingsTest, public ::testing::WithParamInterface<StoredFontRow> {};
@@ -205,6 +206,7 @@ struct RefusedChoiceRow {
   const char* name;
   const char* package;  // "" : none chosen
   USHORT list;
+  friend void PrintTo(const RefusedChoiceRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PackageRefusedChoice : public PackageSettingsTest, public ::testing::WithParamInterface<RefusedChoiceRow> {};
@@ -240,6 +242,7 @@ struct QuestionRow {
   USHORT chosenList;
   ULONG answer;
   bool openAfterAnswer;
+  friend void PrintTo(const QuestionRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PackageQuestion : public PackageSettingsTest, public ::testing::WithParamInterface<QuestionRow> {};
@@ -332,6 +335,7 @@ struct SwitchRow {
   std::vector<std::string> folderAfter;
   std::vector<std::string> enabledAfter;
   std::vector<std::string> disabledAfter;
+  friend void PrintTo(const SwitchRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PackageSwitch : public PackageSettingsTest, public ::testing::WithParamInterface<SwitchRow> {};
@@ -540,6 +544,7 @@ INSTANTIATE_TEST_SUITE_P(QuoteMethods, PackageAssignLongName,
 struct AssignRefusedRow {
   const char* name;
   bool package, font, size;
+  friend void PrintTo(const AssignRefusedRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PackageAssignRefused : public PackageSettingsTest, public ::testing::WithParamInterface<AssignRefusedRow> {};
@@ -579,6 +584,7 @@ struct ReactionRow {
   LONG quoteMethod;
   bool switchC;             // turn C.OFF on in the dialog
   bool dayReloaded;         // New ran: C's reading is in the day file, the offset is reset
+  friend void PrintTo(const ReactionRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PackageReaction : public PackageSettingsTest, public ::testing::WithParamInterface<ReactionRow> {};

@@ -53,6 +53,7 @@ struct OpeningRow {
   LONG quoteMethod;
   USHORT flags[5];  // SaveFile, JustifyText, UpdateDaily, Topmost, BlankLines
   USHORT radio;
+  friend void PrintTo(const OpeningRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ProgramOpening : public ProgramSettingsTest, public ::testing::WithParamInterface<OpeningRow> {};
@@ -172,6 +173,7 @@ struct ReactionRow {
   std::vector<USHORT> clicks;
   bool newRan;         // the day offset is back at 0 (the day is read again)
   bool heightChanged;  // laid out again with the gaps between readings (when New did not run)
+  friend void PrintTo(const ReactionRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ProgramReaction : public ProgramSettingsTest, public ::testing::WithParamInterface<ReactionRow> {};

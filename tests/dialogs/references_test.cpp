@@ -118,6 +118,7 @@ struct ViewRow {
   bool byEnter;
   std::string title;
   bool picture;
+  friend void PrintTo(const ViewRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ReferenceView : public ReferencesTest, public ::testing::WithParamInterface<ViewRow> {};
@@ -219,6 +220,7 @@ struct CloseRow {
   const char* name;
   USHORT command;
   bool view;
+  friend void PrintTo(const CloseRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class ReferenceClose : public ReferencesTest, public ::testing::WithParamInterface<CloseRow> {};

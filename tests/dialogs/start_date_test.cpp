@@ -60,6 +60,7 @@ struct StepRow {
   bool stored;   // "PlanOffset" written and ReloadRequested set
   bool refused;  // the invalid-date message was shown
   bool open;     // the dialog is still open after the presses
+  friend void PrintTo(const StepRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class StartDateSteps : public StartDateTest, public ::testing::WithParamInterface<StepRow> {};

@@ -15,6 +15,11 @@ if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
   exec dbus-run-session -- env LINKS_PRIVATE_BUS=1 "$0" "$@"
 fi
 export QT_QPA_PLATFORM=offscreen
+# Under AddressSanitizer (make test SANITIZE=1) freed memory waits in a
+# quarantine, 256 MiB by default, before it is used again, which the bounds
+# below would count as growth; a small quarantine keeps them as strict as
+# without it. Programs built without the sanitizer ignore the variable.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1:thread_local_quarantine_size_kb=64"
 python=/usr/bin/python3  # the system Python has python3-dbus
 flood=$source/tests/e2e/lib/links_flood.py
 work=$(mktemp -d)

@@ -44,6 +44,7 @@ struct SettingsMenuRow {
   LONG quoteMethod;
   std::vector<USHORT> commands;
   USHORT backward, forward, reset, startDate;  // expected attributes
+  friend void PrintTo(const SettingsMenuRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class SettingsMenu : public CommandsTest, public ::testing::WithParamInterface<SettingsMenuRow> {};

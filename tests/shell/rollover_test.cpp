@@ -72,6 +72,7 @@ struct IncrementalRolloverRow {
   const char* name;
   SHORT updateDaily;
   SHORT shownAfter;
+  friend void PrintTo(const IncrementalRolloverRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class IncrementalRollover : public RolloverTest, public ::testing::WithParamInterface<IncrementalRolloverRow> {};

@@ -70,6 +70,7 @@ struct PlanOffsetRow {
   const char* name;
   SHORT stored;
   SHORT loaded;
+  friend void PrintTo(const PlanOffsetRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class PlanOffsetRule : public SettingsTest, public ::testing::WithParamInterface<PlanOffsetRow> {};
@@ -96,6 +97,7 @@ struct PlacementRow {
   bool cyFromHeight;      // cy is H + cy
   bool yFromHeight;       // y is H + y
   bool kept;
+  friend void PrintTo(const PlacementRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class WindowRule : public SettingsTest, public ::testing::WithParamInterface<PlacementRow> {};
@@ -139,6 +141,7 @@ struct VersionRow {
   const char* name;
   ULONG major, minor;
   const char* face;
+  friend void PrintTo(const VersionRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class DefaultFaceChoice : public SettingsTest, public ::testing::WithParamInterface<VersionRow> {

@@ -18,6 +18,7 @@ struct FailureRow {
   const char* text;  // "" when no box is shown
   const char* caption;
   ULONG style;
+  friend void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class StartupFailure : public ::testing::TestWithParam<FailureRow> {

@@ -1,4 +1,7 @@
-// The time of day as the program reads it. Tests can set it (pm/seam.h).
+// The time of day as the program reads it. Tests can set it: in-process
+// through pm/seam.h, and for a whole process (the end-to-end tests) through
+// the test-only variable QUILLDAY_CLOCK="YYYY-MM-DD hh:mm:ss", which starts
+// the clock at that local time (see pm/base/clock.cpp and docs/testing.md).
 #pragma once
 
 #include <ctime>

@@ -71,11 +71,13 @@ colours() { convert "$1" -format '%k' info:; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 
 # start_quillday [DATE]: starts the program in the current folder, its clock
-# at DATE ("YYYY-MM-DD hh:mm:ss", then running on) when given, and waits for
-# its main window; sets app_pid and win.
+# at DATE ("YYYY-MM-DD hh:mm:ss", local time, then running on) when given,
+# and waits for its main window; sets app_pid and win. The date is given
+# through the layer's test-only clock variable QUILLDAY_CLOCK rather than a
+# preloaded time library, which AddressSanitizer does not tolerate.
 start_quillday() {
   if [ -n "${1:-}" ]; then
-    faketime -m --exclude-monotonic "$1" "$quillday" &
+    QUILLDAY_CLOCK="$1" "$quillday" &
   else
     "$quillday" &
   fi

@@ -33,6 +33,7 @@ struct KeyCase {
   Qt::KeyboardModifiers modifiers;
   const char* text;  // what Qt reports as the key's text
   USHORT command;    // 0: no accelerator
+  friend void PrintTo(const KeyCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class AccelKey : public Accel, public ::testing::WithParamInterface<KeyCase> {};

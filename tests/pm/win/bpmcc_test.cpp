@@ -61,6 +61,7 @@ struct ShadeCase {
   USHORT id;
   int shape;  // QFrame::Shape, or -1 for a captioned group frame
   int shadow;
+  friend void PrintTo(const ShadeCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class BorShade : public Bpmcc, public ::testing::WithParamInterface<ShadeCase> {};

@@ -32,6 +32,7 @@ struct RadioCase {
   std::vector<USHORT> clicks;
   std::vector<LONG> checks;  // Date, Incremental, Random
   SHORT index;               // BM_QUERYCHECKINDEX
+  friend void PrintTo(const RadioCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class RadioGroup : public Button, public ::testing::WithParamInterface<RadioCase> {};

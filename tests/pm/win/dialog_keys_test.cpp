@@ -60,6 +60,7 @@ struct EnterCase {
   USHORT focus;  // 0: the first tab stop, as opened
   int key;
   std::vector<ExpectedMessage> commands;
+  friend void PrintTo(const EnterCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class DialogEnter : public DialogKeys, public ::testing::WithParamInterface<EnterCase> {};
@@ -99,6 +100,7 @@ struct MnemonicCase {
   USHORT focusAfter;
   USHORT checkedAfter;  // a button that is checked afterwards, 0 for none
   std::vector<ExpectedMessage> commands;
+  friend void PrintTo(const MnemonicCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class DialogMnemonic : public DialogKeys, public ::testing::WithParamInterface<MnemonicCase> {};

@@ -133,6 +133,7 @@ TEST_F(Frame, MenuTextCanBeSetWhileTheMenuBarIsHidden) {
 struct Placement {
   const char* name;
   LONG x, y, cx, cy;
+  friend void PrintTo(const Placement& row, std::ostream* os) { *os << row.name; }
 };
 
 class FramePlacement : public Frame, public ::testing::WithParamInterface<Placement> {};
@@ -234,6 +235,7 @@ struct ScrollKey {
   Qt::KeyboardModifiers modifiers;
   USHORT command;    // 0: the frame does not scroll
   USHORT position;   // the position reported
+  friend void PrintTo(const ScrollKey& row, std::ostream* os) { *os << row.name; }
 };
 
 class FrameScrollKey : public Frame, public ::testing::WithParamInterface<ScrollKey> {};

@@ -54,6 +54,7 @@ struct InsertCase {
   std::vector<std::pair<SHORT, const char*>> inserts;
   std::vector<LONG> returned;
   std::vector<std::string> order;
+  friend void PrintTo(const InsertCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ListBoxInsert : public ListBox, public ::testing::WithParamInterface<InsertCase> {};
@@ -148,6 +149,7 @@ struct FirstKeyCase {
   std::vector<int> keys;
   LONG selected;
   size_t notices;
+  friend void PrintTo(const FirstKeyCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ListBoxFirstKey : public ListBox, public ::testing::WithParamInterface<FirstKeyCase> {};
@@ -228,6 +230,7 @@ struct SearchCase {
   SHORT start;
   const char* text;
   LONG found;
+  friend void PrintTo(const SearchCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ListBoxSearch : public ListBox, public ::testing::WithParamInterface<SearchCase> {};
@@ -260,6 +263,7 @@ struct TextCase {
   USHORT size;
   LONG copied;
   std::string text;
+  friend void PrintTo(const TextCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ListBoxText : public ListBox, public ::testing::WithParamInterface<TextCase> {};
@@ -335,6 +339,7 @@ struct HeightCase {
   LONG givenItems;
   Rest rest;
   LONG shownItems;  // 0: the list keeps the height it was given
+  friend void PrintTo(const HeightCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ListBoxHeight : public ListBox, public ::testing::WithParamInterface<HeightCase> {

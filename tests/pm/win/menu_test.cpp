@@ -83,6 +83,7 @@ struct AttrCase {
   bool search;
   USHORT mask, value;
   bool found;
+  friend void PrintTo(const AttrCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class MenuAttr : public Menu, public ::testing::WithParamInterface<AttrCase> {};

@@ -44,6 +44,7 @@ struct StyleCase {
   QMessageBox::StandardButtons buttons;
   QMessageBox::StandardButton press;  // NoButton: Escape
   ULONG result;
+  friend void PrintTo(const StyleCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class MessageBoxStyle : public MessageBox, public ::testing::WithParamInterface<StyleCase> {};

@@ -111,6 +111,7 @@ struct FilterCase {
   bool byWindow;  // filter on the parent window
   ULONG first, last;
   std::vector<ULONG> taken;  // the messages a PM_REMOVE peek loop takes, in order
+  friend void PrintTo(const FilterCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class QueueFilter : public Queue, public ::testing::WithParamInterface<FilterCase> {};

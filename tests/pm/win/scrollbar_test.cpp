@@ -77,6 +77,7 @@ struct ClickCase {
   const char* name;
   QStyle::SubControl part;
   USHORT command;
+  friend void PrintTo(const ClickCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ScrollBarClick : public ScrollBar, public ::testing::WithParamInterface<ClickCase> {};

@@ -38,6 +38,7 @@ struct PlaceCase {
   ULONG style;
   Qt::AlignmentFlag horizontal;
   Qt::AlignmentFlag vertical;
+  friend void PrintTo(const PlaceCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class StaticText : public Static, public ::testing::WithParamInterface<PlaceCase> {};

@@ -89,6 +89,7 @@ struct BadStart {
   const char* name;
   bool validWindow;
   ULONG id;
+  friend void PrintTo(const BadStart& row, std::ostream* os) { *os << row.name; }
 };
 
 class TimerRefusal : public Timer, public ::testing::WithParamInterface<BadStart> {};
