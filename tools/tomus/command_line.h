@@ -25,6 +25,9 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
 // The usage text, for --help and (on standard error) for a wrong argument.
 const char* UsageText();
 
+// Prints the usage text (--help) or the version (--version); returns 0.
+int PrintHelpOrVersion(const Options& options);
+
 // --show, --search, --help and --version; returns the exit status: 0 done,
 // 1 nothing found or not readable, 2 wrong arguments.
 int RunCommand(const Options& options);
