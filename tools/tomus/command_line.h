@@ -22,6 +22,9 @@ struct Options {
 
 // Reads the arguments; false (and why) when they are not Tomus's.
 bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
+// The same, saying why and printing the usage on standard error when they
+// are not.
+bool ReadOptions(int argc, char** argv, Options* options);
 // The usage text, for --help and (on standard error) for a wrong argument.
 const char* UsageText();
 

@@ -2,19 +2,12 @@
 // whatever the front cannot answer from the cache. With --show or --search
 // it prints and ends; otherwise it opens its window and waits for
 // references from Quillday's concordance links.
-#include <cstdio>
-#include <string>
-
 #include "tools/tomus/command_line.h"
 #include "tools/tomus/tomus_app.h"
 
 int main(int argc, char** argv) {
   Options options;
-  std::string error;
-  if (!ParseOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "tomus: %s\n%s", error.c_str(), UsageText());
-    return 2;
-  }
+  if (!ReadOptions(argc, argv, &options)) return 2;
   if (options.action != Options::Action::Window) return RunCommand(options);
   return RunWindow({options.module, options.forwardXiphos});
 }

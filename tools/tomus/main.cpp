@@ -33,11 +33,7 @@ std::string FullProgram() {
 
 int main(int argc, char** argv) {
   Options options;
-  std::string error;
-  if (!ParseOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "tomus: %s\n%s", error.c_str(), UsageText());
-    return 2;
-  }
+  if (!ReadOptions(argc, argv, &options)) return 2;
   if (options.action == Options::Action::Help || options.action == Options::Action::Version) {
     return PrintHelpOrVersion(options);
   }

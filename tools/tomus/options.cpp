@@ -86,6 +86,13 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
   return true;
 }
 
+bool ReadOptions(int argc, char** argv, Options* options) {
+  std::string error;
+  if (ParseOptions(argc, argv, options, &error)) return true;
+  std::fprintf(stderr, "tomus: %s\n%s", error.c_str(), UsageText());
+  return false;
+}
+
 int PrintHelpOrVersion(const Options& options) {
   if (options.action == Options::Action::Help) {
     std::fputs(UsageText(), stdout);
