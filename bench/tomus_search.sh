@@ -5,7 +5,8 @@
 # phrase. Prints both medians and how many times faster Tomus is. Tomus's
 # index is built once before (it is kept in a scratch cache folder). Goal:
 # 50 times faster than diatheke; the in-process search time, under 5 ms,
-# is measured by build/bench/tomus_search_bench.
+# is measured by build/bench/tomus_search_bench. Last, for scale, the start
+# of a Tomus that does nothing: tomus --version.
 #
 #   bench/tomus_search.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -34,3 +35,9 @@ common word "love"|love||multiword
 rare word "Methuselah"|Methuselah||multiword
 phrase "in the beginning"|in the beginning|--phrase|phrase
 ROWS
+
+hyperfine -N --warmup 2 --runs "$runs" --export-json "$work/run.json" -n version "$tomus --version" > /dev/null 2>&1
+python3 - "$work/run.json" <<'PY'
+import json, sys
+print("%-28s tomus %8.1f ms" % ("tomus --version", json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))
+PY

@@ -6,10 +6,13 @@ verse a line after its reference; this test splits it into words itself
 verses each search must find. Tomus must list exactly those verses, in
 order, and end with their count. Also: the search index kept in the cache
 is rebuilt when damaged or foreign, and a cache that cannot be written
-only costs speed.
+only costs speed. A search answered from the cache alone follows every
+change to a private SWORD installation: a module added, a configuration
+changed, a data file touched.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -65,6 +68,59 @@ def tomus(*arguments, env):
 def listed(output):
     lines = output.splitlines()
     return [TOMUS_LINE.match(line).group(1) if TOMUS_LINE.match(line) else line for line in lines[:-1]], lines[-1:]
+
+
+def check_installation_changes(work, verses):
+    """A private SWORD installation (SWORD_PATH) is changed between searches;
+    each search must answer for the installation as it is then, though the
+    one before it may have been answered from the cache."""
+    system = "/usr/share/sword"
+    root = os.path.join(work, "sword")
+    os.makedirs(os.path.join(root, "mods.d"))
+    for module in ("engKJV2006eb", "engWEB2015eb"):
+        shutil.copytree(os.path.join(system, "modules", "texts", "ztext", module),
+                        os.path.join(root, "modules", "texts", "ztext", module))
+    env = dict(os.environ, SWORD_PATH=root, HOME=work, XDG_CACHE_HOME=os.path.join(work, "private-cache"))
+    kjv_conf = os.path.join(root, "mods.d", "engKJV2006eb.conf")
+    kjv_data = os.path.join(root, "modules", "texts", "ztext", "engKJV2006eb", "nt.bzz")
+    charity = len(expected(verses, ["charity"], "all", None))
+    kjv_count = "%d matching verses\n" % charity
+
+    def install(name):
+        shutil.copy(os.path.join(system, "mods.d", name + ".conf"), os.path.join(root, "mods.d"))
+
+    def rename_kjv():
+        with open(kjv_conf) as file:
+            text = file.read()
+        with open(kjv_conf, "w") as file:
+            file.write(text.replace("Abbreviation=KJV", "Abbreviation=KJVX"))
+
+    # Each row: a name | a change made before the searches | the arguments |
+    # what standard output ends with | the exit status | standard error.
+    changes = [
+        ("only the WEB installed: it is the default", lambda: install("engWEB2015eb"), ["--search", "charity"],
+         "0 matching verses\n", 1, ""),
+        ("the KJV added: it becomes the default", lambda: install("engKJV2006eb"), ["--search", "charity"],
+         kjv_count, 0, ""),
+        ("the KJV by its abbreviation", lambda: None, ["--search", "charity", "--module", "KJV"], kjv_count, 0, ""),
+        ("the KJV's abbreviation changed", rename_kjv, ["--search", "charity", "--module", "KJV"], "", 1,
+         'tomus: the Bible module "KJV" is not installed; apt install sword-text-kjv\n'),
+        ("the KJV by its new abbreviation", lambda: None, ["--search", "charity", "--module", "KJVX"], kjv_count, 0,
+         ""),
+        ("a KJV data file touched", lambda: os.utime(kjv_data, ns=(0, 10**18)),
+         ["--search", "charity", "--module", "KJVX"], kjv_count, 0,
+         "tomus: rebuilt the search index: the index file was made from another version of the module\n"),
+    ]
+    for name, change, arguments, output, status, error in changes:
+        change()
+        first = tomus(*arguments, env=env)
+        check(first.stdout.endswith(output) and first.returncode == status and first.stderr == error,
+              "%s: %d %r, standard error %r" % (name, first.returncode, first.stdout[-40:], first.stderr))
+        again = tomus(*arguments, env=env)
+        again_error = "" if "rebuilt" in error else error
+        check(again.stdout == first.stdout and again.returncode == status and again.stderr == again_error,
+              "%s, asked again: %d %r, standard error %r" % (name, again.returncode, again.stdout[-40:],
+                                                              again.stderr))
 
 
 def main():
@@ -148,6 +204,8 @@ def main():
     result = tomus("--search", "love", env=blocked)
     check(result.stdout == reference, "unwritable cache: the results changed")
     check("could not write the search index" in result.stderr, "unwritable cache: %r" % result.stderr)
+
+    check_installation_changes(work, verses)
 
     print("tomus_search: %s" % ("all passed" if not failures else "%d failures" % len(failures)))
     sys.exit(1 if failures else 0)

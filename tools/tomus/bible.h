@@ -79,3 +79,8 @@ bool FindBook(const BibleModule& module, const std::string& text, Book* book);
 // What identifies the module's present data: its name, version and the size
 // and time of its data files. A changed module gives another signature.
 std::string ModuleSignature(const BibleModule& module);
+
+struct InstalledModules;
+// The installed Bible modules as SWORD finds them now, with the places it
+// looked (for the record kept in the cache).
+InstalledModules CurrentInstallation();

@@ -22,8 +22,14 @@ struct Options {
 
 // Reads the arguments; false (and why) when they are not Tomus's.
 bool ParseOptions(int argc, char** argv, Options* options, std::string* error);
+// The same, saying why and printing the usage on standard error when they
+// are not.
+bool ReadOptions(int argc, char** argv, Options* options);
 // The usage text, for --help and (on standard error) for a wrong argument.
 const char* UsageText();
+
+// Prints the usage text (--help) or the version (--version); returns 0.
+int PrintHelpOrVersion(const Options& options);
 
 // --show, --search, --help and --version; returns the exit status: 0 done,
 // 1 nothing found or not readable, 2 wrong arguments.

@@ -1,19 +1,46 @@
-// Tomus, a concordance for Quillday on the SWORD library. With --show or
-// --search it prints and ends; otherwise it opens its window and waits for
-// references from Quillday's concordance links.
+// Tomus, a concordance for Quillday on the SWORD library. This front loads
+// neither SWORD nor the window layer: it answers --help, --version and a
+// search whose index is current in the cache itself, which takes a few
+// milliseconds, and hands everything else to the full program (with SWORD
+// and the window) by executing it in its place with the same arguments.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tools/tomus/command_line.h"
-#include "tools/tomus/tomus_app.h"
+#include "tools/tomus/quick_search.h"
+
+namespace {
+
+// The full program, by its place relative to this one's folder.
+#ifndef TOMUS_FULL_PROGRAM
+#define TOMUS_FULL_PROGRAM "tomus-full"
+#endif
+
+std::string FullProgram() {
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return TOMUS_FULL_PROGRAM;
+  const std::string path(self, size_t(length));
+  return path.substr(0, path.rfind('/') + 1) + TOMUS_FULL_PROGRAM;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  std::string error;
-  if (!ParseOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "tomus: %s\n%s", error.c_str(), UsageText());
-    return 2;
+  if (!ReadOptions(argc, argv, &options)) return 2;
+  if (options.action == Options::Action::Help || options.action == Options::Action::Version) {
+    return PrintHelpOrVersion(options);
   }
-  if (options.action != Options::Action::Window) return RunCommand(options);
-  return RunWindow({options.module, options.forwardXiphos});
+  int status = 0;
+  if (SearchFromCache(options, &status)) return status;
+  const std::string full = FullProgram();
+  execv(full.c_str(), argv);
+  std::fprintf(stderr, "tomus: cannot run %s: %s\n", full.c_str(), std::strerror(errno));
+  return 1;
 }

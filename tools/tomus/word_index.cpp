@@ -131,7 +131,7 @@ WordIndex::WordIndex(WordIndex&&) noexcept = default;
 WordIndex& WordIndex::operator=(WordIndex&&) noexcept = default;
 WordIndex::~WordIndex() = default;
 
-WordIndex WordIndex::Build(const BibleModule& module, const std::string& signature) {
+WordIndex WordIndex::Build(const VerseWalk& walk, const std::string& signature) {
   struct Built {
     std::vector<IndexedBook> books;
     std::vector<VerseEntry> verses;
@@ -142,7 +142,7 @@ WordIndex WordIndex::Build(const BibleModule& module, const std::string& signatu
   } built;
   std::map<std::string, std::vector<uint32_t>, std::less<>> postings;
   std::map<std::pair<int, int>, uint16_t> bookSlots;
-  ForEachVerse(module, [&](const Verse& verse) {
+  walk([&](const Verse& verse) {
     if (verse.text.empty()) return;
     const auto place = std::make_pair(verse.id.testament, verse.id.book);
     auto slot = bookSlots.find(place);
@@ -358,25 +358,6 @@ std::vector<uint32_t> WordIndex::Search(const SearchQuery& query) const {
 std::string IndexPath(const BibleModule& module) {
   const std::string directory = UserDirectory("XDG_CACHE_HOME", ".cache");
   return directory.empty() ? std::string() : directory + "/" + module.name + ".index";
-}
-
-WordIndex LoadIndex(const BibleModule& module, std::string* note) {
-  note->clear();
-  const std::string signature = ModuleSignature(module);
-  const std::string path = IndexPath(module);
-  WordIndex index;
-  std::string reason;
-  if (!path.empty() && access(path.c_str(), F_OK) == 0) {
-    if (index.FromFile(path, signature, &reason)) return index;
-    *note = "rebuilt the search index: " + reason;
-  }
-  index = WordIndex::Build(module, signature);
-  if (path.empty()) {
-    *note = "the search index is not kept: there is no home or cache directory";
-  } else if (!WriteFileAtomically(path, std::string(index.Bytes()))) {
-    *note = "could not write the search index to " + path;
-  }
-  return index;
 }
 
 std::vector<std::pair<size_t, size_t>> MatchedSpans(std::string_view text, const SearchQuery& query) {

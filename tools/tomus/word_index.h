@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,8 +38,11 @@ class WordIndex {
   WordIndex& operator=(WordIndex&&) noexcept;
   ~WordIndex();
 
-  // Reads the module's verses through SWORD and indexes them.
-  static WordIndex Build(const BibleModule& module, const std::string& signature);
+  // Something that hands every verse of a module to a visitor, in order
+  // (ForEachVerse over a SWORD module).
+  using VerseWalk = std::function<void(const std::function<void(const Verse&)>&)>;
+  // Indexes the verses a walk gives.
+  static WordIndex Build(const VerseWalk& walk, const std::string& signature);
   // The index as the bytes of its file.
   std::string_view Bytes() const;
   // Takes the bytes of an index file (kept, and looked at in place); false

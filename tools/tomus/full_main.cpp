@@ -1,0 +1,13 @@
+// Tomus with SWORD and its window, started by Tomus's front (main.cpp) for
+// whatever the front cannot answer from the cache. With --show or --search
+// it prints and ends; otherwise it opens its window and waits for
+// references from Quillday's concordance links.
+#include "tools/tomus/command_line.h"
+#include "tools/tomus/tomus_app.h"
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ReadOptions(argc, argv, &options)) return 2;
+  if (options.action != Options::Action::Window) return RunCommand(options);
+  return RunWindow({options.module, options.forwardXiphos});
+}
