@@ -11,10 +11,6 @@ set -uo pipefail
 source "$(dirname "$0")/../e2e/lib/common.sh" "$1" "$2"
 [ -z "${QD_SCREENS_DIR:-}" ] || QD_SCREENS_DIR=$(realpath -m "$QD_SCREENS_DIR")
 app_id=io.github.quillday.Quillday
-# Tomus brings its manual page with its own install rule; with it the tree
-# installs Tomus and its menu entry.
-with_tomus=
-[ -f "$source_dir/tools/tomus/tomus.1" ] && with_tomus=1
 
 # ---- Debian's checkers ------------------------------------------------------
 for entry in "$source_dir"/packaging/*.desktop; do
@@ -22,8 +18,7 @@ for entry in "$source_dir"/packaging/*.desktop; do
 done
 appstreamcli validate --no-net "$build_dir/packaging/$app_id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
   fail "appstreamcli: $(cat "$work/appstream.txt")"
-pages=("$source_dir"/docs/man/*.1)
-[ -n "$with_tomus" ] && pages+=("$source_dir/tools/tomus/tomus.1")
+pages=("$source_dir"/docs/man/*.1 "$source_dir/tools/tomus/tomus.1")
 for page in "${pages[@]}"; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man --warnings $(basename "$page"): $warnings"
@@ -36,7 +31,10 @@ expected=(
   usr/bin/qdp
   usr/bin/quillday
   usr/bin/resmod
+  usr/bin/tomus
+  usr/libexec/tomus/tomus-full
   usr/share/applications/$app_id.desktop
+  usr/share/applications/io.github.quillday.Tomus.desktop
   usr/share/doc/quillday/changelog.gz
   usr/share/doc/quillday/copyright
   usr/share/icons/hicolor/128x128/apps/$app_id.png
@@ -52,6 +50,7 @@ expected=(
   usr/share/man/man1/qdp.1.gz
   usr/share/man/man1/quillday.1.gz
   usr/share/man/man1/resmod.1.gz
+  usr/share/man/man1/tomus.1.gz
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/quillday/QUILLDAY.HLP
   usr/share/quillday/samples/BOOKS.DLL
@@ -63,12 +62,10 @@ expected=(
   usr/share/quillday/samples/YEARPLAN.DLL
   usr/share/quillday/samples/YEARPLAN.QDP
 )
-[ -n "$with_tomus" ] && expected+=(usr/bin/tomus usr/share/applications/io.github.quillday.Tomus.desktop
-                                   usr/share/man/man1/tomus.1.gz)
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 (cd "$stage" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$work/installed.txt"
 diff -u "$work/expected.txt" "$work/installed.txt" >"$work/files.diff" || fail "installed files: $(cat "$work/files.diff")"
-for program in "$stage"/usr/bin/*; do
+for program in "$stage"/usr/bin/* "$stage"/usr/libexec/tomus/*; do
   for tree in "$build_dir" "$source_dir"; do
     ! strings "$program" | grep -q -F "$tree" || fail "$(basename "$program") holds the path $tree"
   done

@@ -111,7 +111,30 @@ write_driver() {
 # (dbus-run-session --).
 run_driver() {
   COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
-    xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
+    on_virtual_screen "$@" "$work/drive.sh"
+}
+
+# on_virtual_screen COMMAND...: runs the command with DISPLAY set to a new
+# virtual X server of ${SCREEN:-1024x768x24}, then stops the server. The
+# server takes a free display number itself and reports it (-displayfd), so
+# tests that start servers at the same moment never share one, as they can
+# with xvfb-run's guess from lock files.
+on_virtual_screen() {
+  local number="$work/.display.$$"
+  : >"$number"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$number" 2>"$work/.xvfb.log" &
+  local server=$!
+  if ! wait_until 20 test -s "$number"; then
+    kill "$server" 2>/dev/null
+    cat "$work/.xvfb.log" >&2
+    fail "the virtual X server did not start"
+  fi
+  local status=0
+  DISPLAY=":$(head -n 1 "$number")" "$@" || status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -f "$number"
+  return "$status"
 }
 
 # verse_folder [SETTINGS]: fills the current folder with the help library,

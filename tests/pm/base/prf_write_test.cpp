@@ -142,7 +142,6 @@ struct LinkCase {
   bool followed;
 };
 
-void Own(const char* path) { ASSERT_EQ(lchown(path, geteuid(), getegid()), 0); }
 void GiveAway(const char* path) { ASSERT_EQ(lchown(path, OtherUser, OtherUser), 0); }
 
 void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.name; }

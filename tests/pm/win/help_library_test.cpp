@@ -439,7 +439,9 @@ TEST(HelpLibrary, TheSampleLibraryIsWhole) {
     EXPECT_FALSE(panel.blocks.empty());
     for (const PmHelpBlock& block : panel.blocks) {
       for (const PmHelpSpan& span : block.spans) {
-        if (span.link) EXPECT_NE(PmFindHelpPanel(library, span.link), nullptr) << span.text;
+        if (span.link) {
+          EXPECT_NE(PmFindHelpPanel(library, span.link), nullptr) << span.text;
+        }
       }
     }
   }

@@ -236,7 +236,9 @@ TEST_P(MenuWrap, EveryItemStaysOnTheBarInItsOrder) {
       const QRect place = menuRow->actionGeometry(action);
       EXPECT_FALSE(place.isEmpty()) << action->text().toStdString() << " is not shown on its row";
       // Only an item wider than the bar, alone on its row, is cut.
-      if (menuRow->actions().size() > 1) EXPECT_LE(place.right(), menuRow->width()) << action->text().toStdString();
+      if (menuRow->actions().size() > 1) {
+        EXPECT_LE(place.right(), menuRow->width()) << action->text().toStdString();
+      }
       shown.append(action);
     }
   }
