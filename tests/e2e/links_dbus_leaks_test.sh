@@ -7,38 +7,12 @@
 # -DQD_SANITIZE=ON; other builds skip it (status 77).
 # usage: links_dbus_leaks_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-if ! grep -q "^QD_SANITIZE:BOOL=ON" "$build/CMakeCache.txt"; then
+if ! grep -q "^QD_SANITIZE:BOOL=ON" "$1/CMakeCache.txt"; then
   echo "links_dbus_leaks: not a sanitizer build, skipped"
   exit 77
 fi
-if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
-  exec dbus-run-session -- env LINKS_PRIVATE_BUS=1 "$0" "$@"
-fi
-export QT_QPA_PLATFORM=offscreen
+source "$(dirname "$0")/lib/private_bus.sh" "$@"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1
-python=/usr/bin/python3  # the system Python has python3-dbus
-lib=$source/tests/e2e/lib
-work=$(mktemp -d)
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-
-start() {
-  local name=$1; shift
-  "$@" > "$work/$name.out" 2>"$work/$name.err" &
-  started+=($!)
-  for _ in $(seq 100); do
-    grep -q "ready" "$work/$name.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "FAIL: $name did not start"; cat "$work/$name.err"; exit 1
-}
 
 # command NAME: one morning link command; fails on any leak report.
 command() {

@@ -8,34 +8,7 @@
 # a second each, took over 30 s).
 # usage: links_dbus_silent_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
-  exec dbus-run-session -- env LINKS_PRIVATE_BUS=1 "$0" "$@"
-fi
-export QT_QPA_PLATFORM=offscreen
-driver=$build/tests/links_driver
-python=/usr/bin/python3  # the system Python has python3-dbus
-lib=$source/tests/e2e/lib
-work=$(mktemp -d)
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# start NAME COMMAND...: runs a peer in the background until it says "ready".
-start() {
-  local name=$1; shift
-  "$@" > "$work/$name.out" 2>"$work/$name.err" &
-  started+=($!)
-  for _ in $(seq 100); do
-    grep -q "ready" "$work/$name.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "FAIL: $name did not start"; cat "$work/$name.err"; exit 1
-}
+source "$(dirname "$0")/lib/private_bus.sh" "$@"
 
 start silent "$python" "$lib/silent_names.py" 30
 start recorder "$python" "$lib/links_peer.py" --record "$work/recorded.txt" --ack

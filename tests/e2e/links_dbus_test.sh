@@ -6,37 +6,8 @@
 # and a peer together.
 # usage: links_dbus_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
-  exec dbus-run-session -- env LINKS_PRIVATE_BUS=1 "$0" "$@"
-fi
-export QT_QPA_PLATFORM=offscreen
-driver=$build/tests/links_driver
+source "$(dirname "$0")/lib/private_bus.sh" "$@"
 tomus=$build/tools/tomus/tomus
-python=/usr/bin/python3  # the system Python has python3-dbus
-work=$(mktemp -d)
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# start NAME COMMAND...: runs a peer in the background with its output in
-# $work/NAME.out and waits until it says it is ready.
-start() {
-  local name=$1; shift
-  "$@" > "$work/$name.out" 2>"$work/$name.err" &
-  started+=($!)
-  for _ in $(seq 100); do
-    grep -q "ready" "$work/$name.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "FAIL: $name did not start"; cat "$work/$name.err"; exit 1
-}
 
 stop_peers() {
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done

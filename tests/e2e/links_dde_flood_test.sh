@@ -14,23 +14,10 @@
 # from batch to batch.
 # usage: links_dde_flood_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
-  exec dbus-run-session -- env LINKS_PRIVATE_BUS=1 "$0" "$@"
-fi
-export QT_QPA_PLATFORM=offscreen
+source "$(dirname "$0")/lib/private_bus.sh" "$@"
 # Under AddressSanitizer freed blocks wait in a quarantine before their
 # memory is used again; a small one keeps the bound meaningful there too.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4
-python=/usr/bin/python3  # the system Python has python3-dbus
-work=$(mktemp -d)
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
