@@ -153,7 +153,10 @@ class WrappingMenuBar : public QWidget {
     for (size_t i = 0; i < rows_.size(); ++i) {
       MenuRow* row = rows_[i];
       const QList<QAction*> items = i < wanted.size() ? wanted[i] : QList<QAction*>();
-      if (row->actions() != items) {
+      const QList<QAction*> current = row->actions();
+      // std::equal rather than QList's ==, which hands memcmp a null
+      // pointer when both lists are empty.
+      if (!std::equal(current.begin(), current.end(), items.begin(), items.end())) {
         for (QAction* action : row->actions()) row->removeAction(action);
         row->addActions(items);
       }
