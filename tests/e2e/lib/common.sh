@@ -118,19 +118,25 @@ run_driver() {
 # virtual X server of ${SCREEN:-1024x768x24}, then stops the server. The
 # server takes a free display number itself and reports it (-displayfd), so
 # tests that start servers at the same moment never share one, as they can
-# with xvfb-run's guess from lock files.
+# with xvfb-run's guess from lock files. A server that cannot be reached
+# once it has reported is replaced by another, up to three times.
 on_virtual_screen() {
-  local number="$work/.display.$$"
-  : >"$number"
-  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$number" 2>"$work/.xvfb.log" &
-  local server=$!
-  if ! wait_until 20 test -s "$number"; then
+  local number="$work/.display.$$" server= display= attempt
+  for attempt in 1 2 3; do
+    : >"$number"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$number" 2>"$work/.xvfb.log" &
+    server=$!
+    if wait_until 20 test -s "$number" && display=":$(head -n 1 "$number")" &&
+       DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
+      break
+    fi
     kill "$server" 2>/dev/null
-    cat "$work/.xvfb.log" >&2
-    fail "the virtual X server did not start"
-  fi
+    wait "$server" 2>/dev/null
+    server=
+  done
+  [ -n "$server" ] || { cat "$work/.xvfb.log" >&2; fail "no virtual X server could be started"; }
   local status=0
-  DISPLAY=":$(head -n 1 "$number")" "$@" || status=$?
+  DISPLAY=$display "$@" || status=$?
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
   rm -f "$number"
