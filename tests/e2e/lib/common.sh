@@ -111,36 +111,7 @@ write_driver() {
 # (dbus-run-session --).
 run_driver() {
   COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
-    on_virtual_screen "$@" "$work/drive.sh"
-}
-
-# on_virtual_screen COMMAND...: runs the command with DISPLAY set to a new
-# virtual X server of ${SCREEN:-1024x768x24}, then stops the server. The
-# server takes a free display number itself and reports it (-displayfd), so
-# tests that start servers at the same moment never share one, as they can
-# with xvfb-run's guess from lock files. A server that cannot be reached
-# once it has reported is replaced by another, up to three times.
-on_virtual_screen() {
-  local number="$work/.display.$$" server= display= attempt
-  for attempt in 1 2 3; do
-    : >"$number"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$number" 2>"$work/.xvfb.log" &
-    server=$!
-    if wait_until 20 test -s "$number" && display=":$(head -n 1 "$number")" &&
-       DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
-      break
-    fi
-    kill "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
-    server=
-  done
-  [ -n "$server" ] || { cat "$work/.xvfb.log" >&2; fail "no virtual X server could be started"; }
-  local status=0
-  DISPLAY=$display "$@" || status=$?
-  kill "$server" 2>/dev/null
-  wait "$server" 2>/dev/null
-  rm -f "$number"
-  return "$status"
+    xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
 }
 
 # verse_folder [SETTINGS]: fills the current folder with the help library,
