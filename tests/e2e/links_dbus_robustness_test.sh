@@ -16,10 +16,15 @@ if [ "${LINKS_PRIVATE_BUS:-}" != 1 ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 # Under AddressSanitizer (make test SANITIZE=1) freed memory waits in a
-# quarantine, 256 MiB by default, before it is used again, which the bounds
-# below would count as growth; a small quarantine keeps them as strict as
-# without it. Programs built without the sanitizer ignore the variable.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1:thread_local_quarantine_size_kb=64"
+# quarantine, 256 MiB by default, before it is used again, and the
+# sanitizer's allocator keeps freed pages of every size class instead of
+# handing them back as the C library does once Tomus trims its heap; the
+# bounds below would count both as growth. A small quarantine and pages
+# released as soon as they are free keep the bounds as strict as without the
+# sanitizer (measured under it: Tomus grows 14-22 MiB over the execute flood
+# without the release, whatever the flood's length, and about 8 MiB with it).
+# Programs built without the sanitizer ignore the variable.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1:thread_local_quarantine_size_kb=64:allocator_release_to_os_interval_ms=0"
 python=/usr/bin/python3  # the system Python has python3-dbus
 flood=$source/tests/e2e/lib/links_flood.py
 work=$(mktemp -d)
