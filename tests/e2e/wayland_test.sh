@@ -29,6 +29,11 @@ if ! wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket"; then
   exit 77
 fi
 
+# Under the sanitizers leaks are not checked here: Qt's Wayland client leaves
+# the proxies of the compositor's globals for the disconnect to drop and
+# unloads its plugin first, so the report names no module a suppression could
+# match (docs/testing.md). Every test under X checks the program's leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" PM_EXIT_AFTER_FIRST_PAINT=1 timeout 60 "$quillday" \
   >"$work/quillday.log" 2>&1
 status=$?
