@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <cmath>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "pm/resource.h"
 #include "pm/seam.h"
@@ -142,10 +144,53 @@ RECTL ControlRect(const PMDLGCONTROL& control) {
                PmDialogUnitsToPixelsY(control.y + control.cy)};
 }
 
+bool IsTextLabel(const PMDLGCONTROL& control) {
+  return std::string_view(control.className) == WC_STATIC && (control.style & 0x000F) == SS_TEXT && control.text &&
+         *control.text;
+}
+
+// Whether a screen reader needs a name for the control from a label: the
+// controls that show no text of their own.
+bool TakesLabel(const PMDLGCONTROL& control) {
+  const std::string_view className(control.className);
+  return className == WC_LISTBOX || className == WC_ENTRYFIELD || className == WC_MLE;
+}
+
+// The text label that names a control: one that stands on the control's top
+// edge (a few units either way, as labels sit in a frame's notch) and starts
+// within the control's width. The nearest wins.
+const PMDLGCONTROL* LabelAbove(const PMDLGTEMPLATE& dialogTemplate, const PMDLGCONTROL& control) {
+  constexpr int Slack = 4;  // dialog units
+  const int top = control.y + control.cy;
+  const PMDLGCONTROL* best = nullptr;
+  for (size_t i = 0; i < dialogTemplate.count; ++i) {
+    const PMDLGCONTROL& label = dialogTemplate.controls[i];
+    if (!IsTextLabel(label) || label.x < control.x || label.x >= control.x + control.cx) continue;
+    const int gap = std::abs(label.y - top);
+    if (gap <= Slack && (!best || gap < std::abs(best->y - top))) best = &label;
+  }
+  return best;
+}
+
+// Gives lists and entry fields the name of the label above them, as a
+// sighted user reads the dialog; the template's order does not say which
+// label belongs to which control.
+void NameControlsByLabels(const PMDLGTEMPLATE& dialogTemplate, const std::vector<HWND>& controls) {
+  for (size_t i = 0; i < dialogTemplate.count && i < controls.size(); ++i) {
+    if (!TakesLabel(dialogTemplate.controls[i])) continue;
+    const PMDLGCONTROL* label = LabelAbove(dialogTemplate, dialogTemplate.controls[i]);
+    QWidget* widget = PmWidgetOfWindow(controls[i]);
+    if (!label || !widget) continue;
+    widget->setAccessibleName(label->style & DT_MNEMONIC ? PmWithoutMnemonic(PmMnemonicText(label->text))
+                                                         : PmQString(label->text));
+  }
+}
+
 // Creates the controls in template order: the first is the top of the
 // z-order and the first in the keyboard's order. False when one cannot be
 // made (an unknown class).
 bool CreateControls(HWND dialog, const PMDLGTEMPLATE& dialogTemplate) {
+  std::vector<HWND> created;
   for (size_t i = 0; i < dialogTemplate.count; ++i) {
     const PMDLGCONTROL& control = dialogTemplate.controls[i];
     const RECTL rect = ControlRect(control);
@@ -154,7 +199,9 @@ bool CreateControls(HWND dialog, const PMDLGTEMPLATE& dialogTemplate) {
                                       HWND_BOTTOM, control.id, nullptr, nullptr);
     if (!hwnd) return false;
     PmRestackWindow(hwnd, HWND_BOTTOM);
+    created.push_back(hwnd);
   }
+  NameControlsByLabels(dialogTemplate, created);
   return true;
 }
 

@@ -77,6 +77,8 @@ wait_until 10 has_window '^Package Settings$' || fail "Package Settings did not 
 sees "Package Settings" $'list item\tQUIZ.QDP\t' $'list item\tVERSE.QDP\t' $'list item\tLiberation Serif\t' \
   $'list item\t06\t' $'label\tEnabled\t' $'label\tFont\t' $'push button\tOn / Off\tfocusable' \
   $'push button\tAssign\tfocusable'
+# Each list is named by the label above it.
+sees "Package Settings" $'list\tEnabled\t' $'list\tDisabled\t' $'list\tFont\t' $'list\tSize\t'
 [ "$(seen "Package Settings" | grep -c -P '^list\t')" -eq 4 ] || fail "Package Settings has not four lists"
 focus_and_key "$(window_named '^Package Settings$')" Escape
 wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Package Settings\$' | grep -q ." || fail "Package Settings stayed"
