@@ -42,13 +42,13 @@ xcb_connection_t* Connection() {
 xcb_window_t Root(xcb_connection_t* connection) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-  return screens.rem ? screens.data->root : XCB_WINDOW_NONE;
+  return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   xcb_intern_atom_reply_t* reply =
       xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   free(reply);
   return atom;
 }
