@@ -66,9 +66,10 @@ MRESULT DisplayHelp(HelpInstance& instance, MPARAM mp1, MPARAM mp2) {
   return ShowPage(instance, PmHelpPage{PmHelpPageKind::Panel, USHORT(id)});
 }
 
-MRESULT HelpIndex(HelpInstance& instance) {
+// HM_HELP_INDEX and HM_HELP_CONTENTS: the library's index or its contents.
+MRESULT LibraryPage(HelpInstance& instance, PmHelpPageKind kind) {
   if (!instance.libraryLoaded) return MRFROMLONG(HMERR_OPEN_LIB_FILE);
-  return ShowPage(instance, PmHelpPage{PmHelpPageKind::Index});
+  return ShowPage(instance, PmHelpPage{kind});
 }
 
 void ForgetInstance(HWND hwnd) {
@@ -84,7 +85,10 @@ void ForgetInstance(HWND hwnd) {
 MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   HelpInstance* instance = FindInstance(hwnd);
   switch (msg) {
-    case HM_HELP_INDEX: return instance ? HelpIndex(*instance) : MRFROMLONG(HMERR_OPEN_LIB_FILE);
+    case HM_HELP_INDEX:
+    case HM_HELP_CONTENTS:
+      if (!instance) return MRFROMLONG(HMERR_OPEN_LIB_FILE);
+      return LibraryPage(*instance, msg == HM_HELP_INDEX ? PmHelpPageKind::Index : PmHelpPageKind::Contents);
     case HM_DISPLAY_HELP: return instance ? DisplayHelp(*instance, mp1, mp2) : MRFROMLONG(HMERR_PANEL_NOT_FOUND);
     case WM_DESTROY: ForgetInstance(hwnd); return MRFROMLONG(0);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);

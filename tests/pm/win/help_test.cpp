@@ -160,6 +160,8 @@ TEST_F(Help, MessagesShowPagesAndAnswerZero) {
       {"using help", HM_DISPLAY_HELP, 0, 0, 0, usingHelp, "Using help"},
       {"the other panel", HM_DISPLAY_HELP, 2430, HM_RESOURCEID, 0, {PmHelpPageKind::Panel, 2430},
        "The quote methods."},
+      {"the contents", HM_HELP_CONTENTS, 0, 0, 0, {PmHelpPageKind::Contents},
+       "Contents\nOverview\nPackage Settings\nprogram settings"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -173,6 +175,7 @@ TEST_F(Help, MessagesShowPagesAndAnswerZero) {
 TEST_F(Help, WithoutItsLibraryOnlyUsingHelpIsShown) {
   const HWND instance = Create("MISSING.HLP");
   EXPECT_EQ(Send(instance, HM_HELP_INDEX), ULONG(HMERR_OPEN_LIB_FILE));
+  EXPECT_EQ(Send(instance, HM_HELP_CONTENTS), ULONG(HMERR_OPEN_LIB_FILE));
   EXPECT_EQ(Send(instance, HM_DISPLAY_HELP, 2420, HM_RESOURCEID), ULONG(HMERR_PANEL_NOT_FOUND));
   EXPECT_FALSE(PmHelpViewerOf(instance)->isVisible());
   EXPECT_EQ(Send(instance, HM_DISPLAY_HELP, 0, 0), 0u);
