@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr USHORT ShadeHorizontalRule = 0x8002;
-constexpr USHORT ShadeVerticalRule = 0x8003;
 constexpr USHORT ShadeSunkenPanel = 0x01;
 constexpr ULONG HelpId = 998;
 // The faces of button N are bitmaps N + these.
@@ -111,9 +109,9 @@ void ShowButtonText(QWidget* widget, const std::string& text) { static_cast<BorB
 QWidget* MakeShade(QWidget* parentWidget, const PmCreateInfo& info) {
   const USHORT style = USHORT(info.style);
   QWidget* shade;
-  if (style == ShadeHorizontalRule || style == ShadeVerticalRule) {
+  if (style == PmShadeHorizontalRule || style == PmShadeVerticalRule) {
     auto* rule = new QFrame(parentWidget);
-    rule->setFrameStyle((style == ShadeHorizontalRule ? QFrame::HLine : QFrame::VLine) | QFrame::Sunken);
+    rule->setFrameStyle((style == PmShadeHorizontalRule ? QFrame::HLine : QFrame::VLine) | QFrame::Sunken);
     shade = rule;
   } else if (!info.text.empty()) {
     shade = new QGroupBox(PmQString(info.text), parentWidget);

@@ -172,17 +172,39 @@ const PMDLGCONTROL* LabelAbove(const PMDLGTEMPLATE& dialogTemplate, const PMDLGC
   return best;
 }
 
-// Gives lists and entry fields the name of the label above them, as a
-// sighted user reads the dialog; the template's order does not say which
-// label belongs to which control.
+// A "BorShade" frame with a caption (rules have none that shows).
+bool IsCaptionedFrame(const PMDLGCONTROL& control) {
+  const USHORT shape = USHORT(control.style & 0xFFFF);
+  return std::string_view(control.className) == "BorShade" && control.text && *control.text &&
+         shape != PmShadeHorizontalRule && shape != PmShadeVerticalRule;
+}
+
+// The smallest captioned frame that holds the whole control.
+const PMDLGCONTROL* FrameAround(const PMDLGTEMPLATE& dialogTemplate, const PMDLGCONTROL& control) {
+  const PMDLGCONTROL* best = nullptr;
+  for (size_t i = 0; i < dialogTemplate.count; ++i) {
+    const PMDLGCONTROL& frame = dialogTemplate.controls[i];
+    const bool holds = frame.x <= control.x && frame.y <= control.y && frame.x + frame.cx >= control.x + control.cx &&
+                       frame.y + frame.cy >= control.y + control.cy;
+    if (holds && IsCaptionedFrame(frame) && (!best || frame.cx * frame.cy < best->cx * best->cy)) best = &frame;
+  }
+  return best;
+}
+
+// Gives lists and entry fields the name of the label above them, or else
+// the caption of the frame around them, as a sighted user reads the dialog;
+// the template's order does not say which label belongs to which control.
 void NameControlsByLabels(const PMDLGTEMPLATE& dialogTemplate, const std::vector<HWND>& controls) {
   for (size_t i = 0; i < dialogTemplate.count && i < controls.size(); ++i) {
-    if (!TakesLabel(dialogTemplate.controls[i])) continue;
-    const PMDLGCONTROL* label = LabelAbove(dialogTemplate, dialogTemplate.controls[i]);
+    const PMDLGCONTROL& control = dialogTemplate.controls[i];
     QWidget* widget = PmWidgetOfWindow(controls[i]);
-    if (!label || !widget) continue;
-    widget->setAccessibleName(label->style & DT_MNEMONIC ? PmWithoutMnemonic(PmMnemonicText(label->text))
-                                                         : PmQString(label->text));
+    if (!TakesLabel(control) || !widget) continue;
+    if (const PMDLGCONTROL* label = LabelAbove(dialogTemplate, control)) {
+      widget->setAccessibleName(label->style & DT_MNEMONIC ? PmWithoutMnemonic(PmMnemonicText(label->text))
+                                                           : PmQString(label->text));
+    } else if (const PMDLGCONTROL* frame = FrameAround(dialogTemplate, control)) {
+      widget->setAccessibleName(PmQString(frame->text));
+    }
   }
 }
 

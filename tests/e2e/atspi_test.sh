@@ -83,6 +83,13 @@ sees "Package Settings" $'list\tEnabled\t' $'list\tDisabled\t' $'list\tFont\t' $
 focus_and_key "$(window_named '^Package Settings$')" Escape
 wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Package Settings\$' | grep -q ." || fail "Package Settings stayed"
 
+# Entry fields in a captioned frame are named by the caption.
+focus_and_key "$win" ctrl+d
+wait_until 10 has_window '^Start Date$' || fail "Start Date did not open"
+sees "Start Date" $'text\tMonth\t' $'text\tDay\t'
+focus_and_key "$(window_named '^Start Date$')" Escape
+wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Start Date\$' | grep -q ." || fail "Start Date stayed"
+
 focus_and_key "$win" ctrl+r
 wait_until 10 has_window '^References$' || fail "References did not open"
 sees References $'push button\tView\tfocusable' $'push button\tCancel\tfocusable' $'list item\tBOOKS.DLL\t'
