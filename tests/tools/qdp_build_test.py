@@ -1,6 +1,7 @@
 """qdp build: the bytes a source gives, its errors and its warnings."""
 import os
 import re
+import time
 
 from qdp_support import (DAYS, SOURCE, Layout, ToolTest, main, run_qdp, simple_header, source_text)
 
@@ -255,6 +256,23 @@ class OutputTest(ToolTest):
         _, package = self.build(one_day(["text second"]))
         self.assertEqual(Layout(package.read_bytes()).records(0), [b"second"])
         self.assertEqual(sorted(p.name for p in self.dir.iterdir()), ["TEST.QDP", "source.txt"])
+
+    def test_a_killed_build_leaves_nothing_the_next_one_keeps(self):
+        stale = self.dir / ".TEST.QDP.a1B2c3"  # the temporary of a build killed a minute ago
+        stale.write_bytes(b"half a package")
+        os.utime(stale, (time.time() - 60, time.time() - 60))
+        _, package = self.build(one_day(["text first"]))
+        self.assertEqual(Layout(package.read_bytes()).records(0), [b"first"])
+        self.assertEqual(sorted(p.name for p in self.dir.iterdir()), ["TEST.QDP", "source.txt"])
+
+    def test_a_link_in_place_of_the_package_is_replaced_not_followed(self):
+        other = self.dir / "other.bin"
+        other.write_bytes(b"somebody else's file")
+        (self.dir / "TEST.QDP").symlink_to(other)
+        _, package = self.build(one_day(["text first"]))
+        self.assertFalse(package.is_symlink())
+        self.assertEqual(Layout(package.read_bytes()).records(0), [b"first"])
+        self.assertEqual(other.read_bytes(), b"somebody else's file")
 
     def test_unwritable_directory_fails_cleanly(self):
         if os.geteuid() == 0:

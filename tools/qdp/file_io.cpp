@@ -9,28 +9,12 @@
 #include <cstring>
 
 #include "format_message.h"
+#include "pm/replace_file.h"
 
 namespace {
 
 std::string SystemError(const char* what, const std::string& path) {
   return FormatMessage("cannot %s '%s': %s", what, path.c_str(), std::strerror(errno));
-}
-
-// The permissions a newly created file gets under the current umask.
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
 }
 
 }  // namespace
@@ -79,22 +63,19 @@ bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, st
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
+  PmReplacement replacement;
+  if (!PmStartReplacement(replacement, path, PmNewFileMode())) {
     error = SystemError("create a temporary file for", path);
     return false;
   }
-  bool written = fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (!written) error = SystemError("write", temporary);
-  if (close(fd) != 0 && written) {
-    error = SystemError("write", temporary);
-    written = false;
+  if (!PmWriteAll(replacement.fd, bytes)) {
+    error = SystemError("write", replacement.temporary);
+    PmAbandonReplacement(replacement);
+    return false;
   }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!PmFinishReplacement(replacement)) {
     error = SystemError("replace", path);
-    written = false;
+    return false;
   }
-  if (!written) unlink(temporary.c_str());
-  return written;
+  return true;
 }

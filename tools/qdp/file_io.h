@@ -18,7 +18,9 @@ int OpenForReading(const std::string& path, FileKind kind, std::string& error);
 bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error,
                    FileKind kind = FileKind::Any);
 
-// Writes the bytes to a temporary file beside `path`, flushes it to disk and
-// renames it over `path`; on any failure the temporary file is removed and
-// `path` is untouched. Returns false and says why in `error`.
+// Writes the bytes to a hidden, locked temporary file beside `path`, flushes
+// it to disk and renames it over `path` (a link there is replaced, never
+// followed); on any failure the temporary file is removed and `path` is
+// untouched. Temporaries left by a build that was killed are removed first.
+// Returns false and says why in `error`.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
