@@ -195,7 +195,7 @@ def main():
         again = tomus("--search", "love", env=env)
         check(again.stderr == "" and again.stdout == reference, "index %s: not rebuilt for good: %r" % (
             name, again.stderr))
-    check(not [f for f in os.listdir(os.path.dirname(index)) if ".part" in f],
+    check(not [f for f in os.listdir(os.path.dirname(index)) if f.startswith(".")],
           "a temporary index file was left behind")
 
     # A cache that cannot be written: the search still answers.

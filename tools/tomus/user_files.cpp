@@ -1,10 +1,9 @@
 #include "tools/tomus/user_files.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "pm/replace_file.h"
 
 std::string UserDirectory(const char* variable, const char* fallback) {
   const char* base = std::getenv(variable);
@@ -17,16 +16,5 @@ std::string UserDirectory(const char* variable, const char* fallback) {
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  const std::string temporary = path + ".part" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
-      out.close();
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::filesystem::remove(temporary, error);
-  return !error;
+  return PmReplaceFile(path, bytes, PmNewFileMode());
 }

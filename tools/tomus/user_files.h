@@ -8,7 +8,7 @@
 // $HOME/FALLBACK/tomus; empty when neither is set.
 std::string UserDirectory(const char* variable, const char* fallback);
 
-// Writes bytes to a temporary file beside path and renames it over path,
-// making the folder first; false when any step fails (then path is as it
-// was and no temporary file is left).
+// Makes the folder, then replaces path with bytes through a hidden, locked
+// temporary file beside it (pm/replace_file.h); false when any step fails
+// (then path is as it was and no temporary file is left).
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
