@@ -126,6 +126,18 @@ TEST_F(GetPackagesTest, ListsThePlansAndModulesAndDescribesTheChoice) {
   });
 }
 
+TEST_F(GetPackagesTest, ListsAndTheDescriptionAreNamedForScreenReadersByTheirLabels) {
+  RunGetPackages([&](HWND dialog) {
+    for (const auto& [id, name] : {std::pair<USHORT, const char*>{GetPlanList, "Reading plans"},
+                                   {GetModuleList, "Bible modules"},
+                                   {GetDescription, "Selection"}}) {
+      const QWidget* widget = PmWidgetOfWindow(WinWindowFromID(dialog, id));
+      ASSERT_NE(widget, nullptr) << id;
+      EXPECT_EQ(widget->accessibleName().toStdString(), name) << id;
+    }
+  });
+}
+
 struct AddRow {
   const char* name;
   const char* plan;
