@@ -3,7 +3,9 @@
 # dialog opens from the menu's mnemonics, lists what a stand-in package tool
 # answers, and Add runs the stand-in's make, which builds a small real
 # package with qdp build; the dialog closes and the day shown (SaveFile on,
-# so QUILLDAY.TXT) holds the new package's reading. Pictures of the dialog
+# so QUILLDAY.TXT) holds the new package's reading. Run from an
+# installation that holds the plan ready-made, Add copies it instead of
+# running make. Pictures of the dialog
 # are taken with the default palette, a dark one and at 200 %; with
 # QD_SCREENS_DIR set they are copied there (docs/screens is made that way).
 set -uo pipefail
@@ -65,6 +67,28 @@ wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Get Packages\$' |
 [ "$(cat make-arguments)" = "make year --module KJV --progress -o YEARKJV.QDP" ] || fail "make ran with: $(cat make-arguments)"
 wait_until 10 file_has QUILLDAY.TXT "Plan reading 14" || fail "the day does not show the new package: $(cat QUILLDAY.TXT)"
 file_has QUILLDAY.TXT "Verse of day" || fail "the verse went missing"
+exit_quillday
+
+# Run from an installation that holds the King James plans ready-made, the
+# program copies the plan instead of making it.
+mkdir -p inst/bin inst/share/quillday/plans
+cp "$quillday" inst/bin/quillday
+{ printf 'fill monthly\nmarker -\ntitle Installed Plan\ndescription Ready-made.\n'
+  for day in $(seq 1 31); do printf 'day %d\ntext Installed reading %d\n' $day $day; done
+} >installed.txt
+"$BUILD/tools/qdp/qdp" build installed.txt -o inst/share/quillday/plans/psalms-proverbs.qdp || fail "no installed plan"
+rm -f make-arguments QUILLDAY.TXT
+quillday="$WORK/inst/bin/quillday"
+start_quillday '2026-03-14 10:00:00'
+wait_until 10 file_has QUILLDAY.TXT "Plan reading 14" || fail "the installed program did not load the day"
+focus_and_key "$win" alt+s p
+wait_until 10 has_window '^Get Packages$' || fail "Get Packages did not open in the installed program"
+dialog=$(window_named '^Get Packages$')
+focus_and_key "$dialog" Down alt+a
+wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Get Packages\$' | grep -q ." || fail "Add did not end the dialog"
+cmp -s PSALMKJV.QDP inst/share/quillday/plans/psalms-proverbs.qdp || fail "PSALMKJV.QDP is not the installed plan"
+[ ! -e make-arguments ] || fail "qdp make ran for an installed plan: $(cat make-arguments)"
+wait_until 10 file_has QUILLDAY.TXT "Installed reading 14" || fail "the day does not show the copied plan"
 exit_quillday
 DRIVE
 run_driver || exit 1
