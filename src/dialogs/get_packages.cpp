@@ -69,7 +69,7 @@ std::string RunListing(const std::vector<std::string>& argv, std::string& output
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (status != 0) return "qdp " + argv[1] + " failed: " + LastLine(errors) + "\n\n";
+  if (status != 0) return "qdp " + argv[1] + " failed: " + LastLine(errors);
   return "";
 }
 
@@ -82,7 +82,7 @@ std::string LoadLists() {
   if (Plans.empty()) return "The package tool qdp lists no reading plans.";
   output.clear();
   if (std::string error = RunListing({qdp, "modules"}, output, status); !error.empty()) {
-    return error + InstallModuleAdvice;
+    return error + "\n\n" + InstallModuleAdvice;
   }
   Modules = ParseModuleList(output);
   if (Modules.empty()) return std::string("No Bible module is installed. ") + InstallModuleAdvice;
