@@ -34,6 +34,10 @@ constexpr ULONG BuildTimerId = 1;
 constexpr ULONG BuildPollMs = 100;
 // "qdp plans" and "qdp modules" answer at once; one that hangs is stopped.
 constexpr auto ListingTimeout = std::chrono::seconds(10);
+// A listing longer than this is no catalogue; of a build's output only the
+// last lines matter (its progress, its error), so the rest is let go.
+constexpr size_t MaxListingOutput = 1 << 20;
+constexpr size_t KeptBuildOutput = 4096;
 // An installed plan is a package of a few hundred kilobytes at most.
 constexpr off_t MaxInstalledPlanSize = 8 << 20;
 
@@ -63,9 +67,9 @@ std::string RunListing(const std::vector<std::string>& argv, std::string& output
   if (!PmStartProcess(child, argv)) return NoToolText;
   const auto deadline = std::chrono::steady_clock::now() + ListingTimeout;
   while (PmReadProcessOutput(child, output, errors) || !PmProcessEnded(child, &status)) {
-    if (std::chrono::steady_clock::now() > deadline) {
+    if (std::chrono::steady_clock::now() > deadline || output.size() + errors.size() > MaxListingOutput) {
       PmStopProcess(child);
-      return "The package tool qdp did not answer '" + argv[1] + "'.";
+      return "The package tool qdp did not answer 'qdp " + argv[1] + "' as expected.";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -204,8 +208,15 @@ void EndBuild(HWND dialog) {
   SetBuilding(dialog, false);
 }
 
+// Keeps the end of a build's output.
+void KeepTail(std::string& text) {
+  if (text.size() > KeptBuildOutput) text.erase(0, text.size() - KeptBuildOutput);
+}
+
 void PollBuild(HWND dialog) {
   const bool open = PmReadProcessOutput(Build, BuildOutput, BuildErrors);
+  KeepTail(BuildOutput);
+  KeepTail(BuildErrors);
   long done = 0, total = 0;
   if (LastProgress(BuildOutput, done, total)) {
     SetText(dialog, GetProgress,

@@ -27,7 +27,8 @@
 
 namespace {
 
-// Answers as the package tool does. STANDIN_MAKE chooses how make ends:
+// Answers as the package tool does (STANDIN_ENDLESS: a module list that
+// never ends). STANDIN_MAKE chooses how make ends:
 // "" writes STANDIN_PACKAGE to the -o file, "fail" reports an error,
 // "slow" reports some progress and then works on until it is stopped.
 constexpr const char* StandInTool = R"(#!/bin/sh
@@ -35,6 +36,7 @@ case "$1" in
 plans)
   printf 'year 365  The Bible in a year\n-bad 3  no plan name\npsalms-proverbs 31  Psalms and Proverbs by the day\n' ;;
 modules)
+  [ -z "$STANDIN_ENDLESS" ] || exec yes "KJV KJV King James Version"
   printf '%s' "${STANDIN_MODULES-KJV KJV King James Version (1769)
 WEB - World English Bible
 }"
@@ -231,6 +233,7 @@ struct UnavailableRow {
   const char* modules;       // what "qdp modules" lists; null: the stand-in's own list
   const char* modulesError;  // null: "qdp modules" succeeds
   bool toolOnPath;
+  bool endless;  // "qdp modules" writes on and on
   std::vector<const char*> said;  // parts of the text the dialog shows
   friend void PrintTo(const UnavailableRow& row, std::ostream* os) { *os << row.name; }
 };
@@ -242,6 +245,7 @@ TEST_P(GetPackagesUnavailable, SaysWhyAndHowToInstallAndAddsNothing) {
   if (row.modules) Set("STANDIN_MODULES", row.modules);
   if (row.modulesError) Set("STANDIN_MODULES_ERROR", row.modulesError);
   if (!row.toolOnPath) UsePath(dir_.path());
+  if (row.endless) Set("STANDIN_ENDLESS", "1");
   RunGetPackages([&](HWND dialog) {
     const std::string text = Text(dialog, GetDescription);
     for (const char* part : row.said) EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
@@ -256,10 +260,12 @@ TEST_P(GetPackagesUnavailable, SaysWhyAndHowToInstallAndAddsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, GetPackagesUnavailable,
     ::testing::Values(
-        UnavailableRow{"NoTool", nullptr, nullptr, false, {"qdp was not found", "reinstall the quillday package"}},
-        UnavailableRow{"NoModules", "", nullptr, true, {"No Bible module is installed", "sword-text-kjv"}},
-        UnavailableRow{"ModulesCannotBeRead", "", "cannot read the SWORD configuration", true,
-                       {"qdp modules failed: qdp: cannot read the SWORD configuration", "sword-text-kjv"}}),
+        UnavailableRow{"NoTool", nullptr, nullptr, false, false, {"qdp was not found", "reinstall the quillday package"}},
+        UnavailableRow{"NoModules", "", nullptr, true, false, {"No Bible module is installed", "sword-text-kjv"}},
+        UnavailableRow{"ModulesCannotBeRead", "", "cannot read the SWORD configuration", true, false,
+                       {"qdp modules failed: qdp: cannot read the SWORD configuration", "sword-text-kjv"}},
+        UnavailableRow{"EndlessModuleList", nullptr, nullptr, true, true,
+                       {"did not answer 'qdp modules' as expected", "sword-text-kjv"}}),
     [](const auto& info) { return info.param.name; });
 
 // ---- The tool's output and the file names -------------------------------------------------
