@@ -1,6 +1,7 @@
 #include "dialogs/dialog_commands.h"
 
 #include "dialogs/calendar.h"
+#include "dialogs/get_packages.h"
 #include "dialogs/package_info.h"
 #include "dialogs/package_settings.h"
 #include "dialogs/product_info.h"
@@ -45,6 +46,11 @@ void OpenProgramSettings() {
   } else if (Settings.JustifyText != justifyText) {
     WinInvalidateRect(ClientWindow, nullptr, FALSE);
   }
+}
+
+void OpenGetPackages() {
+  RunDialog(GetPackagesDialog, DlgGetPackages);
+  if (ReloadRequested != 0) PostNew();
 }
 
 void OpenStartDate() {

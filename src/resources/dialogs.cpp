@@ -5,6 +5,7 @@
 
 #include "dialogs/calendar.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/get_packages.h"
 #include "dialogs/package_info.h"
 #include "dialogs/package_settings.h"
 #include "dialogs/product_info.h"
@@ -154,6 +155,24 @@ const PMDLGCONTROL StartDateControls[] = {
     {"BorShade", StartButtonRule, "Sample", 4, 27, 86, 2, HorizontalRule},
 };
 
+// Left-aligned text statics: the labels above the lists and the progress line.
+constexpr ULONG LeftLabel = SS_TEXT | DT_LEFT | DT_MNEMONIC | Visible;
+
+const PMDLGCONTROL GetPackagesControls[] = {
+    {WC_STATIC, GetPlanLabel, "Reading ~plans", 6, 150, 124, 8, LeftLabel},
+    {WC_LISTBOX, GetPlanList, "", 6, 92, 124, 57, List},
+    {WC_STATIC, GetModuleLabel, "Bible ~modules", 140, 150, 124, 8, LeftLabel},
+    {WC_LISTBOX, GetModuleList, "", 140, 92, 124, 57, List},
+    {WC_BUTTON, GetTextCheck, "With the passage ~text", 140, 79, 124, 10, Check},
+    {WC_STATIC, GetDescriptionLabel, "~Selection", 6, 80, 124, 8, LeftLabel},
+    {WC_MLE, GetDescription, "", 6, 30, 258, 49,
+     MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | Visible},
+    {WC_STATIC, GetProgress, "", 6, 20, 258, 8, SS_TEXT | DT_LEFT | Visible},
+    {"BorBtn", GetAddButton, "~Add", 6, 2, 43, 16, Button},
+    {"BorBtn", DID_CANCEL, "~Cancel", 55, 2, 43, 16, Button},
+    {"BorBtn", HelpButtonId, "~Help", 221, 2, 43, 16, WS_TABSTOP | Visible},
+};
+
 const PMDLGTEMPLATE DialogTemplates[] = {
     {DlgPackageSettings, "Package Settings", 0, 0, 260, 109, DialogFrame, DialogStyle, PackageSettingsControls,
      std::size(PackageSettingsControls)},
@@ -169,6 +188,8 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(ProgramSettingsControls)},
     {DlgStartDate, "Start Date", 27, 11, 95, 72, DialogFrame, DialogStyle, StartDateControls,
      std::size(StartDateControls)},
+    {DlgGetPackages, "Get Packages", 10, 10, 270, 162, DialogFrame, DialogStyle, GetPackagesControls,
+     std::size(GetPackagesControls)},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ constexpr unsigned short CmdStartDate = 5003;
 constexpr unsigned short CmdDayBackward = 5004;
 constexpr unsigned short CmdDayForward = 5005;
 constexpr unsigned short CmdDayReset = 5006;
+constexpr unsigned short CmdGetPackages = 5010;
 constexpr unsigned short CmdReferences = 5100;
 constexpr unsigned short CmdPackageInfo = 5201;
 constexpr unsigned short CmdMorningReading = 5210;
@@ -43,6 +44,7 @@ constexpr unsigned DlgProductInfo = 4104;
 constexpr unsigned DlgPackageInfo = 4107;
 constexpr unsigned DlgProgramSettings = 4120;
 constexpr unsigned DlgStartDate = 4121;
+constexpr unsigned DlgGetPackages = 4130;
 
 // ---- Strings ---------------------------------------------------------------------------
 constexpr unsigned StrHelpTitle = 130;
@@ -51,4 +53,5 @@ constexpr unsigned StrHelpLibrary = 140;
 // ---- Help panels ----------------------------------------------------------------------
 constexpr unsigned short HelpPanelPackageSettings = 2420;
 constexpr unsigned short HelpPanelProgramSettings = 2430;
+constexpr unsigned short HelpPanelGetPackages = 2440;
 constexpr unsigned HelpTableId = 1000;

@@ -109,6 +109,9 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdProgram:
       OpenProgramSettings();
       break;
+    case CmdGetPackages:
+      OpenGetPackages();
+      break;
     case CmdStartDate:
       OpenStartDate();
       break;

@@ -31,6 +31,7 @@ TEST_F(ClientWindowTest, MenuBarItemsCarryTheirTextsAndStartEnabledAndUnchecked)
       {CmdPackages, "Pac~kages...\tCtrl+K"},
       {CmdProgram, "Pro~gram...\tCtrl+G"},
       {CmdStartDate, "Start ~date...\tCtrl+D"},
+      {CmdGetPackages, "Get ~packages..."},
       {CmdDayBackward, "Day ~backward\tCtrl+left"},
       {CmdDayForward, "Day ~forward\tCtrl+right"},
       {CmdDayReset, "Day ~reset\tCtrl+home"},

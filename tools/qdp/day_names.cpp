@@ -51,6 +51,13 @@ size_t DayOfDate(const std::string& written, std::string& error) {
   return day;
 }
 
+size_t DayOfMonthOfDay(size_t day) {
+  if (day == LastDay) return 0;
+  int month = 0;
+  while (day > MonthLengths[month]) day -= MonthLengths[month++];
+  return day;
+}
+
 std::string DateOfDay(size_t day) {
   if (day == LastDay) return "no date of its own";
   size_t dayOfMonth = day;

@@ -15,3 +15,7 @@ size_t DayOfDate(const std::string& written, std::string& error);
 
 // The date a day is read on, for a comment: "Mar 1", "Dec 22 and Feb 29", ...
 std::string DateOfDay(size_t day);
+
+// The day of the month a day is read on (22 for day 356, December 22); 0
+// for day 366, which has no date.
+size_t DayOfMonthOfDay(size_t day);
