@@ -21,6 +21,8 @@
 #include <swmodule.h>
 #include <versekey.h>
 
+#include "tools/scripture/plain_text.h"
+
 namespace {
 
 constexpr size_t MaxReferenceLength = 200;
@@ -86,25 +88,10 @@ std::string BookNameOf(const BibleModule& module, int testament, int book) {
   return key->getBookName();
 }
 
-// Collapses the line breaks and runs of blanks SWORD leaves in a verse.
-std::string Tidied(const char* text) {
-  std::string out;
-  bool blank = false;
-  for (const char* c = text; *c; ++c) {
-    if (*c == ' ' || *c == '\n' || *c == '\r' || *c == '\t') {
-      blank = !out.empty();
-    } else {
-      if (blank) out.push_back(' ');
-      out.push_back(*c);
-      blank = false;
-    }
-  }
-  return out;
-}
-
 std::string VerseText(sword::SWModule* sword, const sword::VerseKey& key) {
   sword->setKey(key);
-  return Tidied(sword->renderText().c_str());
+  const std::string prepared = PreparedForPlainText(sword->getRawEntry());
+  return TidiedVerseText(sword->renderText(prepared.c_str()).c_str());
 }
 
 std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
