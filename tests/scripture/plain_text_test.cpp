@@ -94,4 +94,24 @@ TEST(TidiedVerseText, KeepsBytesThatAreNotUtf8) {
   EXPECT_EQ(TidiedVerseText(Marked("a\xff|b \xc3").c_str()), "a\xff b \xc3");
 }
 
+struct Words {
+  const char* text;
+  int words;
+};
+
+TEST(WordCount, RunsWithALetterOrDigitBetweenBlanks) {
+  const Words cases[] = {
+      {"In the beginning God created the heaven and the earth.", 10},
+      {"Jesus wept.", 2},
+      {"the earth is the LORD’s — and the fulness thereof", 9},
+      {"¿Conque Dios os ha dicho?", 5},
+      {"Ἐν ἀρχῇ ἦν ὁ λόγος", 5},
+      {"  \t\n ", 0},
+      {"", 0},
+      {"— “ ”", 0},
+      {"12 3", 2},
+  };
+  for (const Words& each : cases) EXPECT_EQ(WordCount(each.text), each.words) << each.text;
+}
+
 }  // namespace

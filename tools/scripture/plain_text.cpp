@@ -161,3 +161,22 @@ std::string TidiedVerseText(const char* rendered) {
   }
   return out;
 }
+
+int WordCount(const std::string& text) {
+  int words = 0;
+  bool inWord = false;
+  for (size_t at = 0; at < text.size();) {
+    if (IsBlank(text[at])) {
+      inWord = false;
+      ++at;
+      continue;
+    }
+    int length = 1;
+    if (!inWord && IsWordCharacter(CodePointAt(text.c_str() + at, &length))) {
+      ++words;
+      inWord = true;
+    }
+    at += size_t(length);
+  }
+  return words;
+}

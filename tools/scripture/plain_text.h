@@ -19,3 +19,7 @@ std::string PreparedForPlainText(const std::string& raw);
 // The text SWORD rendered from a prepared entry, tidied: one blank between
 // words, none at the ends, no marks left.
 std::string TidiedVerseText(const char* rendered);
+
+// The words of a plain text: blank-separated runs that hold a letter or
+// digit of any script ("—" alone is no word, "God’s" is one).
+int WordCount(const std::string& text);
