@@ -371,6 +371,7 @@ const BibleModule* DefaultModule() { return DefaultModuleIn(BibleModules()); }
 std::string InstallAdvice(const std::string& asked) {
   const std::string wanted = Lowered(asked);
   if (wanted == "web" || wanted.starts_with("engweb")) return "apt install sword-text-web";
+  if (wanted == "rv1909" || wanted.starts_with("sparv")) return "apt install sword-text-sparv";
   if (wanted.empty() || wanted == "kjv" || wanted.starts_with("engkjv")) return "apt install sword-text-kjv";
   return "install the SWORD module " + asked + " (for example with installmgr), or apt install sword-text-kjv";
 }
