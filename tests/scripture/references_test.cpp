@@ -90,7 +90,8 @@ TEST_P(ModuleBooks, NamesReadBackAsTheSameBook) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, ModuleBooks, testing::Values("KJV", "WEB", "RV1909"));
+INSTANTIATE_TEST_SUITE_P(Modules, ModuleBooks, testing::Values("KJV", "WEB", "RV1909"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(BooksOf, InTheModulesLanguage) {
   const BibleModule* module = FindModule("RV1909");

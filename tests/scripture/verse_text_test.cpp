@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <swmgr.h>
@@ -178,6 +179,8 @@ struct WholeModule {
   const char* module;
   size_t verses;  // in its versification
 };
+
+void PrintTo(const WholeModule& whole, std::ostream* out) { *out << whole.module; }
 
 class EveryVerse : public testing::TestWithParam<WholeModule> {};
 

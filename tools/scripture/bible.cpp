@@ -137,6 +137,9 @@ std::string BookNameOf(const BibleModule& module, int testament, int book) {
   return key->getBookName();
 }
 
+// SWORD renders the prepared raw entry: its option filters drop notes,
+// headings and numbers, its plain filter the remaining tags. Rendering a
+// given text skips the entry attributes, which no caller reads.
 std::string VerseText(sword::SWModule* sword, const sword::VerseKey& key) {
   sword->setKey(key);
   const std::string prepared = PreparedForPlainText(sword->getRawEntry());
