@@ -40,6 +40,18 @@ expect "show a passage" 0 "$(want \
 expect "show from another module" 0 "$(want "John 11:35 Jesus wept.")" - -- "$tomus" --show "Jn 11:35" --module WEB
 expect "show an unknown reference" 1 - "$(want 'tomus: there is no book called "Hezekiah"')" -- "$tomus" --show "Hezekiah 3:1"
 expect "show a verse out of range" 1 - "$(want "tomus: Psalms 23 has 6 verses")" -- "$tomus" --show "Ps 23:7"
+# The text as the module spaces it, without its markup; references across
+# books split by ','; books in the module's language.
+expect "show words a note stood between" 0 "$(want "Genesis 1:1 In the beginning, God created the heavens and the earth.")" - \
+  -- "$tomus" --show "Genesis 1:1" --module WEB
+expect "show the divine name" 0 "$(want "Exodus 6:3 And I appeared unto Abraham, unto Isaac, and unto Jacob, by the name of God Almighty, but by my name JEHOVAH was I not known to them.")" - \
+  -- "$tomus" --show "Exodus 6:3"
+expect "show a list across books" 0 "$(want \
+  "Exodus 40:38 For the cloud of the LORD was upon the tabernacle by day, and fire was on it by night, in the sight of all the house of Israel, throughout all their journeys." \
+  "Leviticus 1:1 And the LORD called unto Moses, and spake unto him out of the tabernacle of the congregation, saying,")" - \
+  -- "$tomus" --show "Exodus 40:38, Leviticus 1:1"
+expect "show in the module's language" 0 "$(want "Juan 3:16 Porque de tal manera amó Dios al mundo, que ha dado á su Hijo unigénito, para que todo aquel que en él cree, no se pierda, mas tenga vida eterna.")" - \
+  -- "$tomus" --show "Juan 3:16" --module RV1909
 
 # --search: the verses, then their count; 1 when nothing matches.
 expect "search a phrase" 0 "$(want "John 11:35 Jesus wept." "1 matching verse")" - -- "$tomus" --search "jesus WEPT" --phrase
@@ -47,6 +59,9 @@ expect "search in a book" 0 "$(want "Jude 1:2 Mercy unto you, and peace, and lov
   "Jude 1:21 Keep yourselves in the love of God, looking for the mercy of our Lord Jesus Christ unto eternal life." \
   "2 matching verses")" - \
   -- "$tomus" --search "mercy love" --book Jude
+"$tomus" --search "only born" --phrase --module WEB > "$work/found"
+grep -q "^John 3:16 For God so loved the world, that he gave his only born Son," "$work/found" \
+  || fail "search a phrase a note stood in: John 3:16 not found: $(head -c 300 "$work/found")"
 expect "search, nothing found" 1 "$(want "0 matching verses")" - -- "$tomus" --search "quetzalcoatl"
 expect "search without words" 1 - "$(want "tomus: the search has no words")" -- "$tomus" --search " ,.; "
 expect "search in an unknown book" 1 - "$(want 'tomus: there is no book called "Hezekiah"')" \
