@@ -11,6 +11,8 @@ void OpenPackageSettings();
 void OpenProgramSettings();
 // Start Date; then New when the start day changed.
 void OpenStartDate();
+// Plan Progress; then, when a day was chosen there, that day is loaded.
+void OpenPlanProgress();
 void OpenReferences();
 void OpenPackageInfo();
 void OpenCalendar();

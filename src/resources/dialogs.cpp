@@ -7,6 +7,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/package_info.h"
 #include "dialogs/package_settings.h"
+#include "dialogs/plan_progress.h"
 #include "dialogs/product_info.h"
 #include "dialogs/program_settings.h"
 #include "dialogs/references.h"
@@ -154,6 +155,24 @@ const PMDLGCONTROL StartDateControls[] = {
     {"BorShade", StartButtonRule, "Sample", 4, 27, 86, 2, HorizontalRule},
 };
 
+constexpr ULONG LeftLabel = SS_TEXT | DT_LEFT | DT_MNEMONIC | Visible;
+constexpr ULONG Line = SS_TEXT | DT_LEFT | Visible;
+constexpr ULONG PushButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
+
+const PMDLGCONTROL PlanProgressControls[] = {
+    {WC_STATIC, PlanListLabel, "~Plans", 6, 136, 80, 8, LeftLabel},
+    {WC_LISTBOX, PlanList, "", 6, 96, 100, 40, List},
+    {WC_STATIC, PlanDaysReadLine, "", 114, 126, 150, 8, Line},
+    {WC_STATIC, PlanRunLine, "", 114, 116, 150, 8, Line},
+    {WC_STATIC, PlanUnreadLine, "", 114, 106, 150, 8, Line},
+    {PlanGridClass, PlanGrid, "", 6, 50, 258, 42, Visible},
+    {WC_STATIC, PlanReadDaysLabel, "~Read days", 6, 40, 80, 8, LeftLabel},
+    {WC_MLE, PlanReadDaysText, "", 6, 22, 258, 18,
+     MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | Visible},
+    {WC_BUTTON, PlanFirstUnreadButton, "~Go to first unread day", 6, 4, 100, 14, PushButton},
+    {WC_BUTTON, DID_OK, "~Close", 214, 4, 50, 14, PushButton | BS_DEFAULT},
+};
+
 const PMDLGTEMPLATE DialogTemplates[] = {
     {DlgPackageSettings, "Package Settings", 0, 0, 260, 109, DialogFrame, DialogStyle, PackageSettingsControls,
      std::size(PackageSettingsControls)},
@@ -169,6 +188,8 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(ProgramSettingsControls)},
     {DlgStartDate, "Start Date", 27, 11, 95, 72, DialogFrame, DialogStyle, StartDateControls,
      std::size(StartDateControls)},
+    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 150, DialogFrame, DialogStyle, PlanProgressControls,
+     std::size(PlanProgressControls)},
 };
 
 }  // namespace
