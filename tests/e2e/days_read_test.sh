@@ -25,14 +25,8 @@ PY
 
 write_driver <<'DRIVE'
 cd "$WORK/plan folder \$HOME %f"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$WORK/config"
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-trap 'kill $launcher 2>/dev/null; cleanup' EXIT
-wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
-  fail "the accessibility bus did not start"
-wait_until 20 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
-Atspi.get_desktop(0).get_child_count()' || fail "the accessibility registry did not start"
+export XDG_CONFIG_HOME="$WORK/config"
+start_accessibility
 
 seen() { /usr/bin/python3 "$fixtures/atspi_dump.py" quillday "$@"; }
 page() { seen Quillday | awk -F'\t' '$1 == "document frame" { print $4 }'; }

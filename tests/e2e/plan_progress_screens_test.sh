@@ -19,12 +19,7 @@ for day in list(range(0, 40)) + list(range(45, 59)):
     bits[day // 8] |= 1 << (day % 8)
 f.write_settings(("PLAN.QDP_read", bytes(bits)), x=20, y=60, cx=560, cy=420)
 PY
-mkdir -p "$work/dark"
-{
-  for group in Window Button; do printf '[Colors:%s]\nBackgroundNormal=49,54,59\nForegroundNormal=252,252,252\n' "$group"; done
-  printf '[Colors:View]\nBackgroundNormal=27,30,32\nForegroundNormal=252,252,252\n'
-  printf '[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=27,30,32\n'
-} >"$work/dark/kdeglobals"
+kde_palette "$work/dark" 49,54,59 27,30,32 252,252,252 61,174,233
 
 write_driver <<'DRIVE'
 name=$PALETTE-$([ "${QT_SCALE_FACTOR:-1}" = 1 ] && echo 100 || echo 200)
