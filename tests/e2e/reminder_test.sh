@@ -6,6 +6,7 @@
 # action "default". A forged ActionInvoked from another bus client, and the
 # server's own for another action, change nothing; the server's
 # ActionInvoked for "default" brings the window above the one covering it.
+# Under a window manager the same holds for a minimized window, restored.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
@@ -61,6 +62,21 @@ wait_until 10 bash -c "$(declare -f below); win=$win cover_win=$cover_win; ! bel
   fail "the activation did not bring the window up: $(python3 -m stacking "$win" "$cover_win")"
 kill $cover
 exit_quillday
+
+# 4. Under a window manager, minimized: told, and the activation restores it.
+if under_window_manager; then
+  viewable() { xwininfo -id "$win" | grep -q IsViewable; }
+  start_quillday '2026-01-21 23:59:52'
+  wait_until 10 file_has QUILLDAY.TXT "Plan reading 20" || fail "the day was not loaded"
+  xdotool windowminimize "$win"
+  wait_until 10 bash -c "! xwininfo -id $win | grep -q IsViewable" || fail "the window was not minimized"
+  wait_until 20 bash -c '[ "$(grep -c "^Notify.*-> 2\$" "$WORK/notified.txt")" = 1 ]' ||
+    fail "the change of day while minimized was not told: $(cat "$WORK/notified.txt")"
+  dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+    org.quillday.StandIn.Invoke uint32:2 string:default >/dev/null || fail "the stand-in server did not answer"
+  wait_until 10 viewable || fail "the activation did not restore the minimized window"
+  exit_quillday
+fi
 DRIVE
 run_driver dbus-run-session -- || exit 1
 echo "PASS"
