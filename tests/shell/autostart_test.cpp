@@ -43,7 +43,8 @@ std::string ExecValue(const std::string& entry) {
 
 // Splits an Exec value into arguments as a desktop launcher does: quoted
 // arguments lose their quotes and the backslash before '"', '`', '$' and
-// '\'; "%%" is a single '%'; any other field code fails the test.
+// '\', which must not stand there without it; "%%" is a single '%'; any
+// other field code fails the test.
 std::vector<std::string> ExecArguments(const std::string& exec) {
   std::vector<std::string> arguments;
   std::string current;
@@ -56,6 +57,9 @@ std::vector<std::string> ExecArguments(const std::string& exec) {
         quoted = false;
       } else if (c == '\\' && i + 1 < exec.size() && std::string("\"`$\\").find(exec[i + 1]) != std::string::npos) {
         current += exec[++i];
+      } else if (c == '`' || c == '$' || c == '\\') {
+        ADD_FAILURE() << "an unescaped " << c << " inside quotes in " << exec;
+        current += c;
       } else if (c == '%') {
         EXPECT_EQ(exec[i + 1], '%') << "a field code inside " << exec;
         current += '%';
