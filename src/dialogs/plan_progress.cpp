@@ -10,6 +10,7 @@
 
 #include "days/day_index.h"
 #include "dialogs/dialog_common.h"
+#include "display/paint_day.h"
 #include "packages/entry_list.h"
 #include "pm/gpi.h"
 #include "pm/prf.h"
@@ -25,6 +26,10 @@ constexpr size_t MaxPlans = 32;
 // The grid: a column per week of seven days, like a wall calendar's year.
 constexpr SHORT GridRows = 7;
 constexpr SHORT GridColumns = (PlanDayCount + GridRows - 1) / GridRows;
+// The legend under the grid, in DefaultFace: for the eye, and the grid's
+// text for a screen reader, which reads what a window draws.
+constexpr char GridLegend[] = "Columns are weeks. Green: read, grey: unread, ringed: the shown day.";
+constexpr SHORT LegendSize = 12;
 
 struct ListedPlan {
   char FileName[WholeFileNameSize];
@@ -118,8 +123,24 @@ LONG CellColor(SHORT day) {
   return CLR_PALEGRAY;
 }
 
-// Paints the 365 days, a column per week, on a white sheet; the shown day
-// has a black ring. The colours are the page's own, whatever the palette.
+// Draws the legend along the bottom of the grid; returns the height it takes.
+LONG DrawLegend(HPS hps, LONG width) {
+  FATTRS attrs = {};
+  SelectPackageFont(hps, &attrs, DefaultFace, LegendSize, 0);
+  POINTL box[TXTBOX_COUNT];
+  const LONG length = sizeof GridLegend - 1;
+  GpiQueryTextBox(hps, length, GridLegend, TXTBOX_COUNT, box);
+  const LONG descent = -box[TXTBOX_BOTTOMLEFT].y;
+  const POINTL start = {std::max<LONG>(0, (width - box[TXTBOX_TOPRIGHT].x) / 2), descent + 1};
+  GpiSetColor(hps, CLR_BLACK);
+  GpiMove(hps, &start);
+  GpiCharString(hps, length, GridLegend);
+  return box[TXTBOX_TOPLEFT].y + descent + 2;
+}
+
+// Paints the 365 days, a column per week, on a white sheet above the
+// legend; the shown day has a black ring. The colours are the page's own,
+// whatever the palette.
 void PaintGrid(HWND hwnd) {
   RECTL area = {0, 0, 0, 0};
   RECTL bounds = {0, 0, 0, 0};
@@ -127,10 +148,10 @@ void PaintGrid(HWND hwnd) {
   const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &area);
   WinFillRect(hps, &bounds, SYSCLR_WINDOW);
   const LONG width = bounds.xRight - bounds.xLeft;
-  const LONG height = bounds.yTop - bounds.yBottom;
+  const LONG height = bounds.yTop - bounds.yBottom - DrawLegend(hps, width);
   const LONG cell = std::max<LONG>(2, std::min(width / GridColumns, height / GridRows));
   const LONG left = (width - cell * GridColumns) / 2;
-  const LONG top = height - (height - cell * GridRows) / 2;
+  const LONG top = bounds.yTop - (height - cell * GridRows) / 2;
   const LONG gap = cell >= 6 ? 1 : 0;
   for (SHORT day = 0; day < PlanDayCount; ++day) {
     const LONG x = left + (day / GridRows) * cell;

@@ -160,12 +160,12 @@ constexpr ULONG Line = SS_TEXT | DT_LEFT | Visible;
 constexpr ULONG PushButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
 
 const PMDLGCONTROL PlanProgressControls[] = {
-    {WC_STATIC, PlanListLabel, "~Plans", 6, 136, 80, 8, LeftLabel},
-    {WC_LISTBOX, PlanList, "", 6, 96, 100, 40, List},
-    {WC_STATIC, PlanDaysReadLine, "", 114, 126, 150, 8, Line},
-    {WC_STATIC, PlanRunLine, "", 114, 116, 150, 8, Line},
-    {WC_STATIC, PlanUnreadLine, "", 114, 106, 150, 8, Line},
-    {PlanGridClass, PlanGrid, "", 6, 50, 258, 42, Visible},
+    {WC_STATIC, PlanListLabel, "~Plans", 6, 144, 80, 8, LeftLabel},
+    {WC_LISTBOX, PlanList, "", 6, 104, 100, 40, List},
+    {WC_STATIC, PlanDaysReadLine, "", 114, 134, 150, 8, Line},
+    {WC_STATIC, PlanRunLine, "", 114, 124, 150, 8, Line},
+    {WC_STATIC, PlanUnreadLine, "", 114, 114, 150, 8, Line},
+    {PlanGridClass, PlanGrid, "", 6, 50, 258, 50, Visible},
     {WC_STATIC, PlanReadDaysLabel, "~Read days", 6, 40, 80, 8, LeftLabel},
     {WC_MLE, PlanReadDaysText, "", 6, 22, 258, 18,
      MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | Visible},
@@ -188,7 +188,7 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(ProgramSettingsControls)},
     {DlgStartDate, "Start Date", 27, 11, 95, 72, DialogFrame, DialogStyle, StartDateControls,
      std::size(StartDateControls)},
-    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 150, DialogFrame, DialogStyle, PlanProgressControls,
+    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 158, DialogFrame, DialogStyle, PlanProgressControls,
      std::size(PlanProgressControls)},
 };
 

@@ -57,7 +57,8 @@ wait_until 10 has_window '^Plan Progress$' || fail "Plan Progress did not open"
 tree=$(seen "Plan Progress")
 for line in $'label\tDays read: 11 of 365' $'label\tCurrent run: 1 day' $'label\tUnread before the shown day: 10' \
   $'list\tPlans' $'list item\tPLAN.QDP' $'push button\tGo to first unread day\tfocusable' \
-  $'push button\tClose\t' 'Read: days 1-10, 21. Shown: day 21.'; do
+  $'push button\tClose\t' 'Read: days 1-10, 21. Shown: day 21.' \
+  $'document frame\tPlan Progress\tfocusable\tColumns are weeks. Green: read, grey: unread, ringed: the shown day.'; do
   grep -q -F -- "$line" <<<"$tree" || { echo "$tree" >&2; fail "Plan Progress: no \"$line\""; }
 done
 focus_and_key "$(window_named '^Plan Progress$')" alt+g

@@ -54,17 +54,17 @@ for palette in ("default", "dark"):
         name = f"{palette}-{scale}"
         shot = p.Picture(f"{work}/plan-progress-{name}.png")
         background = shot.pixel(0, shot.height - 1)
-        ux, uy = shot.width / 270, shot.height / 150
+        ux, uy = shot.width / 270, shot.height / 158
 
         def box(x, y, cx, cy):
             return (round(x * ux), shot.height - round((y + cy) * uy), round((x + cx) * ux) - 1,
                     shot.height - round(y * uy) - 1)
 
-        for line, y in (("days read", 126), ("run", 116), ("unread", 106)):
+        for line, y in (("days read", 134), ("run", 124), ("unread", 114)):
             best = max(p.contrast(c, background) for c in shot.colours(box(114, y, 150, 8)))
             if best < 4.5:
                 failures.append(f"{name}: the {line} line stands out by only {best:.1f}:1")
-        grid = shot.colours(box(6, 50, 258, 42))
+        grid = shot.colours(box(6, 50, 258, 50))
         for colour, what in ((READ, "read"), (UNREAD, "unread"), (RING, "shown day"), (SHEET, "sheet")):
             if grid[colour] < 4:
                 failures.append(f"{name}: the grid has no {what} colour {colour}")
