@@ -4,6 +4,7 @@
 #include "dialogs/get_packages.h"
 #include "dialogs/package_info.h"
 #include "dialogs/package_settings.h"
+#include "dialogs/plan_progress.h"
 #include "dialogs/product_info.h"
 #include "dialogs/program_settings.h"
 #include "dialogs/references.h"
@@ -56,6 +57,13 @@ void OpenGetPackages() {
 void OpenStartDate() {
   RunDialog(StartDateDialog, DlgStartDate);
   if (ReloadRequested != 0) PostNew();
+}
+
+// A day chosen in the dialog is loaded once it has ended.
+void OpenPlanProgress() {
+  RegisterPlanGrid();
+  RunDialog(PlanProgressDialog, DlgPlanProgress);
+  if (PlanDayChosen != 0) Relayout(1);
 }
 
 void OpenReferences() { RunDialog(ReferencesDialog, DlgReferences); }

@@ -14,6 +14,8 @@ void OpenGetPackages();
 void OpenProgramSettings();
 // Start Date; then New when the start day changed.
 void OpenStartDate();
+// Plan Progress; then, when a day was chosen there, that day is loaded.
+void OpenPlanProgress();
 void OpenReferences();
 void OpenPackageInfo();
 void OpenCalendar();

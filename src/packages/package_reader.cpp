@@ -13,6 +13,7 @@
 #include <new>
 
 #include "days/day_index.h"
+#include "days/days_read.h"
 #include "shell/globals.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr size_t DayTableSize = 370;
 constexpr size_t DescriptionEntry = 366;
 constexpr size_t DescriptionSize = 256;
 constexpr SHORT LastSlot = 365;
-constexpr SHORT PlanDays = 365;  // a reading plan uses slots 0..364
 constexpr char PlanPrefix[] = "Through the Bible";
 constexpr char DashMarker = '-';
 constexpr char QuizMarker = '\\';
@@ -175,10 +175,7 @@ int ChooseSlot(const PackageHeader& header) {
   if (DayIndex < 0 || DayIndex > LastSlot) return -1;
   if (!IsReadingPlan(header)) return DayIndex;
   if (Settings.QuoteMethod != QuoteMethodDate) return -1;
-  SHORT planDay = static_cast<SHORT>(DayIndex - Settings.PlanOffset);
-  while (planDay < 0) planDay = static_cast<SHORT>(planDay + PlanDays);
-  while (planDay > PlanDays - 1) planDay = static_cast<SHORT>(planDay - PlanDays);
-  return planDay;
+  return PlanDayOf(DayIndex, Settings.PlanOffset);
 }
 
 // Reads one piece record: its length byte, then that many bytes. A NUL byte
@@ -303,6 +300,7 @@ void ReadReading(PackageFile& file, const PackageHeader& header, int slot, Packa
   if (header.StoredTitles > 0) {
     CopyField(entry->Title, TitleSize, header.Titles[slot % header.StoredTitles]);
   }
+  if (IsReadingPlan(header)) entry->PlanDay = static_cast<SHORT>(slot);
   if (textFile) WriteTextLines(textFile, entry);
 }
 
@@ -312,6 +310,7 @@ void ReadPackageDay(const char* fileName, PackageEntry* entry, FILE* textFile) {
   entry->Marker = 0;
   entry->Reference[0] = '\0';
   entry->Title[0] = '\0';
+  entry->PlanDay = -1;
   PackageFile file;
   if (!OpenPackage(file, fileName)) return;
   PackageHeader header;

@@ -23,6 +23,7 @@ const PMMENUITEM MainMenuItems[] = {
     {1, Command, 0, CmdDayBackward, "Day ~backward\tCtrl+left"},
     {1, Command, 0, CmdDayForward, "Day ~forward\tCtrl+right"},
     {1, Command, 0, CmdDayReset, "Day ~reset\tCtrl+home"},
+    {1, Command, 0, CmdPlanProgress, "Plan ~progress..."},
 
     {0, Submenu, 0, MenuOptions, "~Options"},
     {1, Command, 0, CmdReferences, "~References...\tCtrl+R"},
@@ -33,8 +34,11 @@ const PMMENUITEM MainMenuItems[] = {
     {2, Command, 0, CmdDailyVerse, "~Daily verse"},
     {1, MIS_SEPARATOR, MIA_DISABLED, MenuSeparatorId, nullptr},
     {1, Command, 0, CmdShowAnswers, "~Show answers\tCtrl+A"},
+    {1, Command, 0, CmdMarkDayRead, "~Mark day read\tCtrl+E"},
     {1, Command, 0, CmdCopyVerses, "~Copy verses\tCtrl+C"},
     {1, Command, 0, CmdHideMenus, "~Hide menus\tCtrl+M"},
+    {1, Command, 0, CmdStartAtLogin, "Start at l~ogin"},
+    {1, Command, 0, CmdDailyReminder, "Daily r~eminder"},
 
     {0, Submenu, 0, MenuHelp, "~Help"},
     {1, Command, 0, CmdHelpIndex, "Help ~index\tCtrl+H"},

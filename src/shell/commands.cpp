@@ -2,6 +2,7 @@
 #include "shell/commands.h"
 
 #include "days/day_index.h"
+#include "days/days_read.h"
 #include "dialogs/dialog_commands.h"
 #include "display/scroll.h"
 #include "links/clipboard_copy.h"
@@ -9,8 +10,10 @@
 #include "packages/entry_list.h"
 #include "pm/win.h"
 #include "resources/ids.h"
+#include "shell/autostart.h"
 #include "shell/globals.h"
 #include "shell/help.h"
+#include "shell/reminder.h"
 #include "shell/settings.h"
 
 namespace {
@@ -38,8 +41,16 @@ void ToggleShowAnswers() {
   InvalidateClient();
 }
 
+// The shown plan days are marked read, or unread again; the title lines
+// change, so the day is measured anew.
+void ToggleDaysRead() {
+  ToggleShownDaysRead();
+  Relayout(0);
+}
+
 void InitOptionsMenu(HWND menu) {
   const BOOL haveEntries = EntryList != nullptr;
+  const ShownDaysRead daysRead = QueryShownDaysRead();
   SetItemEnabled(menu, CmdReferences, TRUE);
   SetItemEnabled(menu, CmdShowAnswers, AnswersPresent != 0);
   SetItemChecked(menu, CmdShowAnswers, ShowAnswers != 0);
@@ -48,6 +59,10 @@ void InitOptionsMenu(HWND menu) {
   SetItemEnabled(menu, CmdEveningReading, haveEntries);
   SetItemEnabled(menu, CmdQuizReference, AnswersPresent != 0);
   SetItemEnabled(menu, CmdDailyVerse, haveEntries);
+  SetItemEnabled(menu, CmdMarkDayRead, daysRead != NoPlanShown);
+  SetItemChecked(menu, CmdMarkDayRead, daysRead == ShownDaysAllRead);
+  SetItemChecked(menu, CmdStartAtLogin, StartsAtLogin());
+  SetItemChecked(menu, CmdDailyReminder, DailyReminder != 0);
 }
 
 void InitSettingsMenu(HWND menu) {
@@ -57,6 +72,7 @@ void InitSettingsMenu(HWND menu) {
   SetItemEnabled(menu, CmdDayBackward, Settings.QuoteMethod != QuoteMethodRandom);
   SetItemEnabled(menu, CmdDayForward, Settings.QuoteMethod != QuoteMethodRandom);
   SetItemEnabled(menu, CmdStartDate, Settings.QuoteMethod == QuoteMethodDate);
+  SetItemEnabled(menu, CmdPlanProgress, QueryShownDaysRead() != NoPlanShown);
 }
 
 void InitHelpMenu(HWND menu) {
@@ -100,6 +116,18 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdCopyVerses:
       CopyDayToClipboard();
       break;
+    case CmdMarkDayRead:
+      ToggleDaysRead();
+      break;
+    case CmdStartAtLogin:
+      ToggleStartAtLogin();
+      break;
+    case CmdDailyReminder:
+      ToggleDailyReminder();
+      break;
+    case CmdShowFromReminder:
+      ShowWindowFromReminder();
+      break;
     case CmdHideMenus:
       ApplyHideMenu(Settings.HideMenu == 0 ? 1 : 0);
       break;
@@ -114,6 +142,9 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
       break;
     case CmdStartDate:
       OpenStartDate();
+      break;
+    case CmdPlanProgress:
+      OpenPlanProgress();
       break;
     case CmdReferences:
       OpenReferences();

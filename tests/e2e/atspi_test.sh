@@ -20,17 +20,7 @@ PY
 cp "$source_dir/samples/BOOKS.DLL" "$source_dir/samples/QUILLDAY.HLP" "$work/"
 
 write_driver <<'DRIVE'
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-trap 'kill $launcher 2>/dev/null; cleanup' EXIT
-wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
-  fail "the accessibility bus did not start"
-# The registry starts on the first call to it. It is started here, so that
-# its start is not part of the program's (once, on a loaded machine, the
-# program's window had not appeared after 20 s).
-wait_until 20 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
-Atspi.get_desktop(0).get_child_count()' || fail "the accessibility registry did not start"
+start_accessibility
 start_quillday '2026-03-01 10:00:00'
 sleep 1
 

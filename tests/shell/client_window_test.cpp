@@ -78,7 +78,8 @@ TEST_F(ClientWindowTest, AcceleratorTableOfTheFrame) {
     USHORT cmd;
   };
   const Key letters[] = {
-      {0, 'a', CmdShowAnswers}, {0, 'c', CmdCopyVerses}, {0, 'd', CmdStartDate}, {0, 'g', CmdProgram},
+      {0, 'a', CmdShowAnswers}, {0, 'c', CmdCopyVerses}, {0, 'd', CmdStartDate}, {0, 'e', CmdMarkDayRead},
+      {0, 'g', CmdProgram},
       {0, 'h', CmdHelpIndex},   {0, 'k', CmdPackages},   {0, 'm', CmdHideMenus}, {0, 'n', CmdNew},
       {0, 'r', CmdReferences},
   };
