@@ -18,7 +18,7 @@ const PMMENUITEM MainMenuItems[] = {
     {1, Command, 0, CmdPackages, "Pac~kages...\tCtrl+K"},
     {1, Command, 0, CmdProgram, "Pro~gram...\tCtrl+G"},
     {1, Command, 0, CmdStartDate, "Start ~date...\tCtrl+D"},
-    {1, Command, 0, CmdGetPackages, "Get ~packages..."},
+    {1, Command, 0, CmdGetPackages, "G~et packages..."},
     {1, MIS_SEPARATOR, MIA_DISABLED, MenuSeparatorId, nullptr},
     {1, Command, 0, CmdDayBackward, "Day ~backward\tCtrl+left"},
     {1, Command, 0, CmdDayForward, "Day ~forward\tCtrl+right"},

@@ -49,7 +49,7 @@ name=get-packages$([ "${PALETTE:-}" = dark ] && echo -dark)$([ "${QT_SCALE_FACTO
 rm -f QUILLDAY.TXT
 start_quillday '2026-03-14 10:00:00'
 wait_until 10 file_has QUILLDAY.TXT "Verse of day" || fail "the day was not loaded"
-focus_and_key "$win" alt+s p
+focus_and_key "$win" alt+s e
 wait_until 10 has_window '^Get Packages$' || fail "Get Packages did not open from Alt+S, P"
 dialog=$(window_named '^Get Packages$')
 sleep 1
@@ -81,7 +81,7 @@ rm -f make-arguments QUILLDAY.TXT
 quillday="$WORK/inst/bin/quillday"
 start_quillday '2026-03-14 10:00:00'
 wait_until 10 file_has QUILLDAY.TXT "Plan reading 14" || fail "the installed program did not load the day"
-focus_and_key "$win" alt+s p
+focus_and_key "$win" alt+s e
 wait_until 10 has_window '^Get Packages$' || fail "Get Packages did not open in the installed program"
 dialog=$(window_named '^Get Packages$')
 focus_and_key "$dialog" Down alt+a

@@ -31,7 +31,7 @@ TEST_F(ClientWindowTest, MenuBarItemsCarryTheirTextsAndStartEnabledAndUnchecked)
       {CmdPackages, "Pac~kages...\tCtrl+K"},
       {CmdProgram, "Pro~gram...\tCtrl+G"},
       {CmdStartDate, "Start ~date...\tCtrl+D"},
-      {CmdGetPackages, "Get ~packages..."},
+      {CmdGetPackages, "G~et packages..."},
       {CmdDayBackward, "Day ~backward\tCtrl+left"},
       {CmdDayForward, "Day ~forward\tCtrl+right"},
       {CmdDayReset, "Day ~reset\tCtrl+home"},
