@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "shell/globals.h"
 #include "shell/help.h"
+#include "shell/rollover.h"
 #include "shell/settings.h"
 
 namespace {
@@ -21,11 +22,13 @@ void StepDay(SHORT newOffset) {
   DayOffset = newOffset;
   DayOffsetActive = 1;
   Relayout(1);
+  ShowShownDayInTitle();
 }
 
 void NewDay() {
   ResetDayOffset();
   Relayout(1);
+  ShowShownDayInTitle();
 }
 
 void ExitProgram() {
