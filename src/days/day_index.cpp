@@ -22,6 +22,7 @@ constexpr SHORT SlotCount = 366;
 constexpr SHORT LastSlot = 365;
 constexpr SHORT February28 = 58;  // day of the year of 28 February, its slot in every year
 constexpr SHORT February29 = 59;  // day of the year of 29 February in a leap year
+constexpr SHORT March1 = 59;      // the slot of 1 March in every year
 
 bool IsLeapYear(SHORT year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -67,14 +68,15 @@ void RefreshCurrentDate() {
 }
 
 // Every date after 29 February of a leap year reads the slot of the same
-// date in a common year. 29 February itself stands on 28 February's slot: a
-// reading plan shows 28 February's plan day again (a day to catch up), and
-// stepping from it reaches 27 February and 1 March.
+// date in a common year. 29 February itself stands between the slots of 28
+// February and 1 March: it reads 28 February's (a reading plan shows that
+// plan day again, a day to catch up), a step back reaches 28 February and
+// a step forward 1 March.
 SHORT DateDayIndex() {
   SHORT year = static_cast<SHORT>(CurrentDate.tm_year + 1900);
   SHORT n = static_cast<SHORT>(CurrentDate.tm_yday);
   if (IsLeapDay(CurrentDate)) {
-    n = February28;
+    n = DayOffset < 0 ? March1 : February28;
   } else if (IsLeapYear(year) && n > February29) {
     n = static_cast<SHORT>(n - 1);
   }

@@ -89,7 +89,7 @@ class TodayTest(ToolTest):
             "february_28_of_2028": (["--date", "2028-02-28"], 58, 58),
             "february_29_of_2028": (["--date", "2028-02-29"], 365, 58),
             "march_1_of_2028": (["--date", "2028-03-01"], 59, 59),
-            "february_29_of_2028_a_day_back": (["--date", "2028-02-29", "--offset", "-1"], 57, 57),
+            "february_29_of_2028_a_day_back": (["--date", "2028-02-29", "--offset", "-1"], 58, 58),
             "february_29_of_2028_a_day_forward": (["--date", "2028-02-29", "--offset", "1"], 59, 59),
             "year_2100_is_a_common_year": (["--date", "2100-03-01"], 59, 59),
             "february_28_of_2100": (["--date", "2100-02-28"], 58, 58),
