@@ -50,6 +50,11 @@ step ctrl+Home 90 58 365 "Quillday"
 step ctrl+Right 91 59 59 "Quillday - Wed Mar 1, 2028"
 step ctrl+n 90 58 365 "Quillday"
 exit_quillday
+
+# The change of date to 1 March: the plan goes on with its next day.
+start_quillday '2028-02-29 23:59:58'
+wait_until 15 shows 91 59 59 || fail "1 March: $(cat QUILLDAY.TXT)"
+exit_quillday
 DRIVE
 run_driver || exit 1
 echo "PASS"
