@@ -4,13 +4,14 @@
 # focused; under a window manager, its active window) and ends at once with
 # 0; a start in another folder opens a window of its own; a start without
 # a session bus cannot know of the others and runs on its own, even in a
-# folder that has a window.
+# folder that has a window; a folder held by a process that does not answer
+# gets a message and no second window.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-mkdir first second no-bus
-for folder in first second; do (cd "$folder" && verse_folder 'x=100, y=100, cx=420, cy=380'); done
+mkdir first second held no-bus
+for folder in first second held; do (cd "$folder" && verse_folder 'x=100, y=100, cx=420, cy=380'); done
 
 write_driver <<'DRIVE'
 # above LOWER UPPER: the window UPPER is stacked above LOWER.
@@ -60,6 +61,32 @@ env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$WORK/no-bus" USER_INI="$WORK/O
 lonely_pid=$!
 wait_until 20 count_is 3 || fail "the start without a session bus opened no window"
 lonely_win=$(xdotool search --onlyvisible --name '^Quillday$' | grep -v -x -e "$first_win" -e "$second_win" | head -n 1)
+
+# A folder whose name another process holds without answering Raise.
+/usr/bin/python3 - "$(realpath "$WORK/held")" >"$WORK/holder.out" 2>&1 <<'PY' &
+import hashlib, sys
+import dbus, dbus.service, dbus.mainloop.glib
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+name = "org.quillday.Folder.H" + hashlib.sha256(sys.argv[1].encode()).hexdigest()[:32]
+held = dbus.service.BusName(name, dbus.SessionBus(), do_not_queue=True)
+print("holding", name, flush=True)
+GLib.MainLoop().run()
+PY
+holder_pid=$!
+wait_until 10 file_has "$WORK/holder.out" holding || fail "the holder did not start: $(cat "$WORK/holder.out")"
+cd "$WORK/held"
+USER_INI="$WORK/OS2.INI" "$quillday" &
+held_pid=$!
+wait_until 10 bash -c "xdotool search --onlyvisible --name '^Quillday\$' | grep -v -x -e $first_win -e $second_win -e $lonely_win | grep -q ." ||
+  fail "no message for the folder held by a silent process"
+box=$(xdotool search --onlyvisible --name '^Quillday$' | grep -v -x -e "$first_win" -e "$second_win" -e "$lonely_win" | head -n 1)
+focus_and_key "$box" Return
+wait "$held_pid"
+status=$?
+[ "$status" -eq 1 ] || fail "the start in the held folder ended with $status"
+kill "$holder_pid"
+count_is 3 || fail "$(window_count) windows after the start in the held folder"
 
 for pair in "$second_win $second_pid" "$lonely_win $lonely_pid"; do
   read -r window pid <<<"$pair"
