@@ -170,10 +170,12 @@ bool IsReadingPlan(const PackageHeader& header) {
 }
 
 // The slot to read for the shown day, or -1 when the package has no reading:
-// a reading plan outside the Date method, or a day index out of range.
+// a reading plan outside the Date method, or a day index out of range. On
+// 29 February a package tries its last slot first (ReadDaySlot); a reading
+// plan shows 28 February's plan day again, from DayIndex.
 int ChooseSlot(const PackageHeader& header) {
   if (DayIndex < 0 || DayIndex > LastSlot) return -1;
-  if (!IsReadingPlan(header)) return DayIndex;
+  if (!IsReadingPlan(header)) return LeapDayShown ? LeapDaySlot : DayIndex;
   if (Settings.QuoteMethod != QuoteMethodDate) return -1;
   return PlanDayOf(DayIndex, Settings.PlanOffset);
 }
@@ -216,6 +218,16 @@ bool ReadSlot(PackageFile& file, const PackageHeader& header, int slot, PackageE
 void DropFurtherPieces(PackageEntry* entry) {
   FreeTextPieces(entry->FirstPiece.Next);
   entry->FirstPiece.Next = nullptr;
+}
+
+// Reads the chosen slot; a 29 February slot without a reading gives way to
+// 28 February's (DayIndex), which then becomes the slot read.
+bool ReadDaySlot(PackageFile& file, const PackageHeader& header, int& slot, PackageEntry* entry) {
+  bool complete = ReadSlot(file, header, slot, entry);
+  if (!complete || !LeapDayShown || slot != LeapDaySlot || entry->FirstPiece.Text[0] != '\0') return complete;
+  DropFurtherPieces(entry);
+  slot = DayIndex;
+  return ReadSlot(file, header, slot, entry);
 }
 
 void RemoveControlBytes(TextPiece* piece) {
@@ -284,7 +296,7 @@ void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
 // control bytes, the reference by the marker rules, the title of the day.
 void ReadReading(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry,
                  FILE* textFile) {
-  bool complete = ReadSlot(file, header, slot, entry);
+  bool complete = ReadDaySlot(file, header, slot, entry);
   ClosePackage(file);
   if (!complete || entry->FirstPiece.Text[0] == '\0') {
     DropFurtherPieces(entry);

@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/help.h"
 #include "shell/reminder.h"
+#include "shell/rollover.h"
 #include "shell/settings.h"
 
 namespace {
@@ -24,11 +25,13 @@ void StepDay(SHORT newOffset) {
   DayOffset = newOffset;
   DayOffsetActive = 1;
   Relayout(1);
+  ShowShownDayInTitle();
 }
 
 void NewDay() {
   ResetDayOffset();
   Relayout(1);
+  ShowShownDayInTitle();
 }
 
 void ExitProgram() {

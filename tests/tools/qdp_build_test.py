@@ -67,10 +67,11 @@ class LayoutTest(ToolTest):
     def test_day_given_by_date(self):
         days = [[f"text n{n}"] for n in range(1, DAYS + 1)]
         text = source_text(simple_header("none"), days).replace("day 359\n", "day Dec 25\n")
-        text = text.replace("day 60\n", "day march 1\n")
+        text = text.replace("day 60\n", "day march 1\n").replace("day 366\n", "day Feb 29\n")
         layout = self.layout_of(text)
         self.assertEqual(layout.records(358), [b"n359"])
         self.assertEqual(layout.records(59), [b"n60"])
+        self.assertEqual(layout.records(365), [b"n366"])
 
     def test_day_range_gives_its_lines_to_every_day(self):
         text = "\n".join(simple_header() + ["day 1", "text first", "ref Gen 1:1", "day 2-365",
@@ -154,7 +155,8 @@ class ErrorTest(ToolTest):
             "range_backward": (header + ["day 9-3"], 5, "the range 9-3 runs backward"),
             "range_past_the_year": (header + ["day 300-400"], 5, "day 400 is outside 1 to 366"),
             "range_of_words": (header + ["day 3-x"], 5, "a range of days is written 'day 10-20'"),
-            "february_29": (header + ["day Feb 29"], 5, "Feb 29 has no day of its own"),
+            "february_29_is_day_366": (header + ["day 366", "day Feb 29"], 6,
+                                       "day 366 is given twice (first on line 5)"),
             "no_such_date": (header + ["day Apr 31"], 5, "April has no day 31"),
             "not_a_day": (header + ["day soon"], 5, "a day is a number from 1 to 366 or a date"),
             "eighth_title": (simple_header("~", [f"T{n}" for n in range(8)]), 10, "more than 7 titles"),
