@@ -359,7 +359,7 @@ class ShortSourceTest(ToolTest):
             "repeat_a_week": ("repeat", range(1, 8), {1: 1, 7: 7, 8: 1, 9: 2, 365: 1, 366: 2}),
             "repeat_thirty_days": ("repeat", range(1, 31), {30: 30, 31: 1, 61: 1, 300: 30, 366: 6}),
             "monthly": ("monthly", range(1, 32), {1: 1, 31: 31, 32: 1, 59: 28, 60: 1, 90: 31, 91: 1,
-                                                  356: 22, 365: 31, 366: 1}),
+                                                  356: 22, 365: 31, 366: 29}),
             "monthly_in_place_of_a_full_year": ("monthly", range(1, 32), {181: 30, 182: 1, 212: 31}),
         }
         for name, (fill, written, reads) in cases.items():
@@ -384,7 +384,8 @@ class ShortSourceTest(ToolTest):
         lines = ["fill monthly"] + simple_header("-") + [
             line for n in range(1, 32) for line in (f"day {n}", f"text Proverbs {n}", f"ref Prov {n}:1")]
         self.build("\n".join(lines) + "\n")
-        for date, chapter in (("2023-03-14", 14), ("2023-12-31", 31), ("2023-02-28", 28)):
+        for date, chapter in (("2023-03-14", 14), ("2023-12-31", 31), ("2023-02-28", 28), ("2028-02-29", 29),
+                              ("2028-03-01", 1)):
             shown = run_qdp("today", "--dir", self.dir, "--date", date, "--method", "3")
             self.assertEqual(shown.stdout, f"Daily Reading\nProverbs {chapter} - Prov {chapter}:1\n", date)
 

@@ -49,7 +49,7 @@ size_t DayOfDate(const std::string& written, std::string& error) {
 }
 
 size_t DayOfMonthOfDay(size_t day) {
-  if (day == LastDay) return 0;
+  if (day == LeapDay) return 29;
   int month = 0;
   while (day > MonthLengths[month]) day -= MonthLengths[month++];
   return day;

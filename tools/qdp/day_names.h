@@ -16,6 +16,6 @@ size_t DayOfDate(const std::string& written, std::string& error);
 // The date a day is read on, for a comment: "Mar 1", "Feb 29", ...
 std::string DateOfDay(size_t day);
 
-// The day of the month a day is read on (22 for day 356, December 22); 0
-// for day 366, which has no date.
+// The day of the month a day is read on: 22 for day 356 (December 22), 29
+// for day 366 (February 29).
 size_t DayOfMonthOfDay(size_t day);

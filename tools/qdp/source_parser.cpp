@@ -387,8 +387,7 @@ size_t LastWrittenDay(const ParserState& state) {
 // The written day whose reading a day after the last written one gets.
 size_t FilledFrom(const ParserState& state, size_t day, size_t lastWritten) {
   if (state.fill == Fill::Repeat) return (day - 1) % lastWritten + 1;
-  const size_t dayOfMonth = DayOfMonthOfDay(day);
-  return dayOfMonth == 0 ? FirstDay : dayOfMonth;  // day 366 follows December 31
+  return DayOfMonthOfDay(day);
 }
 
 // Builds the days the source writes (an empty day for each one left out,
