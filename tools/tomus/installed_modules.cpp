@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "tools/tomus/user_files.h"
@@ -23,7 +22,7 @@ namespace {
 
 constexpr const char* Header = "tomus-modules 1";
 // A record of a sane installation is a few kilobytes.
-constexpr std::streamsize MaxRecordBytes = 1 << 20;
+constexpr size_t MaxRecordBytes = 1 << 20;
 
 std::string Lowered(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -130,11 +129,8 @@ bool ReadInstalledModules(InstalledModules* installed) {
   *installed = InstalledModules{};
   const std::string path = InstalledModulesPath();
   if (path.empty()) return false;
-  std::ifstream file(path, std::ios::binary);
-  std::string text(MaxRecordBytes + 1, '\0');
-  file.read(text.data(), MaxRecordBytes + 1);
-  if (file.bad() || file.gcount() > MaxRecordBytes) return false;
-  text.resize(size_t(file.gcount()));
+  std::string text;
+  if (!ReadSmallFile(path, MaxRecordBytes, &text)) return false;
   std::istringstream lines(text);
   std::string line;
   if (!std::getline(lines, line) || line != Header) return false;

@@ -386,7 +386,7 @@ std::vector<uint32_t> WordIndex::Search(const SearchQuery& query) const {
 
 std::string IndexPath(const BibleModule& module) {
   const std::string directory = UserDirectory("XDG_CACHE_HOME", ".cache");
-  return directory.empty() ? std::string() : directory + "/" + module.name + ".index";
+  return directory.empty() ? std::string() : directory + "/" + SafeFileName(module.name) + ".index";
 }
 
 std::vector<std::pair<size_t, size_t>> MatchedSpans(std::string_view text, const SearchQuery& query) {

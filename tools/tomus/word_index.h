@@ -102,8 +102,9 @@ class WordIndex {
 // signature, the body's checksum and length.
 std::string IndexFileBytes(std::string_view body, const std::string& signature);
 
-// Where a module's index is kept: ${XDG_CACHE_HOME:-~/.cache}/tomus/NAME.index;
-// empty when there is no home directory to keep it in.
+// Where a module's index is kept: ${XDG_CACHE_HOME:-~/.cache}/tomus/NAME.index,
+// NAME the module's name made a safe file name (SafeFileName); empty when
+// there is no home directory to keep it in.
 std::string IndexPath(const BibleModule& module);
 
 // The module's index: read from the cache when it is there and current,
