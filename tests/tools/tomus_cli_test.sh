@@ -59,6 +59,41 @@ mkdir -p "$work/nosword/mods.d"
 expect "no module at all" 1 - "$(want "tomus: no SWORD Bible module is installed; apt install sword-text-kjv")" \
   -- env SWORD_PATH="$work/nosword" HOME="$work" "$tomus" --show "Gen 1:1"
 
+# A module whose data is missing or damaged has no text to show: that is an
+# error with the advice a search gives, not an empty verse. Each row: a
+# name | what becomes of the module's data folder.
+kjv_data=/usr/share/sword/modules/texts/ztext/engKJV2006eb
+while IFS='|' read -r name damage; do
+  broken="$work/broken"
+  rm -rf "$broken" && mkdir -p "$broken/mods.d" "$broken/modules/texts/ztext"
+  cp /usr/share/sword/mods.d/engKJV2006eb.conf "$broken/mods.d/"
+  data="$broken/modules/texts/ztext/engKJV2006eb"
+  case $damage in
+    missing) ;;
+    empty) mkdir "$data" ;;
+    zeros) mkdir "$data" && for file in "$kjv_data"/*; do ln -s /dev/zero "$data/${file##*/}"; done ;;
+    random) mkdir "$data" && for file in "$kjv_data"/*; do
+              head -c "$(stat -c %s "$file")" /dev/urandom > "$data/${file##*/}"; done ;;
+  esac
+  # SWORD itself may complain first about what it could not read.
+  SWORD_PATH="$broken" HOME="$work" timeout 60 "$tomus" --show "Gen 1:1" --module KJV > "$work/out" 2> "$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "show, data $name: exit status $status, want 1"
+  [ ! -s "$work/out" ] || fail "show, data $name: printed $(head -c 200 "$work/out")"
+  [ "$(tail -n 1 "$work/err")" = "tomus: the module engKJV2006eb has no text for Genesis 1:1; apt install sword-text-kjv" ] ||
+    fail "show, data $name: said $(cat "$work/err")"
+done <<'ROWS'
+folder missing|missing
+folder empty|empty
+files reading as zeros|zeros
+files of random bytes|random
+ROWS
+# A verse a module leaves out, among verses it has, is shown empty.
+expect "show a verse the module leaves out" 0 "$(want \
+  "Acts 8:37 " \
+  "Acts 8:38 He commanded the chariot to stand still, and they both went down into the water, both Philip and the eunuch, and he baptized him.")" - \
+  -- "$tomus" --show "Acts 8:37-38" --module WEB
+
 # --help and --version on standard output; wrong arguments give the usage
 # on standard error and status 2.
 "$tomus" --help > "$work/help" 2>&1 || fail "--help: status $?"

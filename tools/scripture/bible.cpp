@@ -368,6 +368,10 @@ bool InPassage(const Passage& passage, const VerseId& id) {
   });
 }
 
+bool AnyText(const std::vector<Verse>& verses) {
+  return std::any_of(verses.begin(), verses.end(), [](const Verse& verse) { return !verse.text.empty(); });
+}
+
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit) {
   sword::SWModule* sword = SwordModule(module);
   auto key = KeyOf(module, true);
