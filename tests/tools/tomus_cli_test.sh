@@ -41,6 +41,24 @@ expect "show from another module" 0 "$(want "John 11:35 Jesus wept.")" - -- "$to
 expect "show an unknown reference" 1 - "$(want 'tomus: there is no book called "Hezekiah"')" -- "$tomus" --show "Hezekiah 3:1"
 expect "show a verse out of range" 1 - "$(want "tomus: Psalms 23 has 6 verses")" -- "$tomus" --show "Ps 23:7"
 
+# SWORD would read these as ranges Tomus was not asked for ("Rom 5-" runs to
+# the end of the Bible).
+expect "show an open range" 1 - "$(want "tomus: the chapter and verse cannot be read")" -- "$tomus" --show "Rom 5-; 8:1"
+expect "show a range with two dashes" 1 - "$(want "tomus: the chapter and verse cannot be read")" \
+  -- "$tomus" --show "Rom 5-1-15"
+expect "show a list ending in a comma" 1 - "$(want "tomus: the chapter and verse cannot be read")" \
+  -- "$tomus" --show "Rom 8:28,; 12:1"
+# The name Tomus gives a long list reads back (the window shows passages
+# again by their names): 16 verses named in full, over 200 characters.
+names=() lines=()
+for verse in 1 3 5 7 9 11 13 15 17 19 21 23 25 27 29 31; do
+  names+=("Genesis 1:$verse")
+  lines+=("$(grep -m1 "^Genesis 1:$verse " <("$tomus" --show "Gen 1"))")
+done
+long=$(IFS=';'; echo "${names[*]}" | sed 's/;/; /g')
+[ "${#long}" -gt 200 ] || fail "the long list is only ${#long} characters"
+expect "show a long list by its names" 0 "$(want "${lines[@]}")" - -- "$tomus" --show "$long"
+
 # --search: the verses, then their count; 1 when nothing matches.
 expect "search a phrase" 0 "$(want "John 11:35 Jesus wept." "1 matching verse")" - -- "$tomus" --search "jesus WEPT" --phrase
 expect "search in a book" 0 "$(want "Jude 1:2 Mercy unto you, and peace, and love, be multiplied." \

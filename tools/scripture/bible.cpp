@@ -23,7 +23,10 @@
 
 namespace {
 
-constexpr size_t MaxReferenceLength = 200;
+// The name a passage is given must read back, and the name of a list is
+// several times longer than what was typed ("1:1;3;5" is "Genesis 1:1;
+// Genesis 1:3; Genesis 1:5").
+constexpr size_t MaxReferenceLength = 2000;
 
 sword::SWMgr& Manager() {
   static sword::SWMgr* manager = [] {
@@ -163,6 +166,24 @@ bool OnlyNumbersAfterBook(const BibleModule& module, const std::string& segment)
 }
 
 bool NamesBookAlone(const std::string& segment) { return BookWords(segment) == segment; }
+
+// Each comma-separated part of a segment is one verse or one range with
+// both ends: SWORD reads "Rom 5-" as Romans 5 to the end of the Bible, and
+// "5-1-15" as several ranges of its own choosing.
+bool ClosedRanges(const std::string& segment) {
+  size_t start = 0;
+  while (start <= segment.size()) {
+    size_t end = segment.find(',', start);
+    if (end == std::string::npos) end = segment.size();
+    const std::string part = Trimmed(segment.substr(start, end - start));
+    if (part.empty() || std::count(part.begin(), part.end(), '-') > 1 || part.front() == '-' || part.back() == '-' ||
+        part.back() == ':') {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
 
 // Checks one end of a range against the versification.
 bool CheckVerse(const BibleModule& module, const VerseId& id, std::string* reason) {
@@ -305,17 +326,13 @@ bool ParseReference(const BibleModule& module, const std::string& text, Passage*
     *reason = "the reference is longer than " + std::to_string(MaxReferenceLength) + " characters";
     return false;
   }
-  if (whole.back() == '-' || whole.back() == ',' || whole.back() == ':') {
-    *reason = "the chapter and verse cannot be read";
-    return false;
-  }
   std::string previous;
   size_t start = 0;
   while (start <= whole.size()) {
     size_t end = whole.find(';', start);
     if (end == std::string::npos) end = whole.size();
     const std::string segment = WithNumberedBooks(Trimmed(whole.substr(start, end - start)));
-    if (segment.empty()) {
+    if (segment.empty() || !ClosedRanges(segment)) {
       *reason = "the chapter and verse cannot be read";
       return false;
     }
