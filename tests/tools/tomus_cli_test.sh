@@ -48,6 +48,10 @@ expect "show a range with two dashes" 1 - "$(want "tomus: the chapter and verse 
   -- "$tomus" --show "Rom 5-1-15"
 expect "show a list ending in a comma" 1 - "$(want "tomus: the chapter and verse cannot be read")" \
   -- "$tomus" --show "Rom 8:28,; 12:1"
+# A book named with stray marks after it opens at its first chapter, as a
+# book named alone does.
+"$tomus" --show "Rev 1" > "$work/rev1"
+expect "show a book with stray marks" 0 "$work/rev1" - -- "$tomus" --show "Re :v"
 # The name Tomus gives a long list reads back (the window shows passages
 # again by their names): 16 verses named in full, over 200 characters.
 names=() lines=()

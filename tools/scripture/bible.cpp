@@ -282,7 +282,10 @@ bool ParseSegment(const BibleModule& module, const std::string& segment, const s
     // chapter with "1" ("Jude 1"), where other numbers are verses ("Jude 3").
     const bool chapterOne = ChapterMax(module, first) == 1 && Trimmed(segment.substr(BookWords(segment).size())) == "1";
     if (namesBook && (NamesBookAlone(segment) || chapterOne)) {
-      last = {first.testament, first.book, 1, VerseMax(module, {first.testament, first.book, 1, 1})};
+      // From its start, whatever verse SWORD made of the rest ("Re :v" is
+      // Revelation 5:1 to it).
+      first = {first.testament, first.book, 1, 1};
+      last = {first.testament, first.book, 1, VerseMax(module, first)};
     }
     passage->ranges.push_back({first, last});
   }
