@@ -107,4 +107,34 @@ TEST_F(TomusFiles, RegularFilesAreRead) {
   EXPECT_EQ(RememberedModule(), "engWEB2015eb");
 }
 
+// The record holds only what its writer can write back: a field with a
+// carriage return or a NUL (a path cut short there, whose state would be
+// another file's) makes the whole record unread.
+TEST_F(TomusFiles, RecordHoldsOnlyWhatCanBeWrittenBack) {
+  std::filesystem::create_directories(dir() + "/cache/tomus");
+  const std::string module = "module\tKJV\tKJV\t1.0\t/data/\n";
+  struct Row {
+    const char* name;
+    std::string line;
+    bool read;
+  };
+  const Row rows[] = {
+      {"a path that is missing", "watch\t/nonexistent/mods.d\tmissing\n", true},
+      {"a carriage return in a path", "watch\t/nonexistent/mods.d\r\tmissing\n", false},
+      {"a NUL in a path", std::string("watch\t/nonexistent/x\0/../mods.d\tmissing\n", 40), false},
+      {"a carriage return in a module's name", "module\tWEB\r\tWEB\t1.0\t/data/\n", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteFileBytes(InstalledModulesPath(), "tomus-modules 1\n" + row.line + module);
+    InstalledModules installed;
+    ASSERT_EQ(ReadInstalledModules(&installed), row.read);
+    if (!row.read) continue;
+    KeepInstalledModules(installed);
+    InstalledModules again;
+    EXPECT_TRUE(ReadInstalledModules(&again));
+    EXPECT_EQ(again.watched, installed.watched);
+  }
+}
+
 }  // namespace

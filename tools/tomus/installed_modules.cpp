@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "tools/tomus/user_files.h"
 
@@ -37,7 +39,11 @@ std::string FileState(const std::string& path) {
          std::to_string(state.st_dev) + ":" + std::to_string(state.st_ino);
 }
 
-bool Recordable(const std::string& field) { return field.find_first_of("\t\n\r") == std::string::npos; }
+// Tabs and line breaks would split the record; a NUL cuts a path short, so
+// that another file's state would be compared.
+bool Recordable(const std::string& field) {
+  return field.find_first_of(std::string_view("\t\n\r\0", 4)) == std::string::npos;
+}
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
@@ -96,6 +102,8 @@ bool ReadInstalledModules(InstalledModules* installed) {
   if (!std::getline(lines, line) || line != Header) return false;
   while (std::getline(lines, line)) {
     const std::vector<std::string> fields = Fields(line);
+    // What could not have been written is not read either.
+    if (!std::all_of(fields.begin(), fields.end(), Recordable)) return false;
     if (fields[0] == "variable" && fields.size() == 3) {
       if (VariableState(fields[1]) != fields[2]) return false;
       installed->variables.push_back(fields[1]);
