@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr size_t MaxReferenceLength = 200;
+// The name a passage is given must read back, and the name of a list is
+// several times longer than what was typed ("1:1;3;5" is "Genesis 1:1;
+// Genesis 1:3; Genesis 1:5").
+constexpr size_t MaxReferenceLength = 2000;
 
 // SWORD's locales, loaded one at a time as a module's language needs it:
 // loading all of them (nearly a hundred files) would slow every start.
@@ -217,6 +220,24 @@ size_t SegmentEnd(const std::string& list, size_t start) {
 
 bool NamesBookAlone(const std::string& segment) { return BookWords(segment) == segment; }
 
+// Each comma-separated part of a segment is one verse or one range with
+// both ends: SWORD reads "Rom 5-" as Romans 5 to the end of the Bible, and
+// "5-1-15" as several ranges of its own choosing.
+bool ClosedRanges(const std::string& segment) {
+  size_t start = 0;
+  while (start <= segment.size()) {
+    size_t end = segment.find(',', start);
+    if (end == std::string::npos) end = segment.size();
+    const std::string part = Trimmed(segment.substr(start, end - start));
+    if (part.empty() || std::count(part.begin(), part.end(), '-') > 1 || part.front() == '-' || part.back() == '-' ||
+        part.back() == ':') {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 // Checks one end of a range against the versification.
 bool CheckVerse(const BibleModule& module, const VerseId& id, std::string* reason) {
   auto key = KeyOf(module, false);
@@ -345,7 +366,10 @@ bool ParseSegment(const BibleModule& module, const std::string& segment, const s
     // chapter with "1" ("Jude 1"), where other numbers are verses ("Jude 3").
     const bool chapterOne = ChapterMax(module, first) == 1 && Trimmed(segment.substr(BookWords(segment).size())) == "1";
     if (namesBook && (NamesBookAlone(segment) || chapterOne)) {
-      last = {first.testament, first.book, 1, VerseMax(module, {first.testament, first.book, 1, 1})};
+      // From its start, whatever verse SWORD made of the rest ("Re :v" is
+      // Revelation 5:1 to it).
+      first = {first.testament, first.book, 1, 1};
+      last = {first.testament, first.book, 1, VerseMax(module, first)};
     }
     passage->ranges.push_back({first, last});
   }
@@ -390,16 +414,12 @@ bool ParseReference(const BibleModule& module, const std::string& text, Passage*
     *reason = "the reference is longer than " + std::to_string(MaxReferenceLength) + " characters";
     return false;
   }
-  if (whole.back() == '-' || whole.back() == ',' || whole.back() == ':') {
-    *reason = "the chapter and verse cannot be read";
-    return false;
-  }
   std::string previous;
   size_t start = 0;
   while (start <= whole.size()) {
     const size_t end = SegmentEnd(whole, start);
     const std::string segment = WithNumberedBooks(Trimmed(whole.substr(start, end - start)));
-    if (segment.empty() || segment.back() == ',' || segment.back() == '-' || segment.back() == ':') {
+    if (segment.empty() || !ClosedRanges(segment)) {
       *reason = "the chapter and verse cannot be read";
       return false;
     }
@@ -450,6 +470,10 @@ bool InPassage(const Passage& passage, const VerseId& id) {
   return std::any_of(passage.ranges.begin(), passage.ranges.end(), [&](const auto& range) {
     return Order(range.first) <= Order(id) && Order(id) <= Order(range.second);
   });
+}
+
+bool AnyText(const std::vector<Verse>& verses) {
+  return std::any_of(verses.begin(), verses.end(), [](const Verse& verse) { return !verse.text.empty(); });
 }
 
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit) {

@@ -62,6 +62,10 @@ std::vector<Verse> PassageVerses(const BibleModule& module, const Passage& passa
 std::vector<Verse> ChaptersAround(const BibleModule& module, const Passage& passage, int maxChapters);
 // Whether a verse lies in the passage.
 bool InPassage(const Passage& passage, const VerseId& id);
+// Whether any of the verses has text. A module whose data is missing or
+// damaged gives every verse empty; a module that leaves out a verse only
+// that one.
+bool AnyText(const std::vector<Verse>& verses);
 
 // Walks every verse of the module in order (for building a search index).
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit);
