@@ -208,8 +208,6 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(StartDateControls)},
     {DlgGetPackages, "Get Packages", 10, 10, 270, 162, DialogFrame, DialogStyle, GetPackagesControls,
      std::size(GetPackagesControls)},
-};
-
     {DlgPlanProgress, "Plan Progress", 10, 10, 270, 158, DialogFrame, DialogStyle, PlanProgressControls,
      std::size(PlanProgressControls)},
 };
