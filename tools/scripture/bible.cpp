@@ -5,6 +5,9 @@
 // knows and chapters and verses that book has.
 #include "tools/scripture/bible.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -58,6 +61,22 @@ class ModuleLocales : public sword::LocaleMgr {
 
 ModuleLocales* OwnLocales = nullptr;
 
+// SWORD looks for modules in the working folder first ("./mods.d",
+// "./mods.conf"), so a folder someone else prepared could choose what a
+// program started there reads. SWORD is asked with the root folder as the
+// working folder instead; a relative SWORD_PATH, which names a folder on
+// purpose, is first made absolute from the real working folder.
+template <typename Ask>
+auto OutsideWorkingFolder(Ask ask) {
+  MakeSwordPathAbsolute();
+  const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool moved = here >= 0 && chdir("/") == 0;
+  auto answer = ask();
+  if (moved && fchdir(here) != 0) std::abort();  // the folder we were in is still open: cannot fail
+  if (here >= 0) close(here);
+  return answer;
+}
+
 sword::SWMgr& Manager() {
   static sword::SWMgr* manager = [] {
     sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
@@ -65,7 +84,7 @@ sword::SWMgr& Manager() {
       OwnLocales = new ModuleLocales();
       sword::LocaleMgr::setSystemLocaleMgr(OwnLocales);
     }
-    auto* made = new sword::SWMgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    auto* made = OutsideWorkingFolder([] { return new sword::SWMgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN)); });
     for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Cross-references",
                                "Words of Christ in Red", "Lemmas", "Textual Variants"}) {
       made->setGlobalOption(option, "Off");
@@ -547,10 +566,11 @@ std::string ModuleEntry(const BibleModule& module, const std::string& key) {
   return value ? value : "";
 }
 
-// The places are those in the working directory, $SWORD_PATH, the system,
-// the home directory, and the folders the configuration names.
+// The places are those in $SWORD_PATH, the system, the home directory, and
+// the folders the configuration names; the working folder is the root
+// folder when SWORD looks ("./" and "../library/" are "/" and "/library/").
 std::vector<std::string> SwordConfigurationPaths() {
-  std::vector<std::string> prefixes = {"./", "../library/", "/etc/", "/usr/local/etc/"};
+  std::vector<std::string> prefixes = {"/", "/library/", "/etc/", "/usr/local/etc/"};
   for (const char* variable : {"SWORD_PATH", "HOME", "ALLUSERSPROFILE"}) {
     const char* value = std::getenv(variable);
     if (!value || !*value) continue;
@@ -565,7 +585,10 @@ std::vector<std::string> SwordConfigurationPaths() {
   char* configPath = nullptr;
   sword::StringList augmented;
   char configType = 0;
-  sword::SWMgr::findConfig(&configType, &prefixPath, &configPath, &augmented);
+  OutsideWorkingFolder([&] {
+    sword::SWMgr::findConfig(&configType, &prefixPath, &configPath, &augmented);
+    return 0;
+  });
   if (prefixPath) prefixes.push_back(std::string(prefixPath) + (std::string(prefixPath).ends_with('/') ? "" : "/"));
   for (const sword::SWBuf& path : augmented) {
     const std::string prefix = path.c_str();

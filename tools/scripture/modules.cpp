@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -49,4 +50,12 @@ std::string DataSignature(const std::string& name, const std::string& version, c
   std::sort(files.begin(), files.end());
   for (const std::string& file : files) signature += " " + file;
   return signature;
+}
+
+void MakeSwordPathAbsolute() {
+  const char* swordPath = std::getenv("SWORD_PATH");
+  if (!swordPath || !*swordPath || *swordPath == '/') return;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(swordPath, error);
+  if (!error) setenv("SWORD_PATH", absolute.c_str(), 1);
 }

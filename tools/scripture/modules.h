@@ -23,3 +23,8 @@ const BibleModule* DefaultModuleIn(const std::vector<BibleModule>& modules);
 // name, version, the revision of the library's plain text, and the name,
 // size and time of every file in its data folder.
 std::string DataSignature(const std::string& name, const std::string& version, const std::string& dataPath);
+
+// Makes a relative SWORD_PATH absolute from the working folder, so that it
+// still names the same folder once the program has left that folder (SWORD
+// is never asked from the working folder: see bible.cpp).
+void MakeSwordPathAbsolute();

@@ -9,6 +9,7 @@
 
 #include "base/resmod.h"
 #include "pm/replace_file.h"
+#include "tools/scripture/modules.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string* bytes)
 }
 
 void LeaveWorkingFolder() {
-  const char* swordPath = std::getenv("SWORD_PATH");
-  if (swordPath && *swordPath && *swordPath != '/') {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(swordPath, error);
-    if (!error) setenv("SWORD_PATH", absolute.c_str(), 1);
-  }
+  MakeSwordPathAbsolute();
   if (chdir("/") != 0) {
     std::perror("tomus: cannot change to the root folder");
     std::exit(1);
