@@ -1,6 +1,10 @@
-// The installed data folder and the reachability of the window system,
-// found from the program's own location and the environment alone.
+// The installed data folder, the user's folders and the reachability of
+// the window system, found from the program's own location, the
+// environment and the password database alone.
 #include "pm/desktop.h"
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +19,8 @@ bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
+
+bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
 // Whether the Qt platform plugin named by one entry of QT_QPA_PLATFORM can
 // start: X11 needs DISPLAY, Wayland its socket; every other plugin
@@ -40,6 +46,18 @@ std::string PmInstalledDataDirectory() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : PmDataDirectoryBeside(self.string());
+}
+
+std::string PmHomeDirectory() {
+  if (const char* home = std::getenv("HOME"); IsAbsolute(home)) return home;
+  const passwd* user = getpwuid(getuid());
+  return user && IsAbsolute(user->pw_dir) ? user->pw_dir : std::string();
+}
+
+std::string PmUserBaseDirectory(const char* variable, const char* underHome) {
+  if (const char* base = std::getenv(variable); IsAbsolute(base)) return base;
+  const std::string home = PmHomeDirectory();
+  return home.empty() ? std::string() : home + "/" + underHome;
 }
 
 bool PmWindowSystemReachable() {

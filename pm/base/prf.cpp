@@ -10,9 +10,6 @@
 // the environment at each call.
 #include "pm/prf.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +18,7 @@
 #include <span>
 
 #include "base/prf_store.h"
+#include "pm/desktop.h"
 
 namespace {
 
@@ -104,21 +102,12 @@ HINI NewHandle() {
   return LastHandle;
 }
 
-std::string HomeDirectory() {
-  if (const char* home = getenv("HOME"); home && *home) return home;
-  const passwd* user = getpwuid(getuid());
-  return user && user->pw_dir ? user->pw_dir : "";
-}
-
 // $USER_INI, else OS2.INI in the os2 folder of the user's configuration
-// directory; empty when no home directory is known.
+// directory; empty when no such directory is known.
 std::string UserProfilePath() {
   if (const char* ini = getenv("USER_INI"); ini && *ini) return ini;
-  if (const char* config = getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-    return std::string(config) + "/os2/OS2.INI";
-  }
-  const std::string home = HomeDirectory();
-  return home.empty() ? std::string() : home + "/.config/os2/OS2.INI";
+  const std::string config = PmUserBaseDirectory("XDG_CONFIG_HOME", ".config");
+  return config.empty() ? std::string() : config + "/os2/OS2.INI";
 }
 
 std::string SystemProfilePath() {

@@ -4,12 +4,12 @@
 #include "shell/command_line.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "dialogs/product_info.h"
 #include "pm/desktop.h"
+#include "shell/seed_folder.h"
 #include "shell/startup.h"
 
 namespace fs = std::filesystem;
@@ -57,24 +57,6 @@ StartRequest OnlyAction(StartAction action, std::string error = std::string()) {
 
 StartRequest WrongUsage(std::string error) { return OnlyAction(StartAction::WrongUsage, std::move(error)); }
 
-bool IsEmptyFolder(const fs::path& folder, std::error_code& error) {
-  return fs::directory_iterator(folder, error) == fs::directory_iterator() && !error;
-}
-
-std::string CopySamples(const fs::path& folder, const fs::path& samples) {
-  std::error_code error;
-  for (fs::directory_iterator it(samples, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file(error)) continue;
-    const fs::path target = folder / it->path().filename();
-    fs::copy_file(it->path(), target, fs::copy_options::skip_existing, error);
-    // The installed copies may be read-only; the user's own must not be.
-    if (!error) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
-    if (error) return "cannot copy " + it->path().filename().string() + " into " + folder.string() + ": " +
-                      error.message();
-  }
-  return error ? "cannot read " + samples.string() + ": " + error.message() : std::string();
-}
-
 int PrintError(const std::string& text) {
   std::fprintf(stderr, "quillday: %s\n", text.c_str());
   return ExitCannotStart;
@@ -86,7 +68,10 @@ std::string EnterFolder(const StartRequest& request) {
   std::string folder = request.folder;
   if (request.readingFolder) {
     folder = ReadingFolder();
-    if (folder.empty()) return "HOME is not set, so there is no reading folder";
+    if (folder.empty()) {
+      return "no reading folder: neither XDG_DATA_HOME nor HOME is an absolute path, and the system names no "
+             "home folder";
+    }
   }
   if (folder.empty()) return std::string();
   const std::string data = PmInstalledDataDirectory();
@@ -124,25 +109,8 @@ StartRequest ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string ReadingFolder() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && dataHome[0] == '/') return (fs::path(dataHome) / "quillday").string();
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return std::string();
-  return (fs::path(home) / ".local/share/quillday").string();
-}
-
-std::string PrepareFolder(const std::string& folder, const std::string& samplesFolder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return "cannot create " + folder + ": " + error.message();
-  const bool empty = IsEmptyFolder(folder, error);
-  if (error) return "cannot read " + folder + ": " + error.message();
-  if (!empty) return std::string();
-  if (samplesFolder.empty() || !fs::is_directory(samplesFolder, error)) {
-    std::fprintf(stderr, "quillday: no sample packages are installed to fill %s\n", folder.c_str());
-    return std::string();
-  }
-  return CopySamples(folder, samplesFolder);
+  const std::string data = PmUserBaseDirectory("XDG_DATA_HOME", ".local/share");
+  return data.empty() ? std::string() : data + "/quillday";
 }
 
 int RunFromCommandLine(int argc, char** argv) {

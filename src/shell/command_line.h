@@ -18,15 +18,10 @@ struct StartRequest {
 // Parses the arguments after the program name.
 StartRequest ParseCommandLine(const std::vector<std::string>& args);
 
-// The user's reading folder, ${XDG_DATA_HOME:-$HOME/.local/share}/quillday
-// (a relative XDG_DATA_HOME is ignored, as the XDG rules say); empty when
-// HOME is needed and not set.
+// The user's reading folder, "quillday" in the user's data folder
+// (${XDG_DATA_HOME:-$HOME/.local/share}; a relative value of either is
+// ignored, as the XDG rules say); empty when there is no absolute one.
 std::string ReadingFolder();
-
-// Creates `folder` when it is missing and, when it is empty, copies every
-// plain file of `samplesFolder` into it. A folder that holds anything is
-// left exactly as it is. Returns an empty string, or what went wrong.
-std::string PrepareFolder(const std::string& folder, const std::string& samplesFolder);
 
 // The main function: handles the options, checks that a display can be
 // reached, enters the folder and runs the program. Returns the exit code.

@@ -1,10 +1,11 @@
-// The command line: options, the reading folder, and filling a new folder
-// with the samples.
+// The command line: options and the reading folder.
 #include "shell/command_line.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,11 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "--dir and --reading-folder cannot be used together"}),
     [](const testing::TestParamInfo<ParseRow>& info) { return info.param.name; });
 
+// The home folder the password database names for the user, which stands
+// in for a HOME that is unset or relative.
+std::string PasswordHome() {
+  const passwd* user = getpwuid(getuid());
+  return user && user->pw_dir ? user->pw_dir : "";
+}
+
 struct FolderRow {
   const char* name;
   const char* dataHome;
   const char* home;
-  const char* folder;
+  std::string folder;  // "~" stands for PasswordHome()
 };
 
 class Reading : public testing::TestWithParam<FolderRow> {};
@@ -72,68 +80,48 @@ TEST_P(Reading, FolderFollowsTheXdgRules) {
   const FolderRow& row = GetParam();
   ScopedEnv dataHome("XDG_DATA_HOME", row.dataHome);
   ScopedEnv home("HOME", row.home);
-  EXPECT_EQ(ReadingFolder(), row.folder);
+  std::string expected = row.folder;
+  if (expected.starts_with("~")) expected.replace(0, 1, PasswordHome());
+  EXPECT_EQ(ReadingFolder(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Reading,
-    testing::Values(FolderRow{"DataHome", "/data", "/home/u", "/data/quillday"},
-                    FolderRow{"HomeOnly", nullptr, "/home/u", "/home/u/.local/share/quillday"},
-                    FolderRow{"EmptyDataHome", "", "/home/u", "/home/u/.local/share/quillday"},
-                    FolderRow{"RelativeDataHomeIsIgnored", "data", "/home/u", "/home/u/.local/share/quillday"},
-                    FolderRow{"DataHomeWithoutHome", "/data", nullptr, "/data/quillday"},
-                    FolderRow{"NoHome", nullptr, nullptr, ""}),
+    testing::Values(
+        FolderRow{"DataHome", "/data", "/home/u", "/data/quillday"},
+        FolderRow{"HomeOnly", nullptr, "/home/u", "/home/u/.local/share/quillday"},
+        FolderRow{"EmptyDataHome", "", "/home/u", "/home/u/.local/share/quillday"},
+        FolderRow{"RelativeDataHomeIsIgnored", "data", "/home/u", "/home/u/.local/share/quillday"},
+        FolderRow{"DataHomeWithoutHome", "/data", nullptr, "/data/quillday"},
+        FolderRow{"DataHomeWithRelativeHome", "/data", "relhome", "/data/quillday"},
+        FolderRow{"NoHomeTakesTheUsersOwn", nullptr, nullptr, "~/.local/share/quillday"},
+        FolderRow{"RelativeHomeIsIgnored", nullptr, "relhome", "~/.local/share/quillday"},
+        FolderRow{"BothRelative", "data", "./relhome", "~/.local/share/quillday"}),
     [](const testing::TestParamInfo<FolderRow>& info) { return info.param.name; });
 
-// A samples folder as an installation holds it, read-only like files owned
-// by root, with a subfolder that is not copied.
-class PrepareFolderTest : public TempDirTest {
- protected:
-  void SetUp() override {
-    fs::create_directories(samples_ + "/sub");
-    for (const char* name : {"A.QDP", "B.OFF", "QUILLDAY.INI"}) {
-      WriteFileBytes(samples_ + "/" + name, std::string("sample ") + name);
-      fs::permissions(samples_ + "/" + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    }
-  }
-  const std::string samples_ = dir() + "/share/samples";
-  const std::string folder_ = dir() + "/home/.local/share/quillday";
-};
-
-TEST_F(PrepareFolderTest, ANewFolderIsCreatedAndFilled) {
-  EXPECT_EQ(PrepareFolder(folder_, samples_), "");
-  EXPECT_EQ(FolderNames(folder_), (std::vector<std::string>{"A.QDP", "B.OFF", "QUILLDAY.INI"}));
-  EXPECT_EQ(ReadFileBytes(folder_ + "/QUILLDAY.INI"), "sample QUILLDAY.INI");
-  // The user's copies can be changed and renamed by the program.
-  EXPECT_TRUE((fs::status(folder_ + "/A.QDP").permissions() & fs::perms::owner_write) != fs::perms::none);
-}
-
-TEST_F(PrepareFolderTest, AnEmptyFolderIsFilled) {
-  fs::create_directories(folder_);
-  EXPECT_EQ(PrepareFolder(folder_, samples_), "");
-  EXPECT_EQ(FolderNames(folder_).size(), 3u);
-}
-
-TEST_F(PrepareFolderTest, AFolderHoldingAnythingIsLeftAsItIs) {
-  fs::create_directories(folder_);
-  WriteFileBytes(folder_ + "/QUILLDAY.INI", "mine");
-  WriteFileBytes(folder_ + "/A.OFF", "switched off by the user");
-  EXPECT_EQ(PrepareFolder(folder_, samples_), "");
-  EXPECT_EQ(FolderNames(folder_), (std::vector<std::string>{"A.OFF", "QUILLDAY.INI"}));
-  EXPECT_EQ(ReadFileBytes(folder_ + "/QUILLDAY.INI"), "mine");
-}
-
-TEST_F(PrepareFolderTest, WithoutInstalledSamplesTheFolderStaysEmpty) {
-  EXPECT_EQ(PrepareFolder(folder_, ""), "");
-  EXPECT_EQ(PrepareFolder(folder_ + "2", dir() + "/missing"), "");
-  EXPECT_TRUE(FolderNames(folder_).empty());
-  EXPECT_TRUE(FolderNames(folder_ + "2").empty());
-}
-
-TEST_F(PrepareFolderTest, AFileInTheWayIsReported) {
-  WriteFileBytes(dir() + "/plain", "x");
-  const std::string error = PrepareFolder(dir() + "/plain/quillday", samples_);
-  EXPECT_NE(error.find("cannot create " + dir() + "/plain/quillday"), std::string::npos) << error;
+// A user the password database does not know, with no absolute HOME or
+// XDG_DATA_HOME, has no reading folder: the start says so and ends with 1,
+// creating nothing (the child runs in the test's folder, where a relative
+// path would land). Changing to such a user needs root.
+TEST_F(TempDirTest, WithoutAnyHomeTheReadingFolderStartEndsWithAMessage) {
+  if (geteuid() != 0) GTEST_SKIP() << "changing to an unknown user needs root";
+  ASSERT_EQ(getpwuid(54321), nullptr) << "user 54321 exists here";
+  const auto startAsUnknownUser = [](const char* home) {
+    if (setuid(54321) != 0) std::_Exit(99);
+    if (home) setenv("HOME", home, 1);
+    else unsetenv("HOME");
+    setenv("XDG_DATA_HOME", "data", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("PM_EXIT_AFTER_FIRST_PAINT", "1", 1);  // a program that did start ends by itself
+    char name[] = "quillday";
+    char option[] = "--reading-folder";
+    char* argv[] = {name, option, nullptr};
+    std::_Exit(RunFromCommandLine(2, argv));
+  };
+  const char* message = "^quillday: no reading folder: neither XDG_DATA_HOME nor HOME is an absolute path";
+  EXPECT_EXIT(startAsUnknownUser("relhome"), testing::ExitedWithCode(1), message);
+  EXPECT_EXIT(startAsUnknownUser(nullptr), testing::ExitedWithCode(1), message);
+  EXPECT_TRUE(FolderNames(dir()).empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# What `make install` and the Debian package hold: the menu entries, the
+# What `make install` and the Debian package hold: the licence is stated
+# where AppStream and Debian look for it; the menu entries, the
 # AppStream metainfo and the manual pages pass Debian's checkers; an
 # install into a staging folder holds exactly the expected files and no
 # path into the build tree; and the installed program, started by its menu
@@ -18,6 +19,28 @@ for entry in "$source_dir"/packaging/*.desktop; do
 done
 appstreamcli validate --no-net "$build_dir/packaging/$app_id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
   fail "appstreamcli: $(cat "$work/appstream.txt")"
+# The licence, GPL-2.0-or-later, where AppStream and Debian look for it: the
+# metainfo's project_license, and a machine-readable Debian copyright file
+# (checked in full by lintian on the package) whose every stanza's licence
+# is stated; LICENSE is the licence's text as Debian ships it.
+grep -q '^  <project_license>GPL-2.0-or-later</project_license>$' "$build_dir/packaging/$app_id.metainfo.xml" ||
+  fail "the metainfo does not name the licence GPL-2.0-or-later"
+copyright="$source_dir/packaging/debian/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the Debian copyright file is not in the machine-readable format"
+grep -q '^Files: \*$' "$copyright" && grep -q '^License: GPL-2+$' "$copyright" &&
+  grep -q '/usr/share/common-licenses/GPL-2' "$copyright" || fail "the Debian copyright file does not state GPL-2+"
+# Every licence a Files stanza names has a stanza of its own with its text.
+missing=$(awk -v RS= '
+  match($0, /(^|\n)License: [^\n]*/) {
+    name = substr($0, RSTART, RLENGTH)
+    sub(/^\n?License: /, "", name)
+    if ($0 ~ /(^|\n)Files:/) used[name] = 1; else stated[name] = 1
+  }
+  END { for (name in used) if (!(name in stated)) print name }' "$copyright")
+[ -z "$missing" ] || fail "the Debian copyright file names licences without their text: $missing"
+[ ! -e /usr/share/common-licenses/GPL-2 ] || cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-2 ||
+  fail "LICENSE is not the text of the GPL version 2"
 pages=("$source_dir"/docs/man/*.1 "$source_dir/tools/tomus/tomus.1")
 for page in "${pages[@]}"; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)

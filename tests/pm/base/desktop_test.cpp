@@ -1,6 +1,8 @@
-// The installed data folder, the window-system check and the help library
-// search.
+// The installed data folder, the window-system check, the user's folders
+// and the help library search.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -73,6 +75,57 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayRow{"FallBackToOffscreen", "xcb;offscreen", nullptr, nullptr, true},
                     DisplayRow{"NoListedPlatformReachable", "wayland;xcb", nullptr, nullptr, false}),
     [](const testing::TestParamInfo<DisplayRow>& info) { return info.param.name; });
+
+// ---- The user's folders ------------------------------------------------------------
+
+// The home folder the password database names for the user, which stands
+// in for a HOME that is unset or relative.
+std::string PasswordHome() {
+  const passwd* user = getpwuid(getuid());
+  return user && user->pw_dir ? user->pw_dir : "";
+}
+
+struct BaseRow {
+  const char* name;
+  const char* variable;
+  const char* value;  // of the variable; null when unset
+  const char* home;   // HOME; null when unset
+  const char* underHome;
+  std::string base;  // "~" stands for PasswordHome()
+};
+
+class UserBase : public testing::TestWithParam<BaseRow> {};
+
+TEST_P(UserBase, FollowsTheXdgRulesAndIgnoresRelativePaths) {
+  const BaseRow& row = GetParam();
+  ScopedEnv variable(row.variable, row.value);
+  ScopedEnv home("HOME", row.home);
+  std::string expected = row.base;
+  if (expected.starts_with("~")) expected.replace(0, 1, PasswordHome());
+  EXPECT_EQ(PmUserBaseDirectory(row.variable, row.underHome), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UserBase,
+    testing::Values(
+        BaseRow{"DataHome", "XDG_DATA_HOME", "/data", "/home/u", ".local/share", "/data"},
+        BaseRow{"ConfigHome", "XDG_CONFIG_HOME", "/conf", "/home/u", ".config", "/conf"},
+        BaseRow{"CacheHome", "XDG_CACHE_HOME", "/cache", "relhome", ".cache", "/cache"},
+        BaseRow{"UnderHome", "XDG_CONFIG_HOME", nullptr, "/home/u", ".config", "/home/u/.config"},
+        BaseRow{"EmptyVariable", "XDG_CACHE_HOME", "", "/home/u", ".cache", "/home/u/.cache"},
+        BaseRow{"RelativeVariable", "XDG_DATA_HOME", "data", "/home/u", ".local/share", "/home/u/.local/share"},
+        BaseRow{"DotRelativeVariable", "XDG_CONFIG_HOME", "./conf", "/home/u", ".config", "/home/u/.config"},
+        BaseRow{"RelativeHome", "XDG_CONFIG_HOME", nullptr, "relhome", ".config", "~/.config"},
+        BaseRow{"EmptyHome", "XDG_DATA_HOME", nullptr, "", ".local/share", "~/.local/share"},
+        BaseRow{"NoHome", "XDG_CACHE_HOME", "cache", nullptr, ".cache", "~/.cache"}),
+    [](const testing::TestParamInfo<BaseRow>& info) { return info.param.name; });
+
+TEST(HomeDirectory, IsHomeOnlyWhenItIsAbsolute) {
+  ScopedEnv absolute("HOME", "/home/u");
+  EXPECT_EQ(PmHomeDirectory(), "/home/u");
+  ScopedEnv relative("HOME", "relhome");
+  EXPECT_EQ(PmHomeDirectory(), PasswordHome());
+}
 
 // ---- The help library search ----------------------------------------------------
 

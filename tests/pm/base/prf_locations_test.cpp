@@ -58,6 +58,20 @@ TEST_F(ProfileLocationTest, TheUserProfileFollowsTheEnvironmentAtEachCall) {
   }
 }
 
+// A relative HOME or XDG_CONFIG_HOME is ignored: the user profile is never
+// looked for below the current folder (here the test's folder).
+TEST_F(ProfileLocationTest, RelativeFoldersAreNeverTheUserProfilesPlace) {
+  std::filesystem::create_directories("relhome/.config/os2");
+  std::filesystem::create_directories("config/os2");
+  WriteString("relhome/.config/os2/OS2.INI", "relativeOnly", "below the current folder");
+  WriteString("config/os2/OS2.INI", "relativeOnly", "below the current folder");
+  ScopedEnv relativeHome("HOME", "relhome");
+  for (const char* configHome : {static_cast<const char*>(nullptr), "config"}) {
+    ScopedEnv relativeConfig("XDG_CONFIG_HOME", configHome);
+    EXPECT_EQ(QueryString(HINI_USERPROFILE, "relativeOnly"), "absent") << (configHome ? configHome : "unset");
+  }
+}
+
 TEST_F(ProfileLocationTest, HiniProfileReadsTheUserProfileThenTheSystemProfile) {
   ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "Quillday", "both", "user"));
   WriteString("SYSTEM.INI", "both", "system");
