@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/resmod.h"
+#include "pm/desktop.h"
 #include "pm/replace_file.h"
 #include "tools/scripture/modules.h"
 
@@ -24,11 +25,8 @@ bool KeptInName(unsigned char c) {
 }  // namespace
 
 std::string UserDirectory(const char* variable, const char* fallback) {
-  const char* base = std::getenv(variable);
-  if (base && *base == '/') return std::string(base) + "/tomus";
-  const char* home = std::getenv("HOME");
-  if (home && *home == '/') return std::string(home) + "/" + fallback + "/tomus";
-  return {};
+  const std::string base = PmUserBaseDirectory(variable, fallback);
+  return base.empty() ? base : base + "/tomus";
 }
 
 std::string SafeFileName(std::string_view text) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// $VARIABLE/tomus when VARIABLE holds an absolute path, else
-// $HOME/FALLBACK/tomus; empty when neither is set.
+// Tomus's folder of one kind: "tomus" in the user's base folder that
+// PmUserBaseDirectory gives; empty when there is none.
 std::string UserDirectory(const char* variable, const char* fallback);
 
 // One file name for any text, different texts giving different names:
