@@ -1,0 +1,109 @@
+// A dynamic programme over (days used, units covered). The cost of a day is
+// the square of its distance from the mean, so one long day costs more than
+// several slightly long ones and the longest day stays near the mean; an
+// optimal cut, not a greedy one, which would push all the slack to the end.
+// A day is looked for only among runs of at most three means (or the
+// longest single unit), which keeps the work near units x days x a few
+// dozen.
+#include "plan_partition.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "format_message.h"
+
+namespace {
+
+constexpr double Unreachable = std::numeric_limits<double>::infinity();
+
+struct Sums {
+  std::vector<uint64_t> words;  // words[i]: the words of units 0 .. i-1
+  std::vector<uint64_t> bytes;
+};
+
+Sums PrefixSums(const std::vector<PartitionUnit>& units) {
+  Sums sums{{0}, {0}};
+  for (const PartitionUnit& unit : units) {
+    sums.words.push_back(sums.words.back() + unit.words);
+    sums.bytes.push_back(sums.bytes.back() + unit.bytes);
+  }
+  return sums;
+}
+
+// A unit that a day cannot hold even alone, or "" when each fits.
+std::string OversizedUnit(const std::vector<PartitionUnit>& units, uint64_t byteCap) {
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (units[i].bytes > byteCap) {
+      return FormatMessage("unit %zu holds %u bytes, more than the %llu a day may hold", i + 1, units[i].bytes,
+                           static_cast<unsigned long long>(byteCap));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool PartitionUnits(const std::vector<PartitionUnit>& units, size_t dayCount, uint64_t byteCap,
+                    std::vector<size_t>& days, std::string& error) {
+  const size_t n = units.size();
+  days.clear();
+  if (dayCount == 0 || n < dayCount) {
+    error = FormatMessage("%zu readings cannot fill %zu days", n, dayCount);
+    return false;
+  }
+  error = OversizedUnit(units, byteCap);
+  if (!error.empty()) return false;
+  const Sums sums = PrefixSums(units);
+  const double mean = double(sums.words[n]) / double(dayCount);
+  const double midChapterCost = mean * mean / 4;
+  uint64_t longestUnit = 0;
+  for (const PartitionUnit& unit : units) longestUnit = std::max<uint64_t>(longestUnit, unit.words);
+  const uint64_t maxWords = std::max<uint64_t>(uint64_t(3 * mean), longestUnit);
+
+  // best[j]: the least cost of cutting units 0 .. j-1 into the days so far;
+  // start[k][j]: where the last of those days begins.
+  std::vector<double> previous(n + 1, Unreachable), best(n + 1, Unreachable);
+  std::vector<std::vector<uint32_t>> start(dayCount + 1, std::vector<uint32_t>(n + 1, 0));
+  previous[0] = 0;
+  for (size_t k = 1; k <= dayCount; ++k) {
+    std::fill(best.begin(), best.end(), Unreachable);
+    // Day k ends after unit j - 1; the days after it need one unit each.
+    for (size_t j = k; j + (dayCount - k) <= n; ++j) {
+      const double endCost = units[j - 1].endsChapter ? 0 : midChapterCost;
+      for (size_t i = j; i-- > k - 1;) {
+        const uint64_t words = sums.words[j] - sums.words[i];
+        if (i + 1 < j && (words > maxWords || sums.bytes[j] - sums.bytes[i] > byteCap)) break;
+        if (previous[i] == Unreachable) continue;
+        const double off = double(words) - mean;
+        const double cost = previous[i] + off * off + endCost;
+        if (cost < best[j]) {
+          best[j] = cost;
+          start[k][j] = uint32_t(i);
+        }
+      }
+    }
+    std::swap(previous, best);
+  }
+  if (previous[n] == Unreachable) {
+    error = FormatMessage("the readings cannot be cut into %zu days of at most %llu bytes", dayCount,
+                          static_cast<unsigned long long>(byteCap));
+    return false;
+  }
+  days.assign(dayCount, 0);
+  for (size_t k = dayCount, j = n; k >= 1; --k) {
+    days[k - 1] = start[k][j];
+    j = start[k][j];
+  }
+  return true;
+}
+
+std::vector<uint64_t> DayWords(const std::vector<PartitionUnit>& units, const std::vector<size_t>& days) {
+  std::vector<uint64_t> words;
+  for (size_t d = 0; d < days.size(); ++d) {
+    const size_t end = d + 1 < days.size() ? days[d + 1] : units.size();
+    uint64_t total = 0;
+    for (size_t i = days[d]; i < end; ++i) total += units[i].words;
+    words.push_back(total);
+  }
+  return words;
+}
