@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include "format_message.h"
 #include "plan_partition.h"
+#include "plan_text.h"
 
 namespace {
+
+constexpr size_t PlanDays = 365;
 
 const std::vector<PlanInfo> Catalogue = {
     {"year", PlanKind::Plan, 365, "Through the Bible in a Year",
@@ -84,20 +88,6 @@ Reading ReadingOf(const BibleOutline& outline, const std::vector<StreamUnit>& un
   return reading;
 }
 
-// The units cut into `dayCount` readings.
-bool CutIntoReadings(const BibleOutline& outline, const std::vector<StreamUnit>& units, size_t dayCount,
-                     uint64_t byteCap, std::vector<Reading>& readings, std::string& error) {
-  std::vector<PartitionUnit> sizes;
-  for (const StreamUnit& unit : units) sizes.push_back(unit.size);
-  std::vector<size_t> starts;
-  if (!PartitionUnits(sizes, dayCount, byteCap, starts, error)) return false;
-  readings.clear();
-  for (size_t d = 0; d < starts.size(); ++d) {
-    readings.push_back(ReadingOf(outline, units, starts[d], d + 1 < starts.size() ? starts[d + 1] : units.size()));
-  }
-  return true;
-}
-
 uint64_t ReadingBytes(const BibleOutline& outline, const Reading& reading) {
   uint64_t total = 0;
   for (const PlanPassage& passage : reading) {
@@ -111,6 +101,47 @@ uint64_t ReadingBytes(const BibleOutline& outline, const Reading& reading) {
     }
   }
   return total;
+}
+
+// The units cut into one reading for each day, day d within dayCaps[d] bytes.
+bool CutIntoReadings(const BibleOutline& outline, const std::vector<StreamUnit>& units,
+                     const std::vector<uint64_t>& dayCaps, std::vector<Reading>& readings, std::string& error) {
+  const uint64_t largestCap = *std::max_element(dayCaps.begin(), dayCaps.end());
+  std::vector<PartitionUnit> sizes;
+  for (const StreamUnit& unit : units) {
+    if (unit.size.bytes > largestCap) {
+      error = FormatMessage("%s alone holds %u bytes of text, more than a day may hold (%llu)",
+                            PassageName(outline, {unit.first, unit.last}).c_str(), unit.size.bytes,
+                            static_cast<unsigned long long>(largestCap));
+      return false;
+    }
+    sizes.push_back(unit.size);
+  }
+  std::vector<size_t> starts;
+  if (!PartitionUnits(sizes, dayCaps, starts, error)) return false;
+  readings.clear();
+  for (size_t d = 0; d < starts.size(); ++d) {
+    readings.push_back(ReadingOf(outline, units, starts[d], d + 1 < starts.size() ? starts[d + 1] : units.size()));
+  }
+  return true;
+}
+
+std::vector<uint64_t> SameCaps(uint64_t byteCap) { return std::vector<uint64_t>(PlanDays, byteCap); }
+
+// What is left of each day's limit after the readings already chosen for it.
+std::vector<uint64_t> CapsLeft(const BibleOutline& outline, uint64_t byteCap,
+                               const std::vector<std::vector<Reading>>& taken) {
+  std::vector<uint64_t> caps = SameCaps(byteCap);
+  for (const auto& list : taken) {
+    for (size_t d = 0; d < caps.size(); ++d) caps[d] -= std::min(caps[d], ReadingBytes(outline, list[d]));
+  }
+  return caps;
+}
+
+uint64_t SmallestUnitBytes(const std::vector<StreamUnit>& units) {
+  uint64_t smallest = UINT64_MAX;
+  for (const StreamUnit& unit : units) smallest = std::min<uint64_t>(smallest, unit.size.bytes);
+  return units.empty() ? 0 : smallest;
 }
 
 std::vector<int> BooksWhere(const BibleOutline& outline, bool (*keep)(const BibleOutline&, int)) {
@@ -142,7 +173,7 @@ std::vector<PlanDay> Days(const std::vector<std::vector<Reading>>& lists, bool j
 
 bool MakeYear(const BibleOutline& outline, uint64_t byteCap, std::vector<PlanDay>& days, std::string& error) {
   std::vector<Reading> readings;
-  if (!CutIntoReadings(outline, ChapterUnits(outline, BooksWhere(outline, IsAnyBook)), 365, byteCap, readings,
+  if (!CutIntoReadings(outline, ChapterUnits(outline, BooksWhere(outline, IsAnyBook)), SameCaps(byteCap), readings,
                        error)) {
     return false;
   }
@@ -150,17 +181,19 @@ bool MakeYear(const BibleOutline& outline, uint64_t byteCap, std::vector<PlanDay
   return true;
 }
 
-// Evenings first: the mornings get what the longest evening leaves of the limit.
+// Evenings first, leaving room for the shortest morning chapter; each
+// morning then gets what its evening leaves of the day's limit, so that a
+// long evening (a module that appends notes to its last verse) takes a
+// short morning.
 bool MakeYearTwo(const BibleOutline& outline, uint64_t byteCap, std::vector<PlanDay>& days, std::string& error) {
   std::vector<int> eveningBooks = BooksWhere(outline, IsNewTestament);
   eveningBooks.push_back(outline.psalms);
+  const std::vector<StreamUnit> morningUnits = ChapterUnits(outline, BooksWhere(outline, IsOldTestamentButPsalms));
+  const uint64_t morningRoom = std::min(byteCap, SmallestUnitBytes(morningUnits));
   std::vector<Reading> mornings, evenings;
-  if (!CutIntoReadings(outline, ChapterUnits(outline, eveningBooks), 365, byteCap / 2, evenings, error)) return false;
-  uint64_t longestEvening = 0;
-  for (const Reading& evening : evenings) longestEvening = std::max(longestEvening, ReadingBytes(outline, evening));
-  const std::vector<int> morningBooks = BooksWhere(outline, IsOldTestamentButPsalms);
-  if (!CutIntoReadings(outline, ChapterUnits(outline, morningBooks), 365, byteCap - longestEvening, mornings,
-                       error)) {
+  if (!CutIntoReadings(outline, ChapterUnits(outline, eveningBooks), SameCaps(byteCap - morningRoom), evenings,
+                       error) ||
+      !CutIntoReadings(outline, morningUnits, CapsLeft(outline, byteCap, {evenings}), mornings, error)) {
     return false;
   }
   days = Days({mornings, evenings}, false);
@@ -168,14 +201,15 @@ bool MakeYearTwo(const BibleOutline& outline, uint64_t byteCap, std::vector<Plan
 }
 
 // Three runs side by side, cut verse by verse (there are fewer chapters than
-// days in each), preferring to end a day's part at a chapter's end.
+// days in each), preferring to end a day's part at a chapter's end: the
+// short Psalms and Proverbs parts first, the New Testament in what they leave.
 bool MakeNewTestament(const BibleOutline& outline, uint64_t byteCap, std::vector<PlanDay>& days,
                       std::string& error) {
   std::vector<Reading> testament, psalms, proverbs;
-  if (!CutIntoReadings(outline, VerseUnits(outline, BooksWhere(outline, IsNewTestament)), 365, byteCap / 2,
-                       testament, error) ||
-      !CutIntoReadings(outline, VerseUnits(outline, {outline.psalms}), 365, byteCap / 4, psalms, error) ||
-      !CutIntoReadings(outline, VerseUnits(outline, {outline.proverbs}), 365, byteCap / 4, proverbs, error)) {
+  if (!CutIntoReadings(outline, VerseUnits(outline, {outline.psalms}), SameCaps(byteCap / 4), psalms, error) ||
+      !CutIntoReadings(outline, VerseUnits(outline, {outline.proverbs}), SameCaps(byteCap / 4), proverbs, error) ||
+      !CutIntoReadings(outline, VerseUnits(outline, BooksWhere(outline, IsNewTestament)),
+                       CapsLeft(outline, byteCap, {psalms, proverbs}), testament, error)) {
     return false;
   }
   days = Days({testament, psalms, proverbs}, true);

@@ -43,15 +43,16 @@ std::string OversizedUnit(const std::vector<PartitionUnit>& units, uint64_t byte
 
 }  // namespace
 
-bool PartitionUnits(const std::vector<PartitionUnit>& units, size_t dayCount, uint64_t byteCap,
+bool PartitionUnits(const std::vector<PartitionUnit>& units, const std::vector<uint64_t>& dayCaps,
                     std::vector<size_t>& days, std::string& error) {
   const size_t n = units.size();
+  const size_t dayCount = dayCaps.size();
   days.clear();
   if (dayCount == 0 || n < dayCount) {
     error = FormatMessage("%zu readings cannot fill %zu days", n, dayCount);
     return false;
   }
-  error = OversizedUnit(units, byteCap);
+  error = OversizedUnit(units, *std::max_element(dayCaps.begin(), dayCaps.end()));
   if (!error.empty()) return false;
   const Sums sums = PrefixSums(units);
   const double mean = double(sums.words[n]) / double(dayCount);
@@ -72,7 +73,7 @@ bool PartitionUnits(const std::vector<PartitionUnit>& units, size_t dayCount, ui
       const double endCost = units[j - 1].endsChapter ? 0 : midChapterCost;
       for (size_t i = j; i-- > k - 1;) {
         const uint64_t words = sums.words[j] - sums.words[i];
-        if (i + 1 < j && (words > maxWords || sums.bytes[j] - sums.bytes[i] > byteCap)) break;
+        if (sums.bytes[j] - sums.bytes[i] > dayCaps[k - 1] || (i + 1 < j && words > maxWords)) break;
         if (previous[i] == Unreachable) continue;
         const double off = double(words) - mean;
         const double cost = previous[i] + off * off + endCost;
@@ -85,8 +86,7 @@ bool PartitionUnits(const std::vector<PartitionUnit>& units, size_t dayCount, ui
     std::swap(previous, best);
   }
   if (previous[n] == Unreachable) {
-    error = FormatMessage("the readings cannot be cut into %zu days of at most %llu bytes", dayCount,
-                          static_cast<unsigned long long>(byteCap));
+    error = FormatMessage("the readings cannot be cut into %zu days within the limit of a day's bytes", dayCount);
     return false;
   }
   days.assign(dayCount, 0);

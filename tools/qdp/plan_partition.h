@@ -13,14 +13,14 @@ struct PartitionUnit {
   bool endsChapter = true;  // a day that ends after this unit ends at a chapter's end
 };
 
-// The first unit of each day, ascending, starting with 0: days.size() == dayCount.
-// The days minimise the sum of the squared differences between each day's
-// words and the mean (a day that ends inside a chapter counts as if it were
-// half a mean longer), so no day is far above the mean, with every day of
-// at most byteCap bytes and at least one unit. Returns false and says why
-// in `error` when the units cannot be cut so (fewer units than days, a unit
-// above the limit).
-bool PartitionUnits(const std::vector<PartitionUnit>& units, size_t dayCount, uint64_t byteCap,
+// The first unit of each day, ascending, starting with 0, one day for each
+// entry of dayCaps. The days minimise the sum of the squared differences
+// between each day's words and the mean (a day that ends inside a chapter
+// counts as if it were half a mean longer), so no day is far above the
+// mean, with day k of at most dayCaps[k] bytes and at least one unit.
+// Returns false and says why in `error` when the units cannot be cut so
+// (fewer units than days, a unit above every limit, limits too tight).
+bool PartitionUnits(const std::vector<PartitionUnit>& units, const std::vector<uint64_t>& dayCaps,
                     std::vector<size_t>& days, std::string& error);
 
 // The words of each day of a partition.
