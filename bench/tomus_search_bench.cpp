@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 #include "tools/tomus/word_index.h"
 #include "tools/tomus/words.h"
 

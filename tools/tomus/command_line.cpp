@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
+#include "tools/tomus/current_installation.h"
 #include "tools/tomus/installed_modules.h"
 #include "tools/tomus/quick_search.h"
 #include "tools/tomus/search_limit.h"

@@ -10,10 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,11 +21,6 @@ namespace {
 constexpr const char* Header = "tomus-modules 1";
 // A record of a sane installation is a few kilobytes.
 constexpr std::streamsize MaxRecordBytes = 1 << 20;
-
-std::string Lowered(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string VariableState(const std::string& name) {
   const char* value = std::getenv(name.c_str());
@@ -59,38 +51,6 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 }  // namespace
-
-const BibleModule* FindModuleIn(const std::vector<BibleModule>& modules, const std::string& asked) {
-  const std::string wanted = Lowered(asked);
-  for (const BibleModule& module : modules) {
-    if (Lowered(module.name) == wanted) return &module;
-  }
-  for (const BibleModule& module : modules) {
-    if (Lowered(module.abbreviation) == wanted) return &module;
-  }
-  return nullptr;
-}
-
-const BibleModule* DefaultModuleIn(const std::vector<BibleModule>& modules) {
-  if (const BibleModule* kjv = FindModuleIn(modules, "KJV")) return kjv;
-  return modules.empty() ? nullptr : &modules.front();
-}
-
-std::string DataSignature(const std::string& name, const std::string& version, const std::string& dataPath) {
-  std::string signature = name + " version " + version;
-  std::error_code error;
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dataPath, error)) {
-    std::error_code sizeError;
-    const auto size = entry.file_size(sizeError);
-    const auto time = entry.last_write_time(sizeError).time_since_epoch().count();
-    files.push_back(entry.path().filename().string() + ":" + std::to_string(sizeError ? 0 : size) + ":" +
-                    std::to_string(sizeError ? 0 : time));
-  }
-  std::sort(files.begin(), files.end());
-  for (const std::string& file : files) signature += " " + file;
-  return signature;
-}
 
 void RecordStates(InstalledModules* installed) {
   installed->watchedStates.clear();

@@ -1,6 +1,5 @@
-// What Tomus knows of the installed SWORD modules without SWORD: finding a
-// module by name, the signature of a module's data, and a record of the
-// installation kept in the cache. The record lets a search that finds its
+// What Tomus knows of the installed SWORD modules without SWORD: a record
+// of the installation kept in the cache. The record lets a search that finds its
 // index there answer without opening SWORD at all; it holds the modules
 // SWORD found and the state (size, time, inode) of every file and folder
 // SWORD looks at for its configuration, so any install, removal or change
@@ -10,17 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tomus/bible.h"
-
-// The module a user names by its name or abbreviation (name first), letter
-// case ignored, among modules; null when none is named so.
-const BibleModule* FindModuleIn(const std::vector<BibleModule>& modules, const std::string& asked);
-// The King James module when there is one, else the first; null when none.
-const BibleModule* DefaultModuleIn(const std::vector<BibleModule>& modules);
-
-// The signature of a module's data: its name, version and the name, size
-// and time of every file in its data folder.
-std::string DataSignature(const std::string& name, const std::string& version, const std::string& dataPath);
+#include "tools/scripture/modules.h"
 
 struct InstalledModules {
   std::vector<BibleModule> modules;     // in SWORD's order

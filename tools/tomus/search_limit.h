@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 #include "tools/tomus/word_index.h"
 
 // Sets the query's testament and book; false (and why) when the text names

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pm/pm.h"
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 #include "tools/tomus/tomus_app.h"
 #include "tools/tomus/word_index.h"
 

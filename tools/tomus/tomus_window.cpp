@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 #include "tools/tomus/tomus_app.h"
 #include "tools/tomus/tomus_dde.h"
 #include "tools/tomus/tomus_state.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 
 enum class SearchMode { AllWords, AnyWord, Phrase };
 

@@ -3,7 +3,7 @@
 // as a verse of whatever book it last saw, and drops words it cannot place.
 // A reference counts as known only when every part of it names a book SWORD
 // knows and chapters and verses that book has.
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,8 +21,6 @@
 #include <swmodule.h>
 #include <versekey.h>
 
-#include "tools/tomus/installed_modules.h"
-
 namespace {
 
 constexpr size_t MaxReferenceLength = 200;
@@ -39,51 +37,6 @@ sword::SWMgr& Manager() {
     return made;
   }();
   return *manager;
-}
-
-// Every place SWORD looks for its configuration and module list (in the
-// working directory, $SWORD_PATH, the system, the home directory, and the
-// folders the configuration names), and every module configuration file in
-// the module folders among them. A change to any of them can change what
-// SWORD finds.
-std::vector<std::string> SwordConfigurationPaths() {
-  std::vector<std::string> prefixes = {"./", "../library/", "/etc/", "/usr/local/etc/"};
-  for (const char* variable : {"SWORD_PATH", "HOME", "ALLUSERSPROFILE"}) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) continue;
-    const std::string base = std::string(value) + "/";
-    if (std::strcmp(variable, "SWORD_PATH") == 0) prefixes.push_back(base);
-    if (std::strcmp(variable, "HOME") == 0) {
-      for (const char* under : {".sword/", "sword/", "Library/Application Support/Sword/"}) prefixes.push_back(base + under);
-    }
-    if (std::strcmp(variable, "ALLUSERSPROFILE") == 0) prefixes.push_back(base + "Application Data/sword/");
-  }
-  char* prefixPath = nullptr;
-  char* configPath = nullptr;
-  sword::StringList augmented;
-  char configType = 0;
-  sword::SWMgr::findConfig(&configType, &prefixPath, &configPath, &augmented);
-  if (prefixPath) prefixes.push_back(std::string(prefixPath) + (std::string(prefixPath).ends_with('/') ? "" : "/"));
-  for (const sword::SWBuf& path : augmented) {
-    const std::string prefix = path.c_str();
-    prefixes.push_back(prefix + (prefix.ends_with('/') ? "" : "/"));
-  }
-  std::vector<std::string> paths;
-  if (configPath) paths.push_back(configPath);
-  delete[] prefixPath;
-  delete[] configPath;
-  for (const std::string& prefix : prefixes) {
-    for (const char* name : {"sword.conf", "mods.conf", "mods.d"}) paths.push_back(prefix + name);
-  }
-  std::vector<std::string> confs;
-  for (const std::string& path : paths) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error)) confs.push_back(entry.path().string());
-  }
-  paths.insert(paths.end(), confs.begin(), confs.end());
-  std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-  return paths;
 }
 
 sword::SWModule* SwordModule(const BibleModule& module) { return Manager().getModule(module.name.c_str()); }
@@ -463,18 +416,50 @@ std::string ModuleSignature(const BibleModule& module) {
   return DataSignature(module.name, version ? version : "?", path ? path : "");
 }
 
-InstalledModules CurrentInstallation() {
-  InstalledModules installed;
-  installed.variables = {"SWORD_PATH", "HOME", "ALLUSERSPROFILE", "TOMUS_ALL_LOCALES"};
-  installed.watched = SwordConfigurationPaths();
-  RecordStates(&installed);
-  for (const BibleModule& module : BibleModules()) {
-    sword::SWModule* sword = SwordModule(module);
-    const char* version = sword->getConfigEntry("Version");
-    const char* path = sword->getConfigEntry("AbsoluteDataPath");
-    installed.modules.push_back(module);
-    installed.versions.push_back(version ? version : "?");
-    installed.dataPaths.push_back(path ? path : "");
+std::string ModuleEntry(const BibleModule& module, const std::string& key) {
+  sword::SWModule* sword = SwordModule(module);
+  const char* value = sword ? sword->getConfigEntry(key.c_str()) : nullptr;
+  return value ? value : "";
+}
+
+// The places are those in the working directory, $SWORD_PATH, the system,
+// the home directory, and the folders the configuration names.
+std::vector<std::string> SwordConfigurationPaths() {
+  std::vector<std::string> prefixes = {"./", "../library/", "/etc/", "/usr/local/etc/"};
+  for (const char* variable : {"SWORD_PATH", "HOME", "ALLUSERSPROFILE"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    const std::string base = std::string(value) + "/";
+    if (std::strcmp(variable, "SWORD_PATH") == 0) prefixes.push_back(base);
+    if (std::strcmp(variable, "HOME") == 0) {
+      for (const char* under : {".sword/", "sword/", "Library/Application Support/Sword/"}) prefixes.push_back(base + under);
+    }
+    if (std::strcmp(variable, "ALLUSERSPROFILE") == 0) prefixes.push_back(base + "Application Data/sword/");
   }
-  return installed;
+  char* prefixPath = nullptr;
+  char* configPath = nullptr;
+  sword::StringList augmented;
+  char configType = 0;
+  sword::SWMgr::findConfig(&configType, &prefixPath, &configPath, &augmented);
+  if (prefixPath) prefixes.push_back(std::string(prefixPath) + (std::string(prefixPath).ends_with('/') ? "" : "/"));
+  for (const sword::SWBuf& path : augmented) {
+    const std::string prefix = path.c_str();
+    prefixes.push_back(prefix + (prefix.ends_with('/') ? "" : "/"));
+  }
+  std::vector<std::string> paths;
+  if (configPath) paths.push_back(configPath);
+  delete[] prefixPath;
+  delete[] configPath;
+  for (const std::string& prefix : prefixes) {
+    for (const char* name : {"sword.conf", "mods.conf", "mods.d"}) paths.push_back(prefix + name);
+  }
+  std::vector<std::string> confs;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error)) confs.push_back(entry.path().string());
+  }
+  paths.insert(paths.end(), confs.begin(), confs.end());
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
 }

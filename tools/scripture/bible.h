@@ -1,18 +1,16 @@
-// The Bible texts Tomus reads, through the SWORD library: the installed
-// Bible modules, references parsed by SWORD's verse key and checked against
-// the module's versification, and verse texts as plain text (markup,
-// notes and Strong's numbers stripped). Texts are UTF-8.
+// The Bible texts of the installed SWORD modules, shared by Tomus and qdp:
+// the Bible modules, references parsed by SWORD's verse key and checked
+// against the module's versification, and verse texts as plain text
+// (markup, notes and Strong's numbers stripped). Texts are UTF-8. The
+// header names no SWORD type, so that code without SWORD can use its
+// records; the functions need the scripture library, which links SWORD.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-struct BibleModule {
-  std::string name;          // SWORD's module name, "engKJV2006eb"
-  std::string abbreviation;  // "KJV"
-  std::string description;   // "King James Version"
-};
+#include "tools/scripture/modules.h"
 
 // Every installed module of Biblical texts, in SWORD's order.
 const std::vector<BibleModule>& BibleModules();
@@ -80,7 +78,11 @@ bool FindBook(const BibleModule& module, const std::string& text, Book* book);
 // and time of its data files. A changed module gives another signature.
 std::string ModuleSignature(const BibleModule& module);
 
-struct InstalledModules;
-// The installed Bible modules as SWORD finds them now, with the places it
-// looked (for the record kept in the cache).
-InstalledModules CurrentInstallation();
+// An entry of the module's configuration ("Version", "AbsoluteDataPath",
+// "Lang"); empty when the module has none.
+std::string ModuleEntry(const BibleModule& module, const std::string& key);
+
+// Every place SWORD looks for its configuration and module list, and every
+// module configuration file in the module folders among them: a change to
+// any of them can change what SWORD finds.
+std::vector<std::string> SwordConfigurationPaths();
