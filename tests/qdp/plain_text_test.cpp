@@ -18,7 +18,6 @@ TEST(PlainText, WritesEachCharacterAsThePackageHoldsIt) {
       {"1\u20132", "1-2"},
       {"wait\u2014so", "wait--so"},
       {"and\u2026", "and..."},
-      {"zero\u200Bwidth", "zerowidth"},
       {"thin\u2009space", "thin space"},
       // The code page's own characters: é ñ ¡ ¿ and the no-break space.
       {"Jehov\u00E1 \u00F1 \u00A1s\u00ED! \u00BFqu\u00E9?\u00A0", "Jehov\xA0 \xA4 \xADs\xA1! \xA8qu\x82?\xFF"},

@@ -4,24 +4,7 @@
 
 #include "format_message.h"
 #include "pm/cp850.h"
-
-namespace {
-
-struct PlainEquivalent {
-  uint32_t codePoint;
-  const char* plain;
-};
-
-// Punctuation that modules write with typographic characters.
-constexpr PlainEquivalent PlainEquivalents[] = {
-    {0x2018, "'"},   {0x2019, "'"},  {0x201A, "'"},  {0x201B, "'"},  {0x2032, "'"},  {0x201C, "\""},
-    {0x201D, "\""},  {0x201E, "\""}, {0x201F, "\""}, {0x2033, "\""}, {0x2010, "-"},  {0x2011, "-"},
-    {0x2012, "-"},   {0x2013, "-"},  {0x2014, "--"}, {0x2015, "--"}, {0x2026, "..."}, {0x2039, "<"},
-    {0x203A, ">"},   {0x2002, " "},  {0x2003, " "},  {0x2009, " "},  {0x200A, " "},  {0x202F, " "},
-    {0x200B, ""},    {0xFEFF, ""},   {0x2022, "*"},  {0x2020, "+"},
-};
-
-}  // namespace
+#include "transliterate.h"
 
 uint32_t NextCodePoint(const std::string& text, size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i]);
@@ -69,13 +52,6 @@ std::string Utf8Of(uint32_t point) {
   return out;
 }
 
-const char* PlainEquivalentOf(uint32_t point) {
-  for (const PlainEquivalent& equivalent : PlainEquivalents) {
-    if (equivalent.codePoint == point) return equivalent.plain;
-  }
-  return nullptr;
-}
-
 // The code page byte of a character beyond ASCII, 0 when it has none.
 char Cp850Byte(uint32_t point) {
   static std::unordered_map<uint32_t, char> known;
@@ -98,7 +74,7 @@ std::string PlainCp850(const std::string& utf8, PlainTextReport& report) {
       out += char(point);
     } else if (const char byte = Cp850Byte(point)) {
       out += byte;
-    } else if (const char* plain = PlainEquivalentOf(point)) {
+    } else if (const char* plain = TransliterationOf(Utf8Of(point))) {
       out += plain;
       ++report.transliterated[point];
     } else {
@@ -112,9 +88,8 @@ std::string PlainCp850(const std::string& utf8, PlainTextReport& report) {
 std::vector<std::string> DescribeReport(const PlainTextReport& report) {
   std::vector<std::string> lines;
   for (const auto& [point, times] : report.transliterated) {
-    const std::string plain = PlainEquivalentOf(point);
     lines.push_back(FormatMessage("%s (U+%04X) written as %s %zu times", Utf8Of(point).c_str(), point,
-                                  plain.empty() ? "nothing" : plain.c_str(), times));
+                                  TransliterationOf(Utf8Of(point)), times));
   }
   for (const auto& [point, times] : report.unknown) {
     lines.push_back(FormatMessage("%s (U+%04X) has no place in code page 850, written as ? %zu times",

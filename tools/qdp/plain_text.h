@@ -1,6 +1,7 @@
 // Module texts (UTF-8) as the code page 850 a package holds: characters the
-// code page lacks are written as their plain equivalents (’ as ', — as --),
-// and those with none as '?', each counted so that the user can be told.
+// code page lacks are written as their plain equivalents from the
+// transliteration table (’ as ', — as --), and those with none as '?', each
+// counted so that the user can be told.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "bible_outline.h"
 #include "plain_text.h"
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 
 struct ModuleOutline {
   BibleOutline outline;

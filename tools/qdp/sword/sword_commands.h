@@ -7,7 +7,7 @@
 
 #include "made_package.h"
 #include "plain_text.h"
-#include "tools/tomus/bible.h"
+#include "tools/scripture/bible.h"
 
 int RunMakeCommand(const std::vector<std::string>& args);
 int RunVersesCommand(const std::vector<std::string>& args);
