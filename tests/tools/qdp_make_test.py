@@ -98,7 +98,6 @@ class YearWithTextTest(ToolTest):
         layout, days = day_texts(MadePackages.get(self, module, "year", text=True))
         self.assertEqual(layout.titles[0][0], b"Through the Bible in a Year")
         self.assertEqual(chr(layout.marker), "~")
-        heading = re.compile(rb"\[([^\]]+)\] ")
         passages = []  # (day, name, body bytes)
         for day in range(365):
             text = days[day]
@@ -107,14 +106,16 @@ class YearWithTextTest(ToolTest):
             head, body = records[0], text[len(records[0]):]
             self.assertTrue(body.endswith(b"~(day %d of 365)" % (day + 1)), f"{module} day {day + 1}")
             body = body[:body.rindex(b"~")]
-            self.assertTrue(body.startswith(b" ["), body[:40])
-            starts = [m for m in heading.finditer(body)]
-            names = [m[1] for m in starts]
-            self.assertEqual(b"; ".join(names), head, f"{module} day {day + 1}")
-            for index, match in enumerate(starts):
-                end = starts[index + 1].start() - 1 if index + 1 < len(starts) else len(body)
-                passages.append((day, match[1].decode("cp850"), body[match.end():end]))
-        self.assertEqual(layout.titles[0][0][:17], b"Through the Bible")
+            # The passages, each headed by its name in brackets, in the order of the references.
+            at = 0
+            names = head.split(b"; ")
+            for index, name in enumerate(names):
+                start = body.find(b" [" + name + b"] ", at)
+                self.assertEqual(start, at, f"{module} day {day + 1}: {name}")
+                at = start + len(name) + 4
+                end = body.find(b" [" + names[index + 1] + b"] ", at) if index + 1 < len(names) else len(body)
+                passages.append((day, name.decode("cp850"), body[at:end]))
+                at = end
         # The chapters of each book, in the order the days read them.
         books, chapters = [], []
         for _, name, _ in passages:
@@ -129,7 +130,7 @@ class YearWithTextTest(ToolTest):
             numbers = [c for b, c in chapters if b == book]
             self.assertEqual(numbers, list(range(1, len(numbers) + 1)), f"{module} {book}")
             # No chapter is left out at the end of the book.
-            self.assertIsNone(tomus_show(f"{book} {len(numbers) + 1}", module), f"{module} {book}")
+            self.assertIsNone(tomus_show(f"{book} {len(numbers) + 1}:1", module), f"{module} {book}")
         # Each passage is the module's own text, as the library renders it.
         for book in books:
             count = len([1 for b, _ in chapters if b == book])
@@ -161,11 +162,12 @@ class YearWithTextTest(ToolTest):
 
 class ReferencesReadBackTest(ToolTest):
     def references(self, module, plan, reading=None):
-        """The references of the plan's days (a month of the calendar reads
-        it all); of the mornings (0) or evenings (1) alone when asked."""
+        """The references of the plan's days (of the calendar: the 1st to the
+        30th, which read every psalm once); of the mornings (0) or evenings
+        (1) alone when asked."""
         layout, days = day_texts(MadePackages.get(self, module, plan))
         found = []
-        for day in range(365 if plan != "psalms-proverbs" else 31):
+        for day in range(365 if plan != "psalms-proverbs" else 30):
             text = days[day].decode("cp850")
             if layout.marker:
                 text = text[:text.rindex(chr(layout.marker))]
@@ -196,8 +198,9 @@ class ReferencesReadBackTest(ToolTest):
                 psalms, proverbs = re.match(r"^(.+) 1, 31, 61, 91, 121; (.+) 1$", first).groups()
                 psalm_verses = len(tomus_show(f"{psalms} 1-150", module))
                 proverb_verses = len(tomus_show(f"{proverbs} 1-31", module))
+                proverbs_to_30 = len(tomus_show(f"{proverbs} 1-30", module))
                 month = self.verses_shown(module, self.references(module, "psalms-proverbs"))
-                self.assertEqual(month, psalm_verses + proverb_verses)
+                self.assertEqual(month, psalm_verses + proverbs_to_30)
                 # The evenings are the New Testament and the Psalms.
                 self.assertEqual(self.verses_shown(module, self.references(module, "nt")), evenings + proverb_verses)
 
