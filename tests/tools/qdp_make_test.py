@@ -6,6 +6,7 @@ reference of the reference-only plans reads back whole in Tomus; the daily
 verse list repeats; and the failures say what is wrong."""
 import os
 import pathlib
+import pty
 import re
 import subprocess
 import tempfile
@@ -260,6 +261,47 @@ class FailureTest(ToolTest):
                 done = qdp(*args)
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertIn("Try 'qdp", done.stderr)
+
+
+class ProgressTest(ToolTest):
+    def test_progress_lines_for_programs(self):
+        done = qdp("make", "psalms-proverbs", "--progress", "-o", self.dir / "PP.QDP")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        steps = [tuple(map(int, re.match(r"^progress (\d+) (\d+)$", line).groups()))
+                 for line in done.stdout.splitlines()]
+        total = steps[0][1]
+        self.assertEqual(steps[0], (0, total))
+        self.assertEqual(steps[-1], (total, total))
+        self.assertTrue(all(t == total for _, t in steps))
+        self.assertEqual([d for d, _ in steps], sorted(d for d, _ in steps))
+        self.assertGreater(len(steps), 10)
+
+    def test_a_bar_on_a_terminal_with_text_only(self):
+        for text in (True, False):
+            with self.subTest(text=text):
+                primary, secondary = pty.openpty()
+                args = ["make", "psalms-proverbs", *(["--text"] if text else []), "-o", str(self.dir / "PP.QDP")]
+                process = subprocess.Popen([str(QDP), *args], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                           stderr=secondary, env=ENV)
+                os.close(secondary)
+                shown = b""
+                while True:
+                    try:
+                        chunk = os.read(primary, 4096)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    shown += chunk
+                os.close(primary)
+                self.assertEqual(process.wait(timeout=900), 0, shown)
+                self.assertEqual(process.stdout.read(), b"")
+                process.stdout.close()
+                if text:
+                    self.assertIn(b"100%", shown)
+                    self.assertIn(b"\r", shown)
+                else:
+                    self.assertNotIn(b"%", shown)
 
 
 class ListsTest(ToolTest):

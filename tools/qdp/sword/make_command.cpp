@@ -8,7 +8,6 @@
 #include "format_message.h"
 #include "module_outline.h"
 #include "plan_catalogue.h"
-#include "plan_partition.h"
 #include "plan_text.h"
 #include "progress.h"
 #include "sword_commands.h"
@@ -94,10 +93,11 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   Progress progress = StartProgress(request.progress, request.text, "Reading " + module->description);
   ModuleOutline read;
   // The module's books, then the package: one step more than its books.
-  const bool hasText = ReadModuleOutline(*module, read, [&](size_t done, size_t total) {
-    ShowProgress(progress, done, total + 1);
+  size_t total = 1;
+  const bool hasText = ReadModuleOutline(*module, read, [&](size_t done, size_t books) {
+    total = books + 1;
+    ShowProgress(progress, done, total);
   });
-  const size_t total = read.outline.books.empty() ? 1 : BookCount(*module) + 1;
   if (!hasText) {
     EndProgress(progress);
     return SwordFailure("the module " + module->name + " holds no text");

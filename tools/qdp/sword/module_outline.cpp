@@ -48,8 +48,6 @@ bool HasText(const std::vector<std::vector<std::string>>& chapters) {
 
 }  // namespace
 
-size_t BookCount(const BibleModule& module) { return BooksOf(module).size(); }
-
 bool ReadModuleOutline(const BibleModule& module, ModuleOutline& read, const ReadProgress& progress) {
   const std::vector<Book> books = BooksOf(module);
   std::map<std::pair<int, int>, size_t> indexOf;

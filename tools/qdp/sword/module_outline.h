@@ -22,6 +22,3 @@ using ReadProgress = std::function<void(size_t done, size_t total)>;
 // Reads every verse of the module. Books without any text (a New Testament
 // module's Old Testament) are left out. False when the module holds no text.
 bool ReadModuleOutline(const BibleModule& module, ModuleOutline& read, const ReadProgress& progress);
-
-// The number of books ReadModuleOutline reports progress over.
-size_t BookCount(const BibleModule& module);
