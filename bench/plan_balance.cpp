@@ -10,6 +10,7 @@
 #include "made_package.h"
 #include "module_outline.h"
 #include "plan_catalogue.h"
+#include "plan_text.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ uint64_t ReadingWords(const BibleOutline& outline, const Reading& reading, bool 
   return total;
 }
 
-void Report(const char* module, const char* plan, const char* part, const std::vector<uint64_t>& words) {
+void Report(const char* module, const char* plan, const char* part, const std::vector<uint64_t>& words,
+            const std::vector<std::string>& names) {
   uint64_t total = 0;
   for (uint64_t w : words) total += w;
   const double mean = double(total) / double(words.size());
@@ -35,6 +37,8 @@ void Report(const char* module, const char* plan, const char* part, const std::v
   std::printf("%-7s %-15s %-8s mean %6.0f  largest %6llu (%.2f x mean)  smallest %6llu (%.2f x mean)\n", module, plan,
               part, mean, static_cast<unsigned long long>(largest), double(largest) / mean,
               static_cast<unsigned long long>(smallest), double(smallest) / mean);
+  std::printf("%-7s %-15s %-8s largest: %s\n", module, plan, part,
+              names[size_t(std::max_element(words.begin(), words.end()) - words.begin())].c_str());
 }
 
 }  // namespace
@@ -59,11 +63,17 @@ int main(int argc, char** argv) {
       std::vector<uint64_t> whole;
       for (size_t r = 0; r < days[0].readings.size(); ++r) {
         std::vector<uint64_t> part;
-        for (const PlanDay& day : days) part.push_back(ReadingWords(read.outline, day.readings[r], false));
-        if (days[0].readings.size() > 1) Report(name.c_str(), plan, r == 0 ? "morning" : "evening", part);
+        std::vector<std::string> names;
+        for (const PlanDay& day : days) {
+          part.push_back(ReadingWords(read.outline, day.readings[r], false));
+          names.push_back(ReadingName(read.outline, day.readings[r]));
+        }
+        if (days[0].readings.size() > 1) Report(name.c_str(), plan, r == 0 ? "morning" : "evening", part, names);
       }
       uint64_t maxBytes = 0;
+      std::vector<std::string> names;
       for (const PlanDay& day : days) {
+        names.push_back(DayReferences(read.outline, day));
         uint64_t words = 0, bytes = 0;
         for (const Reading& reading : day.readings) {
           words += ReadingWords(read.outline, reading, false);
@@ -72,7 +82,7 @@ int main(int argc, char** argv) {
         whole.push_back(words);
         maxBytes = std::max(maxBytes, bytes);
       }
-      Report(name.c_str(), plan, "day", whole);
+      Report(name.c_str(), plan, "day", whole, names);
       std::printf("%-7s %-15s largest day with text: %llu bytes of verses\n", name.c_str(), plan,
                   static_cast<unsigned long long>(maxBytes));
     }
