@@ -54,7 +54,7 @@ def tomus_show(reference, module):
         return None
     verses = []
     for line in done.stdout.splitlines():
-        match = re.match(r"^(.+) (\d+):(\d+) ?(.*)$", line)
+        match = re.match(r"^(.+?) (\d+):(\d+) ?(.*)$", line)
         assert match, line
         verses.append((match[1], int(match[2]), int(match[3]), match[4]))
     return verses
