@@ -304,6 +304,16 @@ class ProgressTest(ToolTest):
                     self.assertNotIn(b"%", shown)
 
 
+class HelpTest(ToolTest):
+    def test_each_command_has_its_help_and_the_tool_names_them(self):
+        for command in ("plans", "make", "verses", "modules"):
+            with self.subTest(command):
+                done = qdp(command, "--help")
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertTrue(done.stdout.startswith(f"Usage: qdp {command}"), done.stdout)
+                self.assertIn(f"\n  {command} ", qdp("--help").stdout)
+
+
 class ListsTest(ToolTest):
     def test_plans_lists_the_catalogue(self):
         done = qdp("plans")
