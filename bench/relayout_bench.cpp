@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "display/paint_day.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
@@ -86,28 +87,12 @@ void BM_MeasuringPass(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasuringPass)->Unit(benchmark::kMicrosecond);
 
-// Makes the main window with a client of 400 x 400 pixels.
-bool OpenWindow() {
-  hab = WinInitialize(0);
-  hmq = WinCreateMsgQueue(hab, 0);
-  if (!WinRegisterClass(hab, "BenchClient", WinDefWindowProc, 0, 0)) return false;
-  ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER | FCF_VERTSCROLL;
-  MainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "BenchClient", "Bench", WS_VISIBLE, 0, 0, &ClientWindow);
-  if (!ClientWindow) return false;
-  RECTL client;
-  SWP frame;
-  WinQueryWindowRect(ClientWindow, &client);
-  WinQueryWindowPos(MainFrame, &frame);
-  WinSetWindowPos(MainFrame, 0, 0, 0, frame.cx + 400 - client.xRight, frame.cy + 400 - client.yTop, SWP_SIZE);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::benchmark::Initialize(&argc, argv);
-  if (!OpenWindow()) return 1;
+  if (!OpenBenchWindow(WinDefWindowProc)) return 1;
   CopyField(DefaultFace, DefaultFaceSize, "Times New Roman");
   UseRealisticDay();
   // The first relayout also loads Qt's font database and the fonts (some

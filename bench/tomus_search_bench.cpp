@@ -2,7 +2,9 @@
 // index is loaded once (built and cached first if need be), then a common
 // word, a rare word and a three-word phrase are searched, and, for
 // comparison, the load of the cached index that every "tomus --search"
-// pays. Goal: under 5 ms a search.
+// pays, and that load with a search (the index read whole and its
+// invariants checked). Goals: under 5 ms a search, under 10 ms the cached
+// search.
 //
 //   build/bench/tomus_search_bench
 #include <benchmark/benchmark.h>
@@ -56,11 +58,35 @@ void BM_LoadCachedIndex(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LoadIndex(*module, &note).VerseCount());
 }
 
+// What "tomus --search love" does once it has found the module in its
+// record: the cached index read and checked, then searched.
+void BM_CachedSearch(benchmark::State& state) {
+  const BibleModule* module = FindModule("KJV");
+  if (!module) {
+    state.SkipWithError("the KJV module is not installed (apt install sword-text-kjv)");
+    return;
+  }
+  KingJamesIndex();  // the cache exists from here on
+  const std::string signature = ModuleSignature(*module);
+  SearchQuery query;
+  query.words = FoldedWords("love");
+  for (auto _ : state) {
+    WordIndex index;
+    std::string reason;
+    if (!index.FromFile(IndexPath(*module), signature, &reason)) {
+      state.SkipWithError(reason.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(index.Search(query).size());
+  }
+}
+
 BENCHMARK(BM_CommonWord)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RareWord)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Phrase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommonWordsAny)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadCachedIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

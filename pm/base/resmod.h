@@ -1,6 +1,6 @@
 // Reference modules: data-only resource containers NAME.DLL (their format is
-// in docs/resource-module.md), and the careful file reading they and the help
-// library share. Internal to the layer and to the tool that builds modules.
+// in docs/resource-module.md), and the careful file reading they, the help
+// library and Tomus share. Internal to the layer and to the tools.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +54,10 @@ enum class PmReadResult { Loaded, Absent, Unreadable, TooLarge };
 // Reads a whole regular file of at most maxBytes. A fifo, a device or a
 // directory is Unreadable (never waited on); a larger file is TooLarge.
 PmReadResult PmReadDataFile(const std::string& path, size_t maxBytes, std::string& bytes);
+// Opens a regular file of at most maxBytes for reading the same way, for a
+// caller that reads it into a place of its own: the descriptor (blocking
+// again, to be closed by the caller) and the file's size, or -1 and why.
+int PmOpenDataFile(const std::string& path, size_t maxBytes, size_t& size, PmReadResult& result);
 // The name, spelled as on disk, of the plain file in the current directory
 // whose name equals bareName when letter case is ignored; empty when there
 // is none. bareName must hold no path and no wildcard.

@@ -20,17 +20,23 @@ bool IsModuleNameCharacter(unsigned char c) {
 constexpr size_t MaxModuleNameLength = 8;
 
 // Reads to the end of fd, refusing more than maxBytes: a file that grows
-// while it is read is still bounded.
-PmReadResult ReadToEnd(int fd, size_t maxBytes, std::string& bytes) {
-  char chunk[65536];
+// while it is read is still bounded. The string is sized for the file's
+// size as fstat gave it (one byte more, to see the end), so a file of
+// megabytes is read straight into it rather than copied as it grows.
+PmReadResult ReadToEnd(int fd, size_t expected, size_t maxBytes, std::string& bytes) {
+  size_t have = 0;
+  bytes.resize(std::min(expected, maxBytes) + 1);
   for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (have == bytes.size()) bytes.resize(std::min(2 * bytes.size(), maxBytes + 1));
+    const ssize_t got = read(fd, bytes.data() + have, bytes.size() - have);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return PmReadResult::Unreadable;
-    if (got == 0) return PmReadResult::Loaded;
-    if (bytes.size() + size_t(got) > maxBytes) return PmReadResult::TooLarge;
-    bytes.append(chunk, size_t(got));
+    if (got == 0) break;
+    have += size_t(got);
+    if (have > maxBytes) return PmReadResult::TooLarge;
   }
+  bytes.resize(have);
+  return PmReadResult::Loaded;
 }
 
 }  // namespace
@@ -40,16 +46,37 @@ bool PmIsModuleName(std::string_view name) {
          std::all_of(name.begin(), name.end(), [](char c) { return IsModuleNameCharacter(static_cast<unsigned char>(c)); });
 }
 
-PmReadResult PmReadDataFile(const std::string& path, size_t maxBytes, std::string& bytes) {
-  bytes.clear();
+int PmOpenDataFile(const std::string& path, size_t maxBytes, size_t& size, PmReadResult& result) {
   // O_NONBLOCK: opening a fifo must not wait for a writer; it is refused below.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? PmReadResult::Absent : PmReadResult::Unreadable;
-  struct stat info;
-  PmReadResult result = PmReadResult::Unreadable;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    result = size_t(info.st_size) > maxBytes ? PmReadResult::TooLarge : ReadToEnd(fd, maxBytes, bytes);
+  if (fd < 0) {
+    result = errno == ENOENT || errno == ENOTDIR ? PmReadResult::Absent : PmReadResult::Unreadable;
+    return -1;
   }
+  struct stat info;
+  result = PmReadResult::Unreadable;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    result = size_t(info.st_size) > maxBytes ? PmReadResult::TooLarge : PmReadResult::Loaded;
+  }
+  // A regular file is read as any other: blocking, so a slow disk is waited for.
+  if (result == PmReadResult::Loaded && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    result = PmReadResult::Unreadable;
+  }
+  if (result != PmReadResult::Loaded) {
+    close(fd);
+    return -1;
+  }
+  size = size_t(info.st_size);
+  return fd;
+}
+
+PmReadResult PmReadDataFile(const std::string& path, size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  size_t size = 0;
+  PmReadResult result;
+  const int fd = PmOpenDataFile(path, maxBytes, size, result);
+  if (fd < 0) return result;
+  result = ReadToEnd(fd, size, maxBytes, bytes);
   close(fd);
   if (result != PmReadResult::Loaded) bytes.clear();
   return result;

@@ -33,6 +33,7 @@
 #include "win/core.h"
 #include "win/dde_args.h"
 #include "win/dde_bus.h"
+#include "win/session_bus.h"
 
 // One server's answer in an Initiate reply: (server_hwnd, app, topic).
 struct PmDdeAck {
@@ -238,15 +239,6 @@ class DdeObject : public QDBusVirtualObject {
 
 // ---- Joining and leaving the bus ------------------------------------------------------------
 
-// A session bus is configured when its address is given or the user's
-// runtime directory holds one; otherwise nothing is tried (libdbus would
-// start a bus of its own).
-bool SessionBusConfigured() {
-  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
-}
-
 void LeaveBus() {
   BusState& bus = TheBus();
   if (!bus.joined) return;
@@ -261,7 +253,7 @@ void LeaveBus() {
 // Runs as the QApplication starts (WinInitialize): from then on our
 // windows can be reached, so servers such as Tomus are found by clients.
 void JoinBus() {
-  if (!SessionBusConfigured() || TheBus().joined || !Bus().isConnected()) return;
+  if (!PmSessionBusConfigured() || TheBus().joined || !Bus().isConnected()) return;
   qDBusRegisterMetaType<PmDdeAck>();
   qDBusRegisterMetaType<QList<PmDdeAck>>();
   BusState& bus = TheBus();
@@ -282,6 +274,12 @@ void JoinBus() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(JoinBus)
+
+bool PmSessionBusConfigured() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+}
 
 // ---- Calls to other processes ------------------------------------------------------------------
 

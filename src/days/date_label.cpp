@@ -2,6 +2,7 @@
 #include "days/date_label.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "days/day_index.h"
 
@@ -21,15 +22,38 @@ bool HasLabel(const struct tm& date) {
          date.tm_mon >= 0 && date.tm_mon <= 11;
 }
 
+void FormatDateLabel(const struct tm& date, char* label, size_t size) {
+  if (!HasLabel(date)) {
+    label[0] = '\0';
+    return;
+  }
+  snprintf(label, size, "%s%s%i, %li", DayNames[date.tm_wday], MonthNames[date.tm_mon], date.tm_mday,
+           static_cast<long>(date.tm_year) + 1900);
+}
+
+constexpr char ProgramTitle[] = "Quillday";
+
 }  // namespace
 
 void ComputeDateLabel(char* label, size_t size) {
   RefreshCurrentDate();
   if (!label || size == 0) return;
-  if (!HasLabel(CurrentDate)) {
-    label[0] = '\0';
-    return;
-  }
-  snprintf(label, size, "%s%s%i, %li", DayNames[CurrentDate.tm_wday], MonthNames[CurrentDate.tm_mon],
-           CurrentDate.tm_mday, static_cast<long>(CurrentDate.tm_year) + 1900);
+  FormatDateLabel(CurrentDate, label, size);
+}
+
+// The shown day is found by the calendar, at noon so that a change of
+// daylight saving time on the way cannot move it to another day.
+void ComputeWindowTitle(char* title, size_t size) {
+  if (!title || size == 0) return;
+  snprintf(title, size, "%s", ProgramTitle);
+  if (DayOffset == 0) return;
+  struct tm shown = CurrentDate;
+  shown.tm_mday += DayOffset;
+  shown.tm_hour = 12;
+  shown.tm_min = shown.tm_sec = 0;
+  shown.tm_isdst = -1;
+  char label[DateLabelSize];
+  if (mktime(&shown) == static_cast<time_t>(-1)) return;
+  FormatDateLabel(shown, label, sizeof label);
+  if (label[0] != '\0') snprintf(title, size, "%s - %s", ProgramTitle, label);
 }

@@ -10,3 +10,10 @@ extern char DateLabel[DateLabelSize];
 // Refreshes CurrentDate and writes its label ("Wed Sep 3, 1997") into the
 // buffer; "" for a date before 1993 or out of range.
 void ComputeDateLabel(char* label, size_t size);
+
+// The window title: "Quillday" while today's readings are shown, and with
+// the date the readings belong to while a day offset shifts them:
+// "Quillday - Tue Dec 15, 2026" (CurrentDate moved by DayOffset days).
+void ComputeWindowTitle(char* title, size_t size);
+
+constexpr size_t WindowTitleSize = 12 + DateLabelSize;

@@ -13,16 +13,22 @@ SHORT DayOffset = 0;
 USHORT DayOffsetActive = 0;
 SHORT IncrementIndex = 0;
 SHORT RandomSeed = 0;
+USHORT LeapDayShown = 0;
 struct tm CurrentDate = {};
 
 namespace {
 
 constexpr SHORT SlotCount = 366;
 constexpr SHORT LastSlot = 365;
-constexpr SHORT February29 = 59;     // day of the year of 29 February in a leap year
-constexpr SHORT LeapDaySlot = 355;   // the slot 29 February reads (that of 22 December)
+constexpr SHORT February28 = 58;  // day of the year of 28 February, its slot in every year
+constexpr SHORT February29 = 59;  // day of the year of 29 February in a leap year
+constexpr SHORT March1 = 59;      // the slot of 1 March in every year
 
 bool IsLeapYear(SHORT year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool IsLeapDay(const struct tm& date) {
+  return IsLeapYear(static_cast<SHORT>(date.tm_year + 1900)) && date.tm_yday == February29;
+}
 
 // Folds an index shifted by an offset back into 0..365.
 SHORT WrapIntoSlots(SHORT n) {
@@ -61,15 +67,18 @@ void RefreshCurrentDate() {
   if (localtime_r(&now, &local)) CurrentDate = local;
 }
 
+// Every date after 29 February of a leap year reads the slot of the same
+// date in a common year. 29 February itself stands between the slots of 28
+// February and 1 March: it reads 28 February's (a reading plan shows that
+// plan day again, a day to catch up), a step back reaches 28 February and
+// a step forward 1 March.
 SHORT DateDayIndex() {
   SHORT year = static_cast<SHORT>(CurrentDate.tm_year + 1900);
   SHORT n = static_cast<SHORT>(CurrentDate.tm_yday);
-  if (IsLeapYear(year)) {
-    if (n == February29) {
-      n = LeapDaySlot;
-    } else if (n > February29) {
-      n = static_cast<SHORT>(n - 1);
-    }
+  if (IsLeapDay(CurrentDate)) {
+    n = DayOffset < 0 ? March1 : February28;
+  } else if (IsLeapYear(year) && n > February29) {
+    n = static_cast<SHORT>(n - 1);
   }
   return WrapIntoSlots(static_cast<SHORT>(n + DayOffset));
 }
@@ -99,10 +108,12 @@ void ResetDayOffset() {
 }
 
 void ChooseDayIndex() {
+  LeapDayShown = 0;
   switch (Settings.QuoteMethod) {
     case QuoteMethodUnset:
     case QuoteMethodDate:
       DayIndex = DateDayIndex();
+      LeapDayShown = IsLeapDay(CurrentDate) && DayOffset == 0;
       break;
     case QuoteMethodRandom:
       DayIndex = RandomDayIndex();

@@ -11,6 +11,7 @@ extern SHORT DayOffset;        // shift set by the day commands
 extern USHORT DayOffsetActive; // a day command was used since the last New
 extern SHORT IncrementIndex;   // the index the Incremental method last took
 extern SHORT RandomSeed;       // 0 until the generator is seeded
+extern USHORT LeapDayShown;    // the Date method shows 29 February itself
 extern struct tm CurrentDate;  // local time as last refreshed
 
 // Reads the clock and stores the local broken-down time as CurrentDate.
@@ -24,7 +25,13 @@ SHORT IncrementalDayIndex();
 void ResetDayOffset();
 
 // Chooses DayIndex by the QuoteMethod setting; any other value keeps it.
+// On 29 February without a day offset the Date method chooses the slot of
+// 28 February and sets LeapDayShown, so the package reader can show a
+// package's own 29 February reading (its last slot) where it has one.
 void ChooseDayIndex();
+
+// The slot that holds a package's 29 February reading.
+constexpr SHORT LeapDaySlot = 365;
 
 // The user-profile key of the Incremental counter.
 constexpr const char* IncrementNumKey = "IncrementNum";

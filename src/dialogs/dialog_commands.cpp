@@ -1,8 +1,10 @@
 #include "dialogs/dialog_commands.h"
 
 #include "dialogs/calendar.h"
+#include "dialogs/get_packages.h"
 #include "dialogs/package_info.h"
 #include "dialogs/package_settings.h"
+#include "dialogs/plan_progress.h"
 #include "dialogs/product_info.h"
 #include "dialogs/program_settings.h"
 #include "dialogs/references.h"
@@ -47,9 +49,21 @@ void OpenProgramSettings() {
   }
 }
 
+void OpenGetPackages() {
+  RunDialog(GetPackagesDialog, DlgGetPackages);
+  if (ReloadRequested != 0) PostNew();
+}
+
 void OpenStartDate() {
   RunDialog(StartDateDialog, DlgStartDate);
   if (ReloadRequested != 0) PostNew();
+}
+
+// A day chosen in the dialog is loaded once it has ended.
+void OpenPlanProgress() {
+  RegisterPlanGrid();
+  RunDialog(PlanProgressDialog, DlgPlanProgress);
+  if (PlanDayChosen != 0) Relayout(1);
 }
 
 void OpenReferences() { RunDialog(ReferencesDialog, DlgReferences); }

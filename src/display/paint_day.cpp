@@ -22,6 +22,10 @@ constexpr USHORT FontCodePage = 850;
 constexpr USHORT FallbackCodePage = 65400;
 // A reading of this exact title has its title in DefaultFace.
 constexpr char DefaultFaceTitle[] = "Greek Text";
+// Follows the title of a reading plan whose shown day is marked read: a
+// black square of code page 850 (which has no check mark) and the word, so
+// that a screen reader, reading the lines as drawn, says it too.
+constexpr char ReadMark[] = " \xFE read";
 
 // How a reading's reference line is laid out, by its marker.
 struct ReferenceStyle {
@@ -59,7 +63,10 @@ void LayOutEntry(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layou
   GpiSetColor(hps, CLR_BLUE);
   const bool defaultFaceTitle = std::strncmp(entry->Title, DefaultFaceTitle, TitleSize) == 0;
   SelectPackageFont(hps, attrs, defaultFaceTitle ? DefaultFace : entry->FaceName, entry->FontSize, FATTR_SEL_BOLD);
-  LayoutParagraph(hps, entry->Title, layout, AlignCentred, paint);
+  char title[TitleSize + sizeof ReadMark];
+  CopyField(title, sizeof title, entry->Title);
+  if (entry->PlanDay >= 0 && entry->DayRead) AppendField(title, sizeof title, ReadMark);
+  LayoutParagraph(hps, title, layout, AlignCentred, paint);
   SelectPackageFont(hps, attrs, entry->FaceName, entry->FontSize, 0);
   GpiSetColor(hps, CLR_BLACK);
   LayoutTextPieces(hps, &entry->FirstPiece, layout, AlignJustified, paint);

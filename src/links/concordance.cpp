@@ -1,6 +1,9 @@
 // The client side of the conversation with Tomus. Each link command opens
 // the conversation, posts one WM_DDE_EXECUTE and terminates at once; the
 // server's answers arrive after the record is cleared and are passed over.
+// When no Tomus answers, the one installed beside the program is started
+// and the link is tried again on a timer until it answers or a few seconds
+// have passed; the window goes on painting and answering meanwhile.
 #include "links/concordance.h"
 
 #include <cstdio>
@@ -9,7 +12,9 @@
 #include "links/reference_extraction.h"
 #include "packages/entry_list.h"
 #include "pm/pm.h"
+#include "pm/process.h"
 #include "resources/ids.h"
+#include "shell/globals.h"
 
 CONCORDANCECONVERSATION ConcordanceConversation = {0, 0, 0};
 
@@ -19,6 +24,20 @@ constexpr PCSZ ServerName = "TOMUS";
 constexpr PCSZ TopicName = "Verses";
 constexpr PCSZ ItemName = "Verses";
 constexpr USHORT ItemNameOffset = sizeof(DDESTRUCT);
+constexpr char TomusProgram[] = "tomus";
+constexpr PCSZ NoLinkText = "Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.";
+constexpr ULONG LinkRetryMs = 250;
+// Tomus reads its Bible module before it answers: about a second, more on
+// a loaded machine. After this many retries (10 seconds) the link gives up.
+constexpr int LinkRetries = 40;
+
+// The link waiting for a Tomus it started: the reference to send and the
+// retries left; Retries is 0 while nothing waits.
+struct PendingLink {
+  char Reference[ReferenceBufferSize];
+  int Retries;
+};
+PendingLink Pending = {{}, 0};
 
 void Warn(HWND owner, PCSZ text, PCSZ caption) {
   WinMessageBox(HWND_DESKTOP, owner, text, caption, 0, MB_OK | MB_WARNING);
@@ -55,6 +74,8 @@ void HandleData(HWND hwnd, HWND sender, PDDESTRUCT data) {
   WinDdePostMsg(sender, hwnd, WM_DDE_ACK, data, DDEPM_RETRY);
 }
 
+void WarnNoLink(HWND owner) { Warn(owner, NoLinkText, "DDE Error"); }
+
 void PostExecute(PCSZ reference) {
   char command[CommandBufferSize];
   std::snprintf(command, sizeof command, "[GoTo(\"%s\")]", reference);
@@ -64,6 +85,30 @@ void PostExecute(PCSZ reference) {
     WinDdePostMsg(ConcordanceConversation.ServerWindow, ConcordanceConversation.ClientWindow, WM_DDE_EXECUTE,
                   request, DDEPM_RETRY);
   }
+}
+
+void SendOverOpenLink(PCSZ reference) {
+  PostExecute(reference);
+  CloseConcordanceLink();
+}
+
+void StopWaiting(HWND hwnd) {
+  Pending.Retries = 0;
+  WinStopTimer(hab, hwnd, ConcordanceTimerId);
+}
+
+// Starts Tomus (beside the program, else from PATH) unless a start is
+// already being waited for, and keeps the reference for the retries: a
+// second link command meanwhile sends its own reference instead. False
+// when Tomus cannot be started or no timer is to be had.
+bool StartTomus(HWND hwnd, PCSZ reference) {
+  if (Pending.Retries == 0) {
+    if (!PmStartDetached({PmProgramBeside(TomusProgram)})) return false;
+    if (!WinStartTimer(hab, hwnd, ConcordanceTimerId, LinkRetryMs)) return false;
+  }
+  std::snprintf(Pending.Reference, sizeof Pending.Reference, "%s", reference);
+  Pending.Retries = LinkRetries;
+  return true;
 }
 
 }  // namespace
@@ -112,12 +157,25 @@ void SendConcordanceReference(HWND hwnd, USHORT command) {
     Warn(hwnd, ExtractionMessage(command, result), ExtractionCaption(result));
     return;
   }
-  if (!OpenConcordanceLink(hwnd)) {
-    Warn(hwnd, "Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.", "DDE Error");
+  if (OpenConcordanceLink(hwnd)) {
+    SendOverOpenLink(reference);
+  } else if (ConcordanceConversation.Connected || !StartTomus(hwnd, reference)) {
+    WarnNoLink(hwnd);
+  }
+}
+
+void RetryConcordanceLink(HWND hwnd) {
+  if (Pending.Retries == 0) {
+    StopWaiting(hwnd);
     return;
   }
-  PostExecute(reference);
-  CloseConcordanceLink();
+  if (OpenConcordanceLink(hwnd)) {
+    StopWaiting(hwnd);
+    SendOverOpenLink(Pending.Reference);
+  } else if (--Pending.Retries == 0) {
+    StopWaiting(hwnd);
+    WarnNoLink(hwnd);
+  }
 }
 
 MRESULT ConcordanceDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

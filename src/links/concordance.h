@@ -20,8 +20,16 @@ extern CONCORDANCECONVERSATION ConcordanceConversation;
 constexpr size_t CommandBufferSize = 100;
 
 // Carries out link command 5210, 5220, 5230 or 5240 for hwnd (ClientWindow),
-// which owns the message boxes. Any other id does nothing.
+// which owns the message boxes. Any other id does nothing. When no Tomus
+// answers, Tomus is started and the command finishes later, on the ticks
+// of timer ConcordanceTimerId of hwnd.
 void SendConcordanceReference(HWND hwnd, USHORT command);
+
+// The timer of hwnd that retries the link while a started Tomus gets ready.
+constexpr ULONG ConcordanceTimerId = 2;
+// One tick of that timer: links and sends the waiting reference once Tomus
+// answers; shows the "DDE Error" message when it has not answered in time.
+void RetryConcordanceLink(HWND hwnd);
 
 // Handles one DDE message of hwnd's conversation and returns what
 // WinDefWindowProc gives for it.

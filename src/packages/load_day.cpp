@@ -10,6 +10,7 @@
 #include <string>
 
 #include "days/day_index.h"
+#include "days/days_read.h"
 #include "packages/package_reader.h"
 #include "pm/msgbox.h"
 #include "pm/prf.h"
@@ -42,6 +43,16 @@ void ReadEntryFont(PackageEntry* entry, const char* fileName, HINI* profile) {
   PrfQueryProfileData(*profile, ProfileAppName, sizeKey, &entry->FontSize, &size);
 }
 
+// Whether a reading plan's shown day is marked read, from the profile the
+// font lookup opened.
+void ReadEntryDayRead(PackageEntry* entry, HINI profile) {
+  entry->DayRead = 0;
+  if (entry->PlanDay < 0 || profile == NULLHANDLE) return;
+  DAYSREAD marks;
+  LoadDaysRead(profile, entry->WholeFileName, &marks);
+  entry->DayRead = IsDayRead(marks, entry->PlanDay) ? 1 : 0;
+}
+
 // Reads one package's day into a new entry and appends it behind *tail when
 // it has a reading; returns the tail to append the next entry to. When the
 // entry cannot be allocated the package is skipped whole, lines included.
@@ -57,6 +68,7 @@ PackageEntry** ReadOnePackage(const char* fileName, FILE* textFile, HINI* fontPr
   ReadEntryFont(entry, fileName, fontProfile);
   CopyField(entry->FileName, FileNameSize, fileName);  // a longer name is cut to 12
   CopyField(entry->WholeFileName, WholeFileNameSize, fileName);
+  ReadEntryDayRead(entry, *fontProfile);
   *tail = entry;
   return &entry->Next;
 }

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "days/day_index.h"
+#include "days/days_read.h"
 #include "shell/globals.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr size_t DayTableSize = 370;
 constexpr size_t DescriptionEntry = 366;
 constexpr size_t DescriptionSize = 256;
 constexpr SHORT LastSlot = 365;
-constexpr SHORT PlanDays = 365;  // a reading plan uses slots 0..364
 constexpr char PlanPrefix[] = "Through the Bible";
 constexpr char DashMarker = '-';
 constexpr char QuizMarker = '\\';
@@ -170,15 +170,14 @@ bool IsReadingPlan(const PackageHeader& header) {
 }
 
 // The slot to read for the shown day, or -1 when the package has no reading:
-// a reading plan outside the Date method, or a day index out of range.
+// a reading plan outside the Date method, or a day index out of range. On
+// 29 February a package tries its last slot first (ReadDaySlot); a reading
+// plan shows 28 February's plan day again, from DayIndex.
 int ChooseSlot(const PackageHeader& header) {
   if (DayIndex < 0 || DayIndex > LastSlot) return -1;
-  if (!IsReadingPlan(header)) return DayIndex;
+  if (!IsReadingPlan(header)) return LeapDayShown ? LeapDaySlot : DayIndex;
   if (Settings.QuoteMethod != QuoteMethodDate) return -1;
-  SHORT planDay = static_cast<SHORT>(DayIndex - Settings.PlanOffset);
-  while (planDay < 0) planDay = static_cast<SHORT>(planDay + PlanDays);
-  while (planDay > PlanDays - 1) planDay = static_cast<SHORT>(planDay - PlanDays);
-  return planDay;
+  return PlanDayOf(DayIndex, Settings.PlanOffset);
 }
 
 // Reads one piece record: its length byte, then that many bytes. A NUL byte
@@ -219,6 +218,16 @@ bool ReadSlot(PackageFile& file, const PackageHeader& header, int slot, PackageE
 void DropFurtherPieces(PackageEntry* entry) {
   FreeTextPieces(entry->FirstPiece.Next);
   entry->FirstPiece.Next = nullptr;
+}
+
+// Reads the chosen slot; a 29 February slot without a reading gives way to
+// 28 February's (DayIndex), which then becomes the slot read.
+bool ReadDaySlot(PackageFile& file, const PackageHeader& header, int& slot, PackageEntry* entry) {
+  bool complete = ReadSlot(file, header, slot, entry);
+  if (!complete || !LeapDayShown || slot != LeapDaySlot || entry->FirstPiece.Text[0] != '\0') return complete;
+  DropFurtherPieces(entry);
+  slot = DayIndex;
+  return ReadSlot(file, header, slot, entry);
 }
 
 void RemoveControlBytes(TextPiece* piece) {
@@ -287,7 +296,7 @@ void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
 // control bytes, the reference by the marker rules, the title of the day.
 void ReadReading(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry,
                  FILE* textFile) {
-  bool complete = ReadSlot(file, header, slot, entry);
+  bool complete = ReadDaySlot(file, header, slot, entry);
   ClosePackage(file);
   if (!complete || entry->FirstPiece.Text[0] == '\0') {
     DropFurtherPieces(entry);
@@ -303,6 +312,7 @@ void ReadReading(PackageFile& file, const PackageHeader& header, int slot, Packa
   if (header.StoredTitles > 0) {
     CopyField(entry->Title, TitleSize, header.Titles[slot % header.StoredTitles]);
   }
+  if (IsReadingPlan(header)) entry->PlanDay = static_cast<SHORT>(slot);
   if (textFile) WriteTextLines(textFile, entry);
 }
 
@@ -312,6 +322,7 @@ void ReadPackageDay(const char* fileName, PackageEntry* entry, FILE* textFile) {
   entry->Marker = 0;
   entry->Reference[0] = '\0';
   entry->Title[0] = '\0';
+  entry->PlanDay = -1;
   PackageFile file;
   if (!OpenPackage(file, fileName)) return;
   PackageHeader header;

@@ -15,6 +15,8 @@ const ACCEL MainAccelEntries[] = {
     {CtrlChar, 'C', CmdCopyVerses},
     {CtrlChar, 'd', CmdStartDate},
     {CtrlChar, 'D', CmdStartDate},
+    {CtrlChar, 'e', CmdMarkDayRead},
+    {CtrlChar, 'E', CmdMarkDayRead},
     {CtrlChar, 'g', CmdProgram},
     {CtrlChar, 'G', CmdProgram},
     {CtrlChar, 'h', CmdHelpIndex},

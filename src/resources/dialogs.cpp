@@ -5,8 +5,10 @@
 
 #include "dialogs/calendar.h"
 #include "dialogs/dialog_common.h"
+#include "dialogs/get_packages.h"
 #include "dialogs/package_info.h"
 #include "dialogs/package_settings.h"
+#include "dialogs/plan_progress.h"
 #include "dialogs/product_info.h"
 #include "dialogs/program_settings.h"
 #include "dialogs/references.h"
@@ -154,6 +156,41 @@ const PMDLGCONTROL StartDateControls[] = {
     {"BorShade", StartButtonRule, "Sample", 4, 27, 86, 2, HorizontalRule},
 };
 
+// Left-aligned text statics: the labels above the lists and the progress line.
+constexpr ULONG LeftLabel = SS_TEXT | DT_LEFT | DT_MNEMONIC | Visible;
+
+const PMDLGCONTROL GetPackagesControls[] = {
+    {WC_STATIC, GetPlanLabel, "Reading ~plans", 6, 150, 124, 8, LeftLabel},
+    {WC_LISTBOX, GetPlanList, "", 6, 92, 124, 57, List},
+    {WC_STATIC, GetModuleLabel, "Bible ~modules", 140, 150, 124, 8, LeftLabel},
+    {WC_LISTBOX, GetModuleList, "", 140, 92, 124, 57, List},
+    {WC_BUTTON, GetTextCheck, "With the passage ~text", 140, 79, 124, 10, Check},
+    {WC_STATIC, GetDescriptionLabel, "~Selection", 6, 80, 124, 8, LeftLabel},
+    {WC_MLE, GetDescription, "", 6, 30, 258, 49,
+     MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | Visible},
+    {WC_STATIC, GetProgress, "", 6, 20, 258, 8, SS_TEXT | DT_LEFT | Visible},
+    {"BorBtn", GetAddButton, "~Add", 6, 2, 43, 16, Button},
+    {"BorBtn", DID_CANCEL, "~Cancel", 55, 2, 43, 16, Button},
+    {"BorBtn", HelpButtonId, "~Help", 221, 2, 43, 16, WS_TABSTOP | Visible},
+};
+
+constexpr ULONG Line = SS_TEXT | DT_LEFT | Visible;
+constexpr ULONG PushButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
+
+const PMDLGCONTROL PlanProgressControls[] = {
+    {WC_STATIC, PlanListLabel, "~Plans", 6, 144, 80, 8, LeftLabel},
+    {WC_LISTBOX, PlanList, "", 6, 104, 100, 40, List},
+    {WC_STATIC, PlanDaysReadLine, "", 114, 134, 150, 8, Line},
+    {WC_STATIC, PlanRunLine, "", 114, 124, 150, 8, Line},
+    {WC_STATIC, PlanUnreadLine, "", 114, 114, 150, 8, Line},
+    {PlanGridClass, PlanGrid, "", 6, 50, 258, 50, Visible},
+    {WC_STATIC, PlanReadDaysLabel, "~Read days", 6, 40, 80, 8, LeftLabel},
+    {WC_MLE, PlanReadDaysText, "", 6, 22, 258, 18,
+     MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | Visible},
+    {WC_BUTTON, PlanFirstUnreadButton, "~Go to first unread day", 6, 4, 100, 14, PushButton},
+    {WC_BUTTON, DID_OK, "~Close", 214, 4, 50, 14, PushButton | BS_DEFAULT},
+};
+
 const PMDLGTEMPLATE DialogTemplates[] = {
     {DlgPackageSettings, "Package Settings", 0, 0, 260, 109, DialogFrame, DialogStyle, PackageSettingsControls,
      std::size(PackageSettingsControls)},
@@ -169,6 +206,10 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(ProgramSettingsControls)},
     {DlgStartDate, "Start Date", 27, 11, 95, 72, DialogFrame, DialogStyle, StartDateControls,
      std::size(StartDateControls)},
+    {DlgGetPackages, "Get Packages", 10, 10, 270, 162, DialogFrame, DialogStyle, GetPackagesControls,
+     std::size(GetPackagesControls)},
+    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 158, DialogFrame, DialogStyle, PlanProgressControls,
+     std::size(PlanProgressControls)},
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ constexpr unsigned short CmdStartDate = 5003;
 constexpr unsigned short CmdDayBackward = 5004;
 constexpr unsigned short CmdDayForward = 5005;
 constexpr unsigned short CmdDayReset = 5006;
+constexpr unsigned short CmdGetPackages = 5010;
+constexpr unsigned short CmdPlanProgress = 5007;
 constexpr unsigned short CmdReferences = 5100;
 constexpr unsigned short CmdPackageInfo = 5201;
 constexpr unsigned short CmdMorningReading = 5210;
@@ -28,10 +30,15 @@ constexpr unsigned short CmdEveningReading = 5220;
 constexpr unsigned short CmdQuizReference = 5230;
 constexpr unsigned short CmdDailyVerse = 5240;
 constexpr unsigned short CmdShowAnswers = 5300;
+constexpr unsigned short CmdMarkDayRead = 5310;
 constexpr unsigned short CmdCopyVerses = 5400;
 constexpr unsigned short CmdUsingHelp = 5401;
 constexpr unsigned short CmdHelpIndex = 5404;
 constexpr unsigned short CmdHideMenus = 5500;
+constexpr unsigned short CmdStartAtLogin = 5510;
+constexpr unsigned short CmdDailyReminder = 5520;
+// Posted by the daily reminder when the user activates it; no menu item.
+constexpr unsigned short CmdShowFromReminder = 5530;
 constexpr unsigned short CmdCalendar = 5800;
 constexpr unsigned short CmdProductInfo = 9600;
 
@@ -43,6 +50,8 @@ constexpr unsigned DlgProductInfo = 4104;
 constexpr unsigned DlgPackageInfo = 4107;
 constexpr unsigned DlgProgramSettings = 4120;
 constexpr unsigned DlgStartDate = 4121;
+constexpr unsigned DlgGetPackages = 4130;
+constexpr unsigned DlgPlanProgress = 4131;
 
 // ---- Strings ---------------------------------------------------------------------------
 constexpr unsigned StrHelpTitle = 130;
@@ -51,4 +60,5 @@ constexpr unsigned StrHelpLibrary = 140;
 // ---- Help panels ----------------------------------------------------------------------
 constexpr unsigned short HelpPanelPackageSettings = 2420;
 constexpr unsigned short HelpPanelProgramSettings = 2430;
+constexpr unsigned short HelpPanelGetPackages = 2440;
 constexpr unsigned HelpTableId = 1000;

@@ -52,6 +52,10 @@ MRESULT ClientWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       PaintDay(hwnd, 1);
       return 0;
     case WM_TIMER:
+      if (SHORT1FROMMP(mp1) == ConcordanceTimerId) {
+        RetryConcordanceLink(hwnd);
+        return 0;
+      }
       RaiseIfTopmost();
       CheckDateRollover();
       return 0;

@@ -2,6 +2,7 @@
 #include "shell/commands.h"
 
 #include "days/day_index.h"
+#include "days/days_read.h"
 #include "dialogs/dialog_commands.h"
 #include "display/scroll.h"
 #include "links/clipboard_copy.h"
@@ -9,8 +10,11 @@
 #include "packages/entry_list.h"
 #include "pm/win.h"
 #include "resources/ids.h"
+#include "shell/autostart.h"
 #include "shell/globals.h"
 #include "shell/help.h"
+#include "shell/reminder.h"
+#include "shell/rollover.h"
 #include "shell/settings.h"
 
 namespace {
@@ -21,11 +25,13 @@ void StepDay(SHORT newOffset) {
   DayOffset = newOffset;
   DayOffsetActive = 1;
   Relayout(1);
+  ShowShownDayInTitle();
 }
 
 void NewDay() {
   ResetDayOffset();
   Relayout(1);
+  ShowShownDayInTitle();
 }
 
 void ExitProgram() {
@@ -38,8 +44,16 @@ void ToggleShowAnswers() {
   InvalidateClient();
 }
 
+// The shown plan days are marked read, or unread again; the title lines
+// change, so the day is measured anew.
+void ToggleDaysRead() {
+  ToggleShownDaysRead();
+  Relayout(0);
+}
+
 void InitOptionsMenu(HWND menu) {
   const BOOL haveEntries = EntryList != nullptr;
+  const ShownDaysRead daysRead = QueryShownDaysRead();
   SetItemEnabled(menu, CmdReferences, TRUE);
   SetItemEnabled(menu, CmdShowAnswers, AnswersPresent != 0);
   SetItemChecked(menu, CmdShowAnswers, ShowAnswers != 0);
@@ -48,6 +62,10 @@ void InitOptionsMenu(HWND menu) {
   SetItemEnabled(menu, CmdEveningReading, haveEntries);
   SetItemEnabled(menu, CmdQuizReference, AnswersPresent != 0);
   SetItemEnabled(menu, CmdDailyVerse, haveEntries);
+  SetItemEnabled(menu, CmdMarkDayRead, daysRead != NoPlanShown);
+  SetItemChecked(menu, CmdMarkDayRead, daysRead == ShownDaysAllRead);
+  SetItemChecked(menu, CmdStartAtLogin, StartsAtLogin());
+  SetItemChecked(menu, CmdDailyReminder, DailyReminder != 0);
 }
 
 void InitSettingsMenu(HWND menu) {
@@ -57,6 +75,7 @@ void InitSettingsMenu(HWND menu) {
   SetItemEnabled(menu, CmdDayBackward, Settings.QuoteMethod != QuoteMethodRandom);
   SetItemEnabled(menu, CmdDayForward, Settings.QuoteMethod != QuoteMethodRandom);
   SetItemEnabled(menu, CmdStartDate, Settings.QuoteMethod == QuoteMethodDate);
+  SetItemEnabled(menu, CmdPlanProgress, QueryShownDaysRead() != NoPlanShown);
 }
 
 void InitHelpMenu(HWND menu) {
@@ -100,6 +119,18 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdCopyVerses:
       CopyDayToClipboard();
       break;
+    case CmdMarkDayRead:
+      ToggleDaysRead();
+      break;
+    case CmdStartAtLogin:
+      ToggleStartAtLogin();
+      break;
+    case CmdDailyReminder:
+      ToggleDailyReminder();
+      break;
+    case CmdShowFromReminder:
+      ShowWindowFromReminder();
+      break;
     case CmdHideMenus:
       ApplyHideMenu(Settings.HideMenu == 0 ? 1 : 0);
       break;
@@ -109,8 +140,14 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdProgram:
       OpenProgramSettings();
       break;
+    case CmdGetPackages:
+      OpenGetPackages();
+      break;
     case CmdStartDate:
       OpenStartDate();
+      break;
+    case CmdPlanProgress:
+      OpenPlanProgress();
       break;
     case CmdReferences:
       OpenReferences();

@@ -10,6 +10,7 @@
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
+#include "shell/reminder.h"
 
 void CheckDateRollover() {
   char label[DateLabelSize];
@@ -18,5 +19,15 @@ void CheckDateRollover() {
 
   std::snprintf(DateLabel, sizeof DateLabel, "%s", label);
   WinSendMsg(FrameControls.Menu, MM_SETITEMTEXT, MPFROM2SHORT(CmdCalendar, FALSE), MPFROMP(DateLabel));
-  if (Settings.UpdateDaily != 0) Relayout(1);
+  if (Settings.UpdateDaily != 0) {
+    Relayout(1);
+    ShowShownDayInTitle();  // an active offset now counts from the new day
+  }
+  RemindOfNewDay();
+}
+
+void ShowShownDayInTitle() {
+  char title[WindowTitleSize];
+  ComputeWindowTitle(title, sizeof title);
+  WinSetWindowText(MainFrame, title);
 }

@@ -4,3 +4,7 @@
 // Refreshes the date label; when it changed, shows it in the menu bar and,
 // with UpdateDaily on, reloads the day.
 void CheckDateRollover();
+
+// Sets the main window's title to name the shown day (ComputeWindowTitle):
+// called after every reload that can change DayOffset or CurrentDate.
+void ShowShownDayInTitle();

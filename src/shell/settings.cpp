@@ -11,6 +11,7 @@
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
+#include "shell/reminder.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void ReadSettingKeys(HINI ini) {
   QuerySetting(ini, "y", &Settings.y, 4);
   QuerySetting(ini, "cx", &Settings.cx, 4);
   QuerySetting(ini, "cy", &Settings.cy, 4);
+  LoadDailyReminder(ini);
 }
 
 void CheckPlanOffset() {

@@ -6,6 +6,7 @@
 
 #include "display/scroll.h"
 #include "pm/dos.h"
+#include "pm/folder_instance.h"
 #include "pm/resource.h"
 #include "pm/win.h"
 #include "resources/ids.h"
@@ -31,6 +32,29 @@ void Beep() { DosBeep(60, 100); }
 
 ULONG ShowStartupError(const char* text) {
   return WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Application Error", 0, MB_OK | MB_ERROR);
+}
+
+constexpr int KeepStarting = -1;
+
+// A second window on the folder would write the same settings as the
+// first, so a start in a folder whose window is open brings that window to
+// the front and ends with 0. When the process holding the folder does not
+// answer, the start says so and ends with 1. Without a session bus every
+// start runs on its own (KeepStarting).
+int ClaimFolder() {
+  switch (PmClaimFolder(".")) {
+    case PmFolderClaim::Raised:
+      return 0;
+    case PmFolderClaim::NoAnswer:
+      WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
+                    "Quillday is already open in this folder, but its window does not answer.", "Quillday", 0,
+                    MB_OK | MB_WARNING);
+      return 1;
+    case PmFolderClaim::Owned:
+    case PmFolderClaim::NoBus:
+      break;
+  }
+  return KeepStarting;
 }
 
 }  // namespace
@@ -65,6 +89,7 @@ void RunMessageLoop() {
 }
 
 void ShutDown() {
+  PmSetFolderWindow(0);
   WinStopTimer(hab, ClientWindow, TimerId);
   DestroyHelp();
   WinDestroyWindow(MainFrame);
@@ -88,6 +113,11 @@ int QuilldayMain() {
     WinTerminate(hab);
     return 1;
   }
+  if (const int exitCode = ClaimFolder(); exitCode != KeepStarting) {
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return exitCode;
+  }
   if (!LoadCustomControls()) {
     return static_cast<int>(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Failed to Load Custom Controls",
                                           "Borland BPMCC", 0, MB_OK | MB_WARNING));
@@ -103,6 +133,7 @@ int QuilldayMain() {
 
   LoadSettings();
   ShowMainWindow();
+  PmSetFolderWindow(MainFrame);
   InitHelp();
   StartTimer();
   RunMessageLoop();

@@ -81,4 +81,49 @@ TEST_F(DateLabelTest, FarFutureYearFitsTheLabel) {
   EXPECT_EQ(std::string(label).substr(11), " 99999");
 }
 
+// The title names the date the shown readings belong to only while a day
+// offset shifts them, counting calendar days from the last refreshed date.
+TEST_F(DateLabelTest, WindowTitleNamesTheShownDayWhileAnOffsetIsActive) {
+  struct Row {
+    const char* name;
+    time_t when;
+    SHORT offset;
+    const char* title;
+  };
+  const Row rows[] = {
+      {"today", UtcTime(2026, 12, 17, 9, 0, 0), 0, "Quillday"},
+      {"twoDaysBack", UtcTime(2026, 12, 17, 9, 0, 0), -2, "Quillday - Tue Dec 15, 2026"},
+      {"intoTheNextYear", UtcTime(2026, 12, 31, 23, 59, 59), 1, "Quillday - Fri Jan 1, 2027"},
+      {"backToTheLeapDay", UtcTime(2028, 3, 1, 0, 0, 0), -1, "Quillday - Tue Feb 29, 2028"},
+      {"largestOffset", UtcTime(2026, 12, 17, 9, 0, 0), 32767, "Quillday - Thu Sep 3, 2116"},
+      {"before1993HasNoDate", UtcTime(2026, 12, 17, 9, 0, 0), -32768, "Quillday"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetClock(row.when);
+    RefreshCurrentDate();
+    DayOffset = row.offset;
+    char title[WindowTitleSize] = "stale";
+    ComputeWindowTitle(title, sizeof title);
+    EXPECT_STREQ(title, row.title);
+  }
+  DayOffset = 0;
+}
+
+TEST_F(DateLabelTest, WindowTitleUsesTheLastRefreshedDateAndItsBuffer) {
+  SetClock(UtcTime(2026, 12, 17, 9, 0, 0));
+  RefreshCurrentDate();
+  SetClock(UtcTime(2027, 6, 1, 9, 0, 0));  // not read until the next refresh
+  DayOffset = -2;
+  char title[16];
+  memset(title, 'x', sizeof title);
+  ComputeWindowTitle(title, 12);
+  EXPECT_STREQ(title, "Quillday - ");
+  EXPECT_EQ(title[12], 'x');
+  char full[WindowTitleSize];
+  ComputeWindowTitle(full, sizeof full);
+  EXPECT_STREQ(full, "Quillday - Tue Dec 15, 2026");
+  DayOffset = 0;
+}
+
 }  // namespace

@@ -57,7 +57,11 @@ TEST_F(DayIndexTest, DateMethodMapsTheCalendarOntoSlots) {
   const Row rows[] = {
       {"jan1", 2023, 1, 1, 0, 0},
       {"feb28Leap", 2024, 2, 28, 0, 58},
-      {"feb29ReadsDec22Slot", 2024, 2, 29, 0, 355},
+      {"feb29StandsOnFeb28Slot", 2024, 2, 29, 0, 58},
+      {"feb29MinusOneIsFeb28", 2024, 2, 29, -1, 58},
+      {"feb29MinusTwoIsFeb27", 2024, 2, 29, -2, 57},
+      {"feb29PlusTwoIsMar2", 2024, 2, 29, 2, 60},
+      {"feb29PlusOneIsMar1", 2024, 2, 29, 1, 59},
       {"mar1Leap", 2024, 3, 1, 0, 59},
       {"mar1Common", 2023, 3, 1, 0, 59},
       {"dec22Common", 2023, 12, 22, 0, 355},
@@ -69,7 +73,7 @@ TEST_F(DayIndexTest, DateMethodMapsTheCalendarOntoSlots) {
       {"jan1MinusTwo", 2023, 1, 1, -2, 364},
       {"year1900Common", 1900, 12, 31, 0, 364},
       {"year1900Mar1", 1900, 3, 1, 0, 59},
-      {"year2000Leap", 2000, 2, 29, 0, 355},
+      {"year2000Leap", 2000, 2, 29, 0, 58},
       {"year2000Dec31", 2000, 12, 31, 0, 364},
       {"year2100Common", 2100, 12, 31, 0, 364},
       {"offsetOfAYear", 2023, 6, 1, 366, 151},
@@ -82,6 +86,51 @@ TEST_F(DayIndexTest, DateMethodMapsTheCalendarOntoSlots) {
     SetDate(row.year, row.month, row.day);
     DayOffset = row.offset;
     EXPECT_EQ(DateDayIndex(), row.slot);
+  }
+}
+
+// Around 29 February, by the Gregorian rule: only the leap day itself, with
+// no day offset, is marked for the package's 29 February reading; the days
+// around it keep their slots.
+TEST_F(DayIndexTest, LeapDayIsMarkedOnlyOnTwentyNinthOfFebruaryOfLeapYears) {
+  struct Row {
+    const char* name;
+    int year, month, day;
+    SHORT offset;
+    SHORT slot;
+    USHORT leapDay;
+  };
+  const Row rows[] = {
+      {"year1900Feb28", 1900, 2, 28, 0, 58, 0},  {"year1900Mar1", 1900, 3, 1, 0, 59, 0},
+      {"year1900Dec31", 1900, 12, 31, 0, 364, 0}, {"year2000Feb28", 2000, 2, 28, 0, 58, 0},
+      {"year2000Feb29", 2000, 2, 29, 0, 58, 1},  {"year2000Mar1", 2000, 3, 1, 0, 59, 0},
+      {"year2000Dec31", 2000, 12, 31, 0, 364, 0}, {"year2028Feb28", 2028, 2, 28, 0, 58, 0},
+      {"year2028Feb29", 2028, 2, 29, 0, 58, 1},  {"year2028Mar1", 2028, 3, 1, 0, 59, 0},
+      {"year2028Feb29Back", 2028, 2, 29, -1, 58, 0}, {"year2028Feb29Forward", 2028, 2, 29, 1, 59, 0},
+      {"year2028Mar1Back", 2028, 3, 1, -1, 58, 0}, {"year2100Feb28", 2100, 2, 28, 0, 58, 0},
+      {"year2100Mar1", 2100, 3, 1, 0, 59, 0},    {"year2100Dec31", 2100, 12, 31, 0, 364, 0},
+  };
+  Settings.QuoteMethod = QuoteMethodDate;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetDate(row.year, row.month, row.day);
+    LeapDayShown = row.leapDay ? 0 : 1;  // the choice must set it either way
+    DayOffset = row.offset;
+    ChooseDayIndex();
+    EXPECT_EQ(DayIndex, row.slot);
+    EXPECT_EQ(LeapDayShown, row.leapDay);
+  }
+}
+
+TEST_F(DayIndexTest, OnlyTheDateMethodsMarkTheLeapDay) {
+  const LONG methods[] = {QuoteMethodUnset, QuoteMethodDate, QuoteMethodRandom, QuoteMethodIncremental, 7};
+  for (LONG method : methods) {
+    SCOPED_TRACE(method);
+    SetDate(2028, 2, 29);
+    Settings.QuoteMethod = method;
+    LeapDayShown = 1;
+    ChooseDayIndex();
+    EXPECT_EQ(LeapDayShown, method == QuoteMethodUnset || method == QuoteMethodDate ? 1 : 0);
   }
 }
 

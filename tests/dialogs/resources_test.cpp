@@ -20,7 +20,7 @@
 namespace {
 
 constexpr USHORT NoId = 65535;
-const ULONG DialogIds[] = {DlgPackageSettings, DlgReferences, DlgCalendar, DlgProductInfo,
+const ULONG DialogIds[] = {DlgPackageSettings, DlgReferences, DlgCalendar, DlgProductInfo, DlgGetPackages,
                            DlgPackageInfo,     DlgProgramSettings, DlgStartDate};
 
 // The resources are bound and the window system is up (for the dialog font).

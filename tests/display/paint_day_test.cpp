@@ -296,3 +296,29 @@ TEST_F(PaintDayTest, RealPaintDrawsTheTitleBlueAboveTheBlackText) {
 }
 
 }  // namespace
+
+TEST_F(PaintDayTest, AReadPlanDayCarriesTheMarkOnItsTitleLine) {
+  struct Row {
+    const char* name;
+    SHORT planDay;
+    USHORT dayRead;
+    std::string title;
+  };
+  const Row rows[] = {
+      {"readPlanDay", 5, 1, "Through the Bible \xFE read"},
+      {"unreadPlanDay", 5, 0, "Through the Bible"},
+      {"notAPlan", -1, 1, "Through the Bible"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PackageEntry* entry = NewEntry("Through the Bible", "Genesis 1", '~', "Gen 1");
+    entry->PlanDay = row.planDay;
+    entry->DayRead = row.dayRead;
+    UseEntries({entry});
+    PmSeamClearRecordedCalls(hps);
+    PaintDay(ClientWindow, 1);
+    const std::vector<DrawnLine> lines = DrawnLines(hps);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, row.title);
+  }
+}

@@ -4,7 +4,8 @@
 # whose text holds each reading's title, text and reference in order, and
 # not a hidden quiz answer until Ctrl+A shows it; the dialogs' controls
 # have their roles, names and states: radio buttons, check boxes, the
-# bitmap buttons by their captions, lists with their items, static texts.
+# bitmap buttons by their captions, lists with their items, static texts;
+# after a day step the window's name gives the shown day.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
@@ -20,17 +21,7 @@ PY
 cp "$source_dir/samples/BOOKS.DLL" "$source_dir/samples/QUILLDAY.HLP" "$work/"
 
 write_driver <<'DRIVE'
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-trap 'kill $launcher 2>/dev/null; cleanup' EXIT
-wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
-  fail "the accessibility bus did not start"
-# The registry starts on the first call to it. It is started here, so that
-# its start is not part of the program's (once, on a loaded machine, the
-# program's window had not appeared after 20 s).
-wait_until 20 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
-Atspi.get_desktop(0).get_child_count()' || fail "the accessibility registry did not start"
+start_accessibility
 start_quillday '2026-03-01 10:00:00'
 sleep 1
 
@@ -102,6 +93,16 @@ tree=$(seen References)
 grep -q -P '^image\t' <<<"$tree" || fail "the picture is not an image: $tree"
 focus_and_key "$(window_named '^References$')" Escape
 wait_until 10 bash -c "! xdotool search --onlyvisible --name '^References\$' | grep -q ." || fail "References stayed"
+
+# A day back: the window's name says whose readings are shown, for the
+# screen reader as in the title bar; Day reset names it "Quillday" again.
+focus_and_key "$win" ctrl+Left
+wait_until 10 bash -c "$(declare -f seen); fixtures='$fixtures'; seen | grep -q -P '\tQuillday - Sat Feb 28, 2026\t'" ||
+  fail "the screen reader does not hear the shown day: $(seen | head -n 3)"
+[ "$(xdotool getwindowname "$win")" = "Quillday - Sat Feb 28, 2026" ] || fail "title $(xdotool getwindowname "$win")"
+focus_and_key "$win" ctrl+Home
+wait_until 10 bash -c "$(declare -f seen); fixtures='$fixtures'; seen | grep -q -P '^[^\t]*\tQuillday\t'" ||
+  fail "after Day reset the screen reader hears: $(seen | head -n 3)"
 exit_quillday
 DRIVE
 run_driver dbus-run-session -- || exit 1

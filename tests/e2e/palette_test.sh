@@ -27,17 +27,6 @@ f.write_settings(("SaveFile", f.short(1)), x=20, y=60, cx=560, cy=420)
 PY
 cp "$source_dir/samples/QUILLDAY.HLP" "$work/"
 
-# The palettes as KDE writes them: window, view (lists and fields),
-# buttons and selection, each its background and text.
-kde_palette() {
-  local folder=$1 window=$2 view=$3 text=$4 selection=$5
-  mkdir -p "$folder"
-  {
-    for group in Window Button; do printf '[Colors:%s]\nBackgroundNormal=%s\nForegroundNormal=%s\n' "$group" "$window" "$text"; done
-    printf '[Colors:View]\nBackgroundNormal=%s\nForegroundNormal=%s\n' "$view" "$text"
-    printf '[Colors:Selection]\nBackgroundNormal=%s\nForegroundNormal=%s\n' "$selection" "$view"
-  } >"$folder/kdeglobals"
-}
 kde_palette "$work/dark" 49,54,59 27,30,32 252,252,252 61,174,233
 kde_palette "$work/contrast" 0,0,0 0,0,0 255,255,255 255,255,0
 

@@ -107,7 +107,8 @@ TEST_F(ConcordanceHelp, SaysWhatTomusIsWhereItIsAndHowToStartIt) {
   const std::string text = Whole();
   for (const char* words : {"SWORD", "sword-text-kjv", "sword-text-web", "reference box", "word search",
                             "translation chooser", "/usr/bin", "/usr/local/bin", "make install", "Education",
-                            "in a terminal", "must be running before you use a concordance link"}) {
+                            "in a terminal", "When Tomus is not running, a concordance link starts it",
+                            "found on your PATH", "does not answer within ten seconds"}) {
     EXPECT_NE(text.find(words), std::string::npos) << words;
   }
 }

@@ -4,8 +4,14 @@
 // and the execute request's bytes are compared with what they must be.
 #include "links/concordance.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,8 +20,10 @@
 #include "packages/entry_list.h"
 #include "pm/pm.h"
 #include "pm/seam.h"
+#include "shell/globals.h"
 #include "support/msgbox_recorder.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 #include "support/win/recorder.h"
 
 namespace {
@@ -26,12 +34,16 @@ class Concordance : public WinTestBase {
  protected:
   void SetUp() override {
     WinTestBase::SetUp();
+    hab = hab_;
     client_ = CreateRecorder(HWND_OBJECT);
     SetRecorderHandler([this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return Handle(hwnd, msg, mp1, mp2); });
     UseReadings({{"Through the Bible", "Morning: Genesis 1-2 / Evening: Matthew 1", ""}});
   }
 
   void TearDown() override {
+    // Ends any wait for a started Tomus that a test left behind.
+    for (int tick = 0; tick < 100; ++tick) RetryConcordanceLink(client_);
+    hab = 0;
     PmSeamFailSharedMemory(false);
     FreeEntryList();
     ConcordanceConversation = {0, 0, 0};
@@ -86,6 +98,23 @@ class Concordance : public WinTestBase {
     std::string topic;
   };
 
+  // A "tomus" on PATH that only notes that it was started; the test binary
+  // has no Tomus beside it.
+  void InstallFakeTomus() {
+    const std::string program = programs_.path() + "/tomus";
+    std::ofstream(program) << "#!/bin/sh\necho started >> '" << StartedFile() << "'\n";
+    chmod(program.c_str(), 0755);
+  }
+  std::string StartedFile() const { return programs_.path() + "/started"; }
+  bool WaitUntilStarted() const {
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(StartedFile()); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::filesystem::exists(StartedFile());
+  }
+
+  ScopedTempDir programs_;
+  ScopedEnv path_{"PATH", programs_.path().c_str()};
   ScopedEnv noBusAddress_{"DBUS_SESSION_BUS_ADDRESS", nullptr};
   ScopedEnv noRuntimeDir_{"XDG_RUNTIME_DIR", nullptr};
   MessageBoxRecorder boxes_;
@@ -190,6 +219,81 @@ TEST_F(Concordance, NoServerShowsTheDdeErrorAndPostsNothing) {
                         "Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.",
                         "DDE Error", client_));
   EXPECT_TRUE(SameMessages(RecordedFor(silent), {{WM_DDE_INITIATE, Via::Sent, client_, AnyParam}}));
+}
+
+// No Tomus answers: the one on PATH is started, and the retries of the
+// link timer send the reference once it answers, without a message box.
+TEST_F(Concordance, StartedTomusGetsTheReferenceOnceItAnswers) {
+  InstallFakeTomus();
+  SendConcordanceReference(client_, 5210);
+  PumpUntilIdle();
+  EXPECT_TRUE(boxes_.calls().empty());
+  ASSERT_TRUE(WaitUntilStarted());
+  RetryConcordanceLink(client_);  // not answering yet: the wait goes on
+  EXPECT_TRUE(boxes_.calls().empty());
+  const HWND tomus = Server("TOMUS", "Verses");
+  ClearRecorded();
+  RetryConcordanceLink(client_);
+  PumpUntilIdle();
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {{WM_DDE_INITIATE, Via::Sent, client_, AnyParam},
+                                                {WM_DDE_EXECUTE, Via::Posted, client_, AnyParam},
+                                                {WM_DDE_TERMINATE, Via::Posted, client_, 0}}));
+  EXPECT_EQ(Received(tomus, WM_DDE_EXECUTE), StructBytes(20, 0, "Verses", Execute));
+  EXPECT_EQ(ConcordanceConversation.Connected, 0);
+  // The wait has ended: a further tick links nothing and says nothing.
+  ClearRecorded();
+  RetryConcordanceLink(client_);
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {}));
+  EXPECT_TRUE(boxes_.calls().empty());
+}
+
+// A second link command while Tomus starts sends its own reference when
+// Tomus answers.
+TEST_F(Concordance, ACommandWhileTomusStartsReplacesTheWaitingReference) {
+  InstallFakeTomus();
+  SendConcordanceReference(client_, 5210);
+  ASSERT_TRUE(WaitUntilStarted());
+  SendConcordanceReference(client_, 5220);
+  const HWND tomus = Server("TOMUS", "Verses");
+  RetryConcordanceLink(client_);
+  PumpUntilIdle();
+  const std::string evening = std::string("[GoTo(\"Matthew 1\")]") + '\0';
+  EXPECT_EQ(Received(tomus, WM_DDE_EXECUTE), StructBytes(ULONG(evening.size()), 0, "Verses", evening));
+  EXPECT_TRUE(boxes_.calls().empty());
+}
+
+// A started Tomus that never answers: the message comes after ten seconds
+// of ticks (40 of 250 ms), once, and nothing is posted.
+TEST_F(Concordance, TomusNotAnsweringInTimeShowsTheDdeErrorOnce) {
+  InstallFakeTomus();
+  const HWND silent = CreateRecorder(HWND_DESKTOP, 1, 0);
+  SendConcordanceReference(client_, 5210);
+  ASSERT_TRUE(WaitUntilStarted());
+  for (int tick = 1; tick < 40; ++tick) RetryConcordanceLink(client_);
+  EXPECT_TRUE(boxes_.calls().empty());
+  ClearRecorded();
+  RetryConcordanceLink(client_);
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_TRUE(IsWarning(boxes_.calls()[0],
+                        "Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.",
+                        "DDE Error", client_));
+  RetryConcordanceLink(client_);
+  EXPECT_EQ(boxes_.calls().size(), 1u);
+  for (const auto& message : RecordedFor(silent)) EXPECT_EQ(message.msg, ULONG(WM_DDE_INITIATE));
+}
+
+// While a conversation is open the command fails at once, as before, and
+// starts nothing.
+TEST_F(Concordance, AnOpenConversationFailsTheCommandWithoutStartingTomus) {
+  InstallFakeTomus();
+  Server("TOMUS", "Verses");
+  ASSERT_EQ(OpenConcordanceLink(client_), 1);
+  SendConcordanceReference(client_, 5210);
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_EQ(boxes_.calls()[0].caption, "DDE Error");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(std::filesystem::exists(StartedFile()));
+  CloseConcordanceLink();
 }
 
 TEST_F(Concordance, AnOpenConversationRefusesASecondOpen) {

@@ -195,6 +195,71 @@ TEST_F(LoadDayTest, ReadingPlanIsShownUnderTheDateMethod) {
   EXPECT_EQ(entries[1].Text, "Through the Bible day 364 ");
 }
 
+// A plan started on 1 December (slot 334) beside a verse package with its
+// own 29 February reading (its last slot) and one whose last slot is empty.
+// 29 February shows the verse package's own reading, 28 February's reading
+// for the other, and the plan's 28 February day again; every other day keeps
+// its slot, in leap and common years alike.
+TEST_F(LoadDayTest, TwentyNinthOfFebruaryReadsTheLeapReadingOrTwentyEighthOfFebruary) {
+  WritePackage("EMPTY366.QDP", [] {
+    pw::Package package = NamedPackage("Empty", '-');
+    package.Slots[LeapDaySlot] = {};
+    return package;
+  }());
+  WritePackage("PLAN.QDP", NamedPackage("Through the Bible", '~'));
+  WritePackage("VERSE.QDP", NamedPackage("Verse", '-'));
+  struct Row {
+    const char* name;
+    int year, month, day;
+    SHORT offset;
+    const char* verse;
+    const char* empty;
+    const char* plan;
+  };
+  const Row rows[] = {
+      {"feb28Of2028", 2028, 2, 28, 0, "Verse day 58 ", "Empty day 58 ", "Through the Bible day 89 "},
+      {"feb29Of2028", 2028, 2, 29, 0, "Verse day 365 ", "Empty day 58 ", "Through the Bible day 89 "},
+      {"mar1Of2028", 2028, 3, 1, 0, "Verse day 59 ", "Empty day 59 ", "Through the Bible day 90 "},
+      {"feb29Of2028StepBack", 2028, 2, 29, -1, "Verse day 58 ", "Empty day 58 ", "Through the Bible day 89 "},
+      {"feb29Of2028TwoBack", 2028, 2, 29, -2, "Verse day 57 ", "Empty day 57 ", "Through the Bible day 88 "},
+      {"feb29Of2028StepForward", 2028, 2, 29, 1, "Verse day 59 ", "Empty day 59 ", "Through the Bible day 90 "},
+      {"dec22Of2028", 2028, 12, 22, 0, "Verse day 355 ", "Empty day 355 ", "Through the Bible day 21 "},
+      {"feb29Of2000", 2000, 2, 29, 0, "Verse day 365 ", "Empty day 58 ", "Through the Bible day 89 "},
+      {"mar1Of2000", 2000, 3, 1, 0, "Verse day 59 ", "Empty day 59 ", "Through the Bible day 90 "},
+      {"feb28Of1900", 1900, 2, 28, 0, "Verse day 58 ", "Empty day 58 ", "Through the Bible day 89 "},
+      {"mar1Of1900", 1900, 3, 1, 0, "Verse day 59 ", "Empty day 59 ", "Through the Bible day 90 "},
+      {"feb28Of2100", 2100, 2, 28, 0, "Verse day 58 ", "Empty day 58 ", "Through the Bible day 89 "},
+      {"mar1Of2100", 2100, 3, 1, 0, "Verse day 59 ", "Empty day 59 ", "Through the Bible day 90 "},
+  };
+  Settings.QuoteMethod = QuoteMethodDate;
+  Settings.PlanOffset = 334;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetDate(UtcTime(row.year, row.month, row.day));
+    DayOffset = row.offset;
+    LoadDay();
+    std::vector<EntrySummary> entries = Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Text, row.empty);
+    EXPECT_EQ(entries[1].Text, row.plan);
+    EXPECT_EQ(entries[2].Text, row.verse);
+    EXPECT_EQ(entries[2].Reference, "- Ref " + std::string(row.verse).substr(10, std::string(row.verse).size() - 11));
+  }
+}
+
+// Without the Date method 29 February is a day like any other: the slot the
+// method chooses is read, not the last one.
+TEST_F(LoadDayTest, TwentyNinthOfFebruaryUnderIncrementalReadsTheCounter) {
+  WritePackage("VERSE.QDP", NamedPackage("Verse", '-'));
+  SetDate(UtcTime(2028, 2, 29));
+  Settings.QuoteMethod = QuoteMethodIncremental;
+  StoreIncrementNum(58);
+  LoadDay();
+  std::vector<EntrySummary> entries = Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Text, "Verse day 58 ");
+}
+
 TEST_F(LoadDayTest, EachEntryTakesItsFontFromTheProfile) {
   struct Row {
     const char* name;

@@ -193,9 +193,9 @@ TEST(PsalmsAndProverbs, CalendarReadsEachDateByItsDayOfTheMonth) {
   const BibleOutline outline = CanonLikeOutline();
   const std::vector<PlanDay> days = Make("psalms-proverbs", outline);
   ASSERT_EQ(days.size(), 366u);
-  // Day slots: 1 Jan 1, 31 Jan 31, 32 Feb 1, 59 Feb 28, 60 Mar 1, 356 Dec 22
-  // (and Feb 29), 365 Dec 31, 366 the day after Dec 31.
-  const std::pair<size_t, int> slots[] = {{1, 1}, {31, 31}, {32, 1}, {59, 28}, {60, 1}, {356, 22}, {365, 31}, {366, 1}};
+  // Day slots: 1 Jan 1, 31 Jan 31, 32 Feb 1, 59 Feb 28, 60 Mar 1, 356 Dec 22,
+  // 365 Dec 31, 366 Feb 29.
+  const std::pair<size_t, int> slots[] = {{1, 1}, {31, 31}, {32, 1}, {59, 28}, {60, 1}, {356, 22}, {365, 31}, {366, 29}};
   for (const auto& [slot, dayOfMonth] : slots) {
     ASSERT_EQ(days[slot - 1].readings.size(), 1u);
     EXPECT_EQ(days[slot - 1].readings[0], PsalmsAndProverbsOfDay(outline, dayOfMonth)) << "slot " << slot;

@@ -31,6 +31,7 @@ TEST_F(ClientWindowTest, MenuBarItemsCarryTheirTextsAndStartEnabledAndUnchecked)
       {CmdPackages, "Pac~kages...\tCtrl+K"},
       {CmdProgram, "Pro~gram...\tCtrl+G"},
       {CmdStartDate, "Start ~date...\tCtrl+D"},
+      {CmdGetPackages, "G~et packages..."},
       {CmdDayBackward, "Day ~backward\tCtrl+left"},
       {CmdDayForward, "Day ~forward\tCtrl+right"},
       {CmdDayReset, "Day ~reset\tCtrl+home"},
@@ -77,7 +78,8 @@ TEST_F(ClientWindowTest, AcceleratorTableOfTheFrame) {
     USHORT cmd;
   };
   const Key letters[] = {
-      {0, 'a', CmdShowAnswers}, {0, 'c', CmdCopyVerses}, {0, 'd', CmdStartDate}, {0, 'g', CmdProgram},
+      {0, 'a', CmdShowAnswers}, {0, 'c', CmdCopyVerses}, {0, 'd', CmdStartDate}, {0, 'e', CmdMarkDayRead},
+      {0, 'g', CmdProgram},
       {0, 'h', CmdHelpIndex},   {0, 'k', CmdPackages},   {0, 'm', CmdHideMenus}, {0, 'n', CmdNew},
       {0, 'r', CmdReferences},
   };

@@ -30,6 +30,12 @@ class CommandsTest : public ProgramTest {
     StartProgram();
   }
 
+  static std::string FrameTitle() {
+    char title[64];
+    WinQueryWindowText(MainFrame, sizeof title, title);
+    return title;
+  }
+
   // The first line of the day file, the verse title or the quiz title.
   std::string FirstTextLine() {
     const std::string text = DayText();
@@ -123,6 +129,28 @@ TEST_F(CommandsTest, DayCommandsStepTheShownSlot) {
   EXPECT_EQ(DayOffsetActive, 1);
   Command(CmdNew);
   EXPECT_EQ(DayOffsetActive, 0);
+}
+
+// The frame title names the shown day while the day commands shift it; the
+// menu-bar date stays today's.
+TEST_F(CommandsTest, WindowTitleNamesTheShownDayUntilResetOrNew) {
+  StartWithPackages(3);  // Sunday 1 March 2026
+  struct Step {
+    USHORT command;
+    const char* title;
+  };
+  const Step steps[] = {
+      {CmdDayBackward, "Quillday - Sat Feb 28, 2026"}, {CmdDayBackward, "Quillday - Fri Feb 27, 2026"},
+      {CmdDayReset, "Quillday"},                       {CmdDayForward, "Quillday - Mon Mar 2, 2026"},
+      {CmdNew, "Quillday"},
+  };
+  EXPECT_EQ(FrameTitle(), "Quillday");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    Command(step.command);
+    EXPECT_EQ(FrameTitle(), step.title);
+    EXPECT_EQ(ItemText(CmdCalendar), "Sun Mar 1, 2026");
+  }
 }
 
 TEST_F(CommandsTest, DayResetUnderIncrementalShowsTheSameNumberAgain) {

@@ -36,6 +36,33 @@ TEST_F(RolloverTest, NewYearChangesTheLabelAndReloadsOnce) {
   EXPECT_EQ(DayIndex, 0);
 }
 
+// An active day offset stays in force across the change of date, so the
+// title moves on with the readings; without an offset it stays the name.
+TEST_F(RolloverTest, TitleFollowsTheShiftedDayAcrossTheChangeOfDate) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(3)}});
+  SetClock(UtcTime(2026, 12, 17, 23, 59, 59));
+  StartProgram();
+  char title[64];
+  WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(CmdDayBackward), MPVOID);
+  WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(CmdDayBackward), MPVOID);
+  WinQueryWindowText(MainFrame, sizeof title, title);
+  EXPECT_STREQ(title, "Quillday - Tue Dec 15, 2026");
+
+  SetClock(UtcTime(2026, 12, 18, 0, 0, 0));
+  Tick();
+  WinQueryWindowText(MainFrame, sizeof title, title);
+  EXPECT_STREQ(title, "Quillday - Wed Dec 16, 2026");
+  EXPECT_EQ(DayOffset, -2);
+  EXPECT_EQ(ItemText(CmdCalendar), "Fri Dec 18, 2026");
+
+  WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(CmdNew), MPVOID);
+  SetClock(UtcTime(2026, 12, 19, 0, 0, 0));
+  Tick();
+  WinQueryWindowText(MainFrame, sizeof title, title);
+  EXPECT_STREQ(title, "Quillday");
+}
+
 TEST_F(RolloverTest, WithoutUpdateDailyOnlyTheLabelChanges) {
   WriteDayPackage("A.QDP", "Alpha", '~');
   WriteProgramProfile({{"QuoteMethod", LongValue(3)}, {"UpdateDaily", ShortValue(0)}});

@@ -38,6 +38,14 @@ expected=(
   usr/share/applications/io.github.quillday.Tomus.desktop
   usr/share/doc/quillday/changelog.gz
   usr/share/doc/quillday/copyright
+  usr/share/doc/quillday/examples/DAYVERSE.txt
+  usr/share/doc/quillday/examples/PROVERBS.txt
+  usr/share/doc/quillday/examples/PSALMS.txt
+  usr/share/doc/quillday/examples/QUIZ.txt
+  usr/share/doc/quillday/examples/YEARPLAN.txt
+  usr/share/doc/quillday/package-format.md
+  usr/share/doc/quillday/package-source.md
+  usr/share/doc/quillday/qdp.md
   usr/share/icons/hicolor/128x128/apps/$app_id.png
   usr/share/icons/hicolor/16x16/apps/$app_id.png
   usr/share/icons/hicolor/22x22/apps/$app_id.png
@@ -84,6 +92,16 @@ done
 for page in "$stage"/usr/share/man/man1/*.gz; do
   gzip -t "$page" || fail "$(basename "$page") is no gzip file"
 done
+
+# ---- The package tool points at the installed documents ------------------------
+docs="$stage/usr/share/doc/quillday"
+for command in "" build; do
+  help=$("$stage/usr/bin/qdp" $command --help)
+  grep -q -F "For package writers, in $docs:" <<<"$help" && grep -q -F "$docs/examples/" <<<"$help" ||
+    fail "qdp $command --help names no installed document folder: $help"
+  ! grep -q "source tree" <<<"$help" || fail "qdp $command --help points into the source tree: $help"
+done
+grep -q "^## Days" "$docs/package-source.md" || fail "package-source.md is not the source format"
 
 # ---- The installed program without a display ----------------------------------
 installed="$stage/usr/bin/quillday"

@@ -67,10 +67,11 @@ class LayoutTest(ToolTest):
     def test_day_given_by_date(self):
         days = [[f"text n{n}"] for n in range(1, DAYS + 1)]
         text = source_text(simple_header("none"), days).replace("day 359\n", "day Dec 25\n")
-        text = text.replace("day 60\n", "day march 1\n")
+        text = text.replace("day 60\n", "day march 1\n").replace("day 366\n", "day Feb 29\n")
         layout = self.layout_of(text)
         self.assertEqual(layout.records(358), [b"n359"])
         self.assertEqual(layout.records(59), [b"n60"])
+        self.assertEqual(layout.records(365), [b"n366"])
 
     def test_day_range_gives_its_lines_to_every_day(self):
         text = "\n".join(simple_header() + ["day 1", "text first", "ref Gen 1:1", "day 2-365",
@@ -147,8 +148,6 @@ class ErrorTest(ToolTest):
             # name: (source, line, message)
             "unknown_directive": (["colour red"] + header, 1, "unknown directive 'colour'"),
             "text_before_a_day": (header + ["text stray"], 5, "text must follow a day line"),
-            "missing_days": (header + [f"day {n}" for n in range(1, DAYS + 1) if n not in (5, 17, 18, 19, 20)],
-                             0, "missing days: 5, 17-20 ("),
             "duplicate_day": (header + ["day 3", "day 3"], 6, "day 3 is given twice (first on line 5)"),
             "day_outside_the_year": (header + ["day 367"], 5, "day 367 is outside 1 to 366"),
             "day_zero": (header + ["day 0"], 5, "day 0 is outside 1 to 366"),
@@ -156,7 +155,8 @@ class ErrorTest(ToolTest):
             "range_backward": (header + ["day 9-3"], 5, "the range 9-3 runs backward"),
             "range_past_the_year": (header + ["day 300-400"], 5, "day 400 is outside 1 to 366"),
             "range_of_words": (header + ["day 3-x"], 5, "a range of days is written 'day 10-20'"),
-            "february_29": (header + ["day Feb 29"], 5, "Feb 29 has no day of its own"),
+            "february_29_is_day_366": (header + ["day 366", "day Feb 29"], 6,
+                                       "day 366 is given twice (first on line 5)"),
             "no_such_date": (header + ["day Apr 31"], 5, "April has no day 31"),
             "not_a_day": (header + ["day soon"], 5, "a day is a number from 1 to 366 or a date"),
             "eighth_title": (simple_header("~", [f"T{n}" for n in range(8)]), 10, "more than 7 titles"),
@@ -179,7 +179,14 @@ class ErrorTest(ToolTest):
                                          "a ref line in a package with 'marker none'"),
             "second_reference": (header + ["day 1", "ref a", "ref b"], 7, "a second ref line (first on line 6)"),
             "text_after_reference": (header + ["day 1", "ref a", "text b"], 7, "text after the day's ref line"),
-            "no_code_page_850": (header + ["day 1", "text 5 \u20ac"], 6, "'\u20ac' has no place in code page 850"),
+            "no_code_page_850": (header + ["day 1", "text 5 \u20ac"], 6,
+                                 "'\u20ac' (U+20AC) has no place in code page 850, the program's character set; "
+                                 "write it with characters the code page has"),
+            "fill_of_another_kind": (["fill weekly"] + header, 1, "fill is 'repeat' (the days written, over and"),
+            "fill_twice": (["fill repeat", "fill monthly"] + header, 2, "fill is given twice (first on line 1)"),
+            "fill_repeat_without_days": (["fill repeat"] + header, 0, "'fill repeat' repeats the days given, and no"),
+            "fill_monthly_with_a_day_past_31": (["fill monthly"] + header + ["day 1", "day 32"], 7,
+                                                "under 'fill monthly' the days are the days of the month, 1 to 31"),
             "unknown_escape": (header + ["day 1", "text a\\qb"], 6, "unknown escape \\q"),
             "cut_hex_escape": (header + ["day 1", "text a\\x4"], 6, "\\x must be followed by two hex digits"),
             "tab_in_text": (header + ["day 1", "text a\tb"], 6, "a control character (code 9)"),
@@ -197,12 +204,48 @@ class ErrorTest(ToolTest):
                 text = source if isinstance(source, str) else "\n".join(source) + "\n"
                 self.assert_refused(text, line, message)
 
-    def test_text_that_is_not_utf8(self):
-        source = self.dir / "source.txt"
-        source.write_bytes(("\n".join(simple_header()) + "\nday 1\ntext caf").encode() + b"\xe9\n")
-        done = run_qdp("build", source, "-o", self.dir / "TEST.QDP")
-        self.assertEqual(done.returncode, 1)
-        self.assertIn("source.txt:6: the text is not valid UTF-8", done.stderr)
+    def test_a_file_that_is_not_utf8_is_named_once_with_the_way_to_convert_it(self):
+        head = ("\n".join(simple_header()) + "\nday 1\n").encode()
+        cases = {
+            # name: (bytes of the source, line, byte named)
+            "latin1_letter_before_a_space": (head + b"text caf\xe9 v\nday 2\ntext \xe0 la\n", 6, "0xE9"),
+            "latin1_letter_at_the_end": (head + b"text caf\xe9\n", 6, "0xE9"),
+            "windows_1252_quote": (head + b"day 2\ntext \x93quoted\x94\n", 7, "0x93"),
+            "sequence_cut_by_the_file_end": (head + b"text a\xe2\x80", 6, "0xE2"),
+            "overlong_slash": (head + b"text \xc0\xaf\n", 6, "0xC0"),
+            "in_the_header": (b"title caf\xe9\n" + head, 1, "0xE9"),
+        }
+        for name, (data, line, byte) in cases.items():
+            with self.subTest(name):
+                source = self.dir / "source.txt"
+                source.write_bytes(data)
+                done = run_qdp("build", source, "-o", self.dir / "TEST.QDP")
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stderr.splitlines(), [
+                    f"{source}:{line}: the file is not UTF-8 (byte {byte}); it was perhaps saved as Latin-1 or "
+                    "Windows-1252. Save it as UTF-8, for example with 'iconv -f latin1 -t utf-8 OLD.txt > NEW.txt'"])
+                self.assertFalse((self.dir / "TEST.QDP").exists())
+
+    def test_a_marker_inside_references_names_the_markers_that_would_work(self):
+        cases = {
+            # name: (marker, references of days 1 and 2, markers offered, markers not offered)
+            "verse_range_under_the_dash": ("-", ["Proverbs 3:5-6", "John 3:16"],
+                                           ["'~' (flush left, in italics)", "'|'", "'@'"], []),
+            "tilde_and_bar_in_use": ("-", ["Psalm 23:1-3 ~ Song", "Ps 1|2"], ["'@'", "'^'"], ["'~'", "'|'"]),
+            "tilde_marker": ("~", ["Gen~1", "Ex 2"], ["'|'", "'@'"], ["'~' ("]),
+        }
+        for name, (marker, references, offered, not_offered) in cases.items():
+            with self.subTest(name):
+                days = [["text a", f"ref {references[0]}"], ["text b", f"ref {references[1]}"]]
+                done, _ = self.build(source_text(simple_header(marker), days), expect_ok=False)
+                self.assertEqual(done.returncode, 1)
+                hint = next(line for line in done.stderr.splitlines() if "markers no reference uses" in line)
+                for shown in offered:
+                    self.assertIn(shown, hint)
+                for hidden in not_offered:
+                    self.assertNotIn(hidden, hint)
+                self.assertIn("the marker must not stand in any reference", hint)
+                self.assertEqual("verse range" in hint, marker == "-")
 
 
 class OutputTest(ToolTest):
@@ -292,6 +335,92 @@ class OutputTest(ToolTest):
         done = run_qdp("build", source, "-o", self.dir / "none" / "TEST.QDP")
         self.assertEqual(done.returncode, 1)
         self.assertIn("cannot create a temporary file", done.stderr)
+
+
+class ShortSourceTest(ToolTest):
+    """Days left out, and a year filled from fewer days."""
+
+    def test_days_left_out_are_empty_and_named_in_one_warning(self):
+        given = [n for n in range(1, DAYS + 1) if not 32 <= n <= 59 and n != 200]
+        text = "\n".join(simple_header() + [line for n in given for line in (f"day {n}", f"text d{n}")]) + "\n"
+        done, package = self.build(text)
+        self.assertEqual(done.stderr.splitlines(), [f"{self.dir / 'source.txt'}: warning: no reading for days 32-59, 200"])
+        layout = Layout(package.read_bytes())
+        for slot in (31, 58, 199):
+            self.assertEqual(layout.records(slot), [b""])
+        for slot in (30, 59, 198, 200, 365):
+            self.assertEqual(layout.records(slot), [f"d{slot + 1}".encode()])
+        today = run_qdp("today", "--dir", self.dir, "--date", "2023-02-01", "--method", "3")
+        self.assertEqual((today.returncode, today.stdout), (0, ""))
+
+    def test_fill_gives_every_day_its_reading(self):
+        cases = {
+            # name: (fill, days written, {day: the written day it reads})
+            "repeat_a_week": ("repeat", range(1, 8), {1: 1, 7: 7, 8: 1, 9: 2, 365: 1, 366: 2}),
+            "repeat_thirty_days": ("repeat", range(1, 31), {30: 30, 31: 1, 61: 1, 300: 30, 366: 6}),
+            "monthly": ("monthly", range(1, 32), {1: 1, 31: 31, 32: 1, 59: 28, 60: 1, 90: 31, 91: 1,
+                                                  356: 22, 365: 31, 366: 29}),
+            "monthly_in_place_of_a_full_year": ("monthly", range(1, 32), {181: 30, 182: 1, 212: 31}),
+        }
+        for name, (fill, written, reads) in cases.items():
+            with self.subTest(name):
+                lines = [f"fill {fill}"] + simple_header("~")
+                lines += [line for n in written for line in (f"day {n}", f"text d{n}", f"ref R{n}")]
+                done, package = self.build("\n".join(lines) + "\n")
+                self.assertEqual(done.stderr, "")
+                layout = Layout(package.read_bytes())
+                for day, source_day in reads.items():
+                    self.assertEqual(layout.records(day - 1), [f"d{source_day}~R{source_day}".encode()], day)
+
+    def test_a_day_left_out_before_the_last_is_repeated_empty(self):
+        lines = ["fill repeat"] + simple_header("none") + ["day 1", "text one", "day 3", "text three"]
+        done, package = self.build("\n".join(lines) + "\n")
+        self.assertEqual(done.stderr.splitlines(), [f"{self.dir / 'source.txt'}: warning: no reading for days 2"])
+        layout = Layout(package.read_bytes())
+        self.assertEqual([layout.records(slot) for slot in range(6)],
+                         [[b"one"], [b""], [b"three"], [b"one"], [b""], [b"three"]])
+
+    def test_a_filled_package_reads_on_its_dates(self):
+        lines = ["fill monthly"] + simple_header("-") + [
+            line for n in range(1, 32) for line in (f"day {n}", f"text Proverbs {n}", f"ref Prov {n}:1")]
+        self.build("\n".join(lines) + "\n")
+        for date, chapter in (("2023-03-14", 14), ("2023-12-31", 31), ("2023-02-28", 28), ("2028-02-29", 29),
+                              ("2028-03-01", 1)):
+            shown = run_qdp("today", "--dir", self.dir, "--date", date, "--method", "3")
+            self.assertEqual(shown.stdout, f"Daily Reading\nProverbs {chapter} - Prov {chapter}:1\n", date)
+
+
+class TransliterationTest(ToolTest):
+    def test_typographic_characters_are_written_plain_with_a_warning(self):
+        cases = {
+            # name: (written text, stored bytes, characters the warning names)
+            "quotes": ("\u201cLove\u201d \u2018is\u2019 kind", b'"Love" \'is\' kind',
+                       "\u201c as \", \u201d as \", \u2018 as ', \u2019 as '"),
+            "dashes": ("Ps 3:5\u20136 \u2014 Amen", b"Ps 3:5-6 -- Amen", "\u2013 as -, \u2014 as --"),
+            "ellipsis_once_though_twice": ("and\u2026 then\u2026", b"and... then...", "\u2026 as ..."),
+            "with_code_page_850_letters": ("caf\u00e9\u2019s", b"caf\x82's", "\u2019 as '"),
+        }
+        for name, (written, stored, named) in cases.items():
+            with self.subTest(name):
+                done, package = self.build(one_day([f"text {written}"], simple_header("none")))
+                self.assertEqual(Layout(package.read_bytes()).records(0), [stored])
+                self.assertEqual(done.stderr.splitlines(), [
+                    f"{self.dir / 'source.txt'}:6: warning: written with plain characters, which code page 850 "
+                    f"has: {named}"])
+
+    def test_titles_descriptions_and_references_are_written_plain_too(self):
+        header = ["marker ~", "title God\u2019s Word", "description Day \u2013 by \u2013 day\u2026"]
+        done, package = self.build(one_day(["text x", "ref Ps 3:5\u20136"], header))
+        layout = Layout(package.read_bytes())
+        self.assertEqual(layout.titles[0][0], b"God's Word")
+        self.assertEqual(layout.description(), b"Day - by - day...")
+        self.assertEqual(layout.records(0), [b"x~Ps 3:5-6"])
+        self.assertEqual([line.split(":")[1] for line in done.stderr.splitlines()], ["2", "3", "6"])
+
+    def test_a_transliterated_dash_under_the_dash_marker_is_refused_with_the_hint(self):
+        done, _ = self.build(one_day(["text x", "ref Proverbs 3:5\u20136"], simple_header("-")), expect_ok=False)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("markers no reference uses: '~' (flush left, in italics)", done.stderr)
 
 
 class DocumentationTest(ToolTest):

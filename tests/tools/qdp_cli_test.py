@@ -3,7 +3,7 @@ import os
 import pty
 import subprocess
 
-from qdp_support import QDP, SAMPLES, ToolTest, main, run_qdp, simple_header, source_text
+from qdp_support import QDP, SAMPLES, SOURCE, ToolTest, main, run_qdp, simple_header, source_text
 
 COMMANDS = ["build", "dump", "info", "today"]
 
@@ -24,6 +24,17 @@ class HelpTest(ToolTest):
                 done = run_qdp(command, "--help")
                 self.assertEqual((done.returncode, done.stderr), (0, ""))
                 self.assertTrue(done.stdout.startswith(f"Usage: qdp {command}"))
+
+    def test_help_of_the_tool_and_of_build_names_the_documents_for_writers(self):
+        for args in (["--help"], ["build", "--help"]):
+            with self.subTest(" ".join(args)):
+                done = run_qdp(*args)
+                # Run from the build tree, the tool names the source tree's folders.
+                self.assertIn("For package writers, in the docs folder of Quillday's source tree:\n"
+                              "  package-source.md ", done.stdout)
+                self.assertIn("Sources of the sample packages, as examples: samples/sources/", done.stdout)
+                for document in ("package-source.md", "package-format.md", "qdp.md"):
+                    self.assertTrue((SOURCE / "docs" / document).is_file(), document)
 
     def test_no_command_shows_the_help_and_fails(self):
         done = run_qdp()
@@ -119,6 +130,25 @@ class InfoTest(ToolTest):
     def test_info_reads_disabled_packages(self):
         done = self.info_of("Off", "Disabled.", name="OFF.OFF")
         self.assertEqual(done.stdout, "Off: Disabled.\n")
+
+    def test_info_of_a_file_that_is_no_package_says_what_is_wrong(self):
+        _, package = self.build(source_text(simple_header(), []))
+        whole = package.read_bytes()
+        cases = {
+            # name: (file bytes, what the message says)
+            "text_file": (b"marker ~\ntitle Not built\n", "is not a package: format byte 109"),
+            "empty_file": (b"", "is not a package: "),
+            "cut_package": (whole[:len(whole) // 2], "is not a package: "),
+            "package_with_bytes_after_it": (whole + b"junk", "is not a package: "),
+        }
+        for name, (data, message) in cases.items():
+            with self.subTest(name):
+                odd = self.dir / "ODD.QDP"
+                odd.write_bytes(data)
+                done = run_qdp("info", odd)
+                self.assertEqual((done.returncode, done.stdout), (1, ""))
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertTrue(done.stderr.startswith(f"qdp info: {odd} {message}"), done.stderr)
 
     def test_info_of_a_sample(self):
         done = run_qdp("info", SAMPLES / "DAYVERSE.QDP")

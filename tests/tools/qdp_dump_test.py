@@ -118,8 +118,8 @@ class DumpTextTest(ToolTest):
             "\nday 3  # Jan 3\ntext caf\u00e9\\x0D\n"
             "\nday 4  # Jan 4\n")
         self.assertTrue(dumped.stdout.startswith(expected_start), dumped.stdout[:400])
-        self.assertIn("\nday 356  # Dec 22 and Feb 29\n", dumped.stdout)
-        self.assertTrue(dumped.stdout.endswith("\nday 366  # no date of its own\n"))
+        self.assertIn("\nday 356  # Dec 22\n", dumped.stdout)
+        self.assertTrue(dumped.stdout.endswith("\nday 366  # Feb 29\n"))
 
     def test_records_split_unlike_the_tool_keep_their_boundaries(self):
         _, package = self.build(source_text(simple_header("~"), [["text " + "a" * 300, "ref Gen 1:1"]]))

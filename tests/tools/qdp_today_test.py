@@ -82,10 +82,17 @@ class TodayTest(ToolTest):
             # name: (arguments, slot, plan slot)
             "march_1_of_a_leap_year": (["--date", "2024-03-01"], 59, 59),
             "march_1_of_a_common_year": (["--date", "2023-03-01"], 59, 59),
-            "february_29_reads_december_22": (["--date", "2024-02-29"], 355, 355),
+            "february_29_reads_day_366_and_the_plan_of_february_28": (["--date", "2024-02-29"], 365, 58),
             "december_31_of_a_leap_year": (["--date", "2024-12-31"], 364, 364),
-            "year_2000_is_a_leap_year": (["--date", "2000-02-29"], 355, 355),
+            "year_1900_is_a_common_year": (["--date", "1900-03-01"], 59, 59),
+            "year_2000_is_a_leap_year": (["--date", "2000-02-29"], 365, 58),
+            "february_28_of_2028": (["--date", "2028-02-28"], 58, 58),
+            "february_29_of_2028": (["--date", "2028-02-29"], 365, 58),
+            "march_1_of_2028": (["--date", "2028-03-01"], 59, 59),
+            "february_29_of_2028_a_day_back": (["--date", "2028-02-29", "--offset", "-1"], 58, 58),
+            "february_29_of_2028_a_day_forward": (["--date", "2028-02-29", "--offset", "1"], 59, 59),
             "year_2100_is_a_common_year": (["--date", "2100-03-01"], 59, 59),
+            "february_28_of_2100": (["--date", "2100-02-28"], 58, 58),
             "december_31_and_a_day_forward": (["--date", "2023-12-31", "--offset", "1"], 365, 0),
             "december_31_and_two_days_forward": (["--date", "2023-12-31", "--offset", "2"], 0, 0),
             "january_1_and_a_day_back": (["--date", "2023-01-01", "--offset", "-1"], 365, 0),
@@ -95,6 +102,30 @@ class TodayTest(ToolTest):
         for name, (args, slot, plan_slot) in cases.items():
             with self.subTest(name):
                 self.assert_lines(["--method", "3", *args], lines_for(slot, plan_slot))
+
+    def test_february_29_without_a_reading_of_its_own_shows_february_28(self):
+        # Only the plan and a verse package whose day 366 is empty; the plan
+        # started on December 1 (slot 334).
+        for name in ("QUIZ.QDP", "SEVEN.QDP"):
+            (self.packages / name).unlink()
+        verse = source_text(["marker -", "title Daily Verse (King James Version)", "description Verses."],
+                            numbered_days(365, lambda n: [f"text Verse {n}", f"ref Book {n}:1"]) + [[]])
+        self.build(verse, "VERSE.QDP")
+        os.replace(self.dir / "VERSE.QDP", self.packages / "VERSE.QDP")
+
+        def lines(plan_day, verse_day):
+            return "\n".join([
+                "Through the Bible in a Year",
+                f"Morning: Genesis {plan_day} / Evening: Matthew {plan_day} (day {plan_day})",
+                "Daily Verse (King James Version)", f"Verse {verse_day} - Book {verse_day}:1"]) + "\n"
+        cases = {
+            "february_28": ("2028-02-28", lines(90, 59)),
+            "february_29": ("2028-02-29", lines(90, 59)),
+            "march_1": ("2028-03-01", lines(91, 60)),
+        }
+        for name, (date, expected) in cases.items():
+            with self.subTest(name):
+                self.assert_lines(["--method", "3", "--plan-offset", "334", "--date", date], expected)
 
     def test_other_methods_show_no_reading_plan(self):
         self.assert_lines(["--method", "0", "--date", "2024-03-01"], lines_for(59))
@@ -149,7 +180,7 @@ class TodayTest(ToolTest):
             date = datetime.datetime.now(datetime.timezone.utc).date()
             day = date.timetuple().tm_yday - 1
             leap = date.year % 4 == 0 and (date.year % 100 != 0 or date.year % 400 == 0)
-            return 355 if leap and day == 59 else day - 1 if leap and day > 59 else day
+            return 365 if leap and day == 59 else day - 1 if leap and day > 59 else day
         before = today_slot()
         done = self.today(cwd=self.packages)
         self.assertEqual(done.returncode, 0, done.stderr)

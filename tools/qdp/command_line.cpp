@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+
+#include "pm/desktop.h"
 
 namespace {
 
@@ -69,6 +72,19 @@ int Failure(const char* command, const std::string& message) {
 }
 
 int PrintHelp(const char* help) { return std::fputs(help, stdout) == EOF ? ExitFailure : ExitSuccess; }
+
+int PrintHelpWithDocuments(const char* help) {
+  const std::string data = PmInstalledDataDirectory();  // PREFIX/share/quillday
+  const std::string folder = data.empty() ? "the docs folder of Quillday's source tree"
+                                          : (std::filesystem::path(data).parent_path() / "doc" / "quillday").string();
+  const std::string documents = "\nFor package writers, in " + folder + ":\n" +
+                                "  package-source.md   the source format 'qdp build' reads\n"
+                                "  package-format.md   the binary package\n"
+                                "  qdp.md              this tool\n";
+  const std::string examples = data.empty() ? "samples/sources/" : folder + "/examples/";
+  const std::string text = documents + "Sources of the sample packages, as examples: " + examples + "\n";
+  return PrintHelp(help) == ExitSuccess && std::fputs(text.c_str(), stdout) != EOF ? ExitSuccess : ExitFailure;
+}
 
 bool PrintText(const std::string& text) {
   std::string shown = text;

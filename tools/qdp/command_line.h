@@ -37,6 +37,11 @@ int Failure(const char* command, const std::string& message);
 // when it could not be written.
 int PrintHelp(const char* help);
 
+// Writes a help text and where the documents for package writers are: the
+// installed folder share/doc/quillday beside the program's own, or the
+// source tree's docs/ when the program runs from a build tree.
+int PrintHelpWithDocuments(const char* help);
+
 // Writes UTF-8 text to standard output. On a terminal, control characters
 // other than line feed and tab are shown as '?', so text taken from a
 // package cannot send escape sequences to it; redirected output is exact.

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* MonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
 constexpr size_t MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr size_t LeapDayShares = 356;  // February 29 reads the slot of December 22
+constexpr size_t LeapDay = 366;  // the day read on February 29 when it holds a reading
 
 // The month a word names ("Mar" or "March"), -1 for none.
 int MonthOf(const std::string& word) {
@@ -38,10 +38,7 @@ size_t DayOfDate(const std::string& written, std::string& error) {
     error = "a day is a number from 1 to 366 or a date such as 'Mar 1'";
     return 0;
   }
-  if (month == 1 && dayOfMonth == 29) {
-    error = "Feb 29 has no day of its own: in a leap year the program reads day 356 (Dec 22) on it";
-    return 0;
-  }
+  if (month == 1 && dayOfMonth == 29) return LeapDay;
   if (dayOfMonth < 1 || static_cast<size_t>(dayOfMonth) > MonthLengths[month]) {
     error = FormatMessage("%s has no day %d", MonthNames[month], dayOfMonth);
     return 0;
@@ -51,11 +48,17 @@ size_t DayOfDate(const std::string& written, std::string& error) {
   return day;
 }
 
+size_t DayOfMonthOfDay(size_t day) {
+  if (day == LeapDay) return 29;
+  int month = 0;
+  while (day > MonthLengths[month]) day -= MonthLengths[month++];
+  return day;
+}
+
 std::string DateOfDay(size_t day) {
-  if (day == LastDay) return "no date of its own";
+  if (day == LeapDay) return "Feb 29";
   size_t dayOfMonth = day;
   int month = 0;
   while (dayOfMonth > MonthLengths[month]) dayOfMonth -= MonthLengths[month++];
-  const std::string date = ShortMonth(month) + " " + std::to_string(dayOfMonth);
-  return day == LeapDayShares ? date + " and Feb 29" : date;
+  return ShortMonth(month) + " " + std::to_string(dayOfMonth);
 }

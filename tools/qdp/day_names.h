@@ -1,7 +1,7 @@
 // Day numbers of a package source and the calendar dates the Date method
 // reads them on. Day n is slot n - 1: day 1 is January 1, day 365 is
-// December 31, day 356 is December 22 and also February 29, and day 366 has
-// no date of its own (it is reached by stepping a day forward).
+// December 31, and day 366 is February 29 of a leap year (when it holds no
+// reading, February 29 shows February 28's).
 #pragma once
 
 #include <string>
@@ -13,5 +13,9 @@ constexpr size_t LastDay = 366;
 // Returns 0 and says why in `error` for a date that is no day.
 size_t DayOfDate(const std::string& written, std::string& error);
 
-// The date a day is read on, for a comment: "Mar 1", "Dec 22 and Feb 29", ...
+// The date a day is read on, for a comment: "Mar 1", "Feb 29", ...
 std::string DateOfDay(size_t day);
+
+// The day of the month a day is read on: 22 for day 356 (December 22), 29
+// for day 366 (February 29).
+size_t DayOfMonthOfDay(size_t day);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     return ExitUsage;
   }
   if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    return PrintHelp(ToolHelp);
+    return PrintHelpWithDocuments(ToolHelp);
   }
   const std::vector<std::string> args(argv + 2, argv + argc);
   for (const Command& command : Commands) {

@@ -1,5 +1,4 @@
 // The commands on single package files: build, dump and info.
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +21,7 @@ constexpr size_t MaxInputSize = 64u << 20;
 
 constexpr const char* BuildHelp =
     "Usage: qdp build SOURCE -o FILE.QDP\n"
-    "Builds a package from a package source (UTF-8 text; see docs/package-source.md).\n"
+    "Builds a package from a package source (UTF-8 text; see package-source.md below).\n"
     "The package is written to a temporary file that replaces FILE only when complete.\n"
     "\n"
     "  -o, --output FILE   the package file to write (a name ending in .QDP, such as PSALMS.QDP)\n"
@@ -96,7 +95,7 @@ std::optional<int> ReadPackageArgument(const std::vector<std::string>& args, con
 
 int RunBuild(const std::vector<std::string>& args) {
   ParsedArguments parsed = ParseArguments(args, {{"--output", true, "-o"}});
-  if (parsed.help) return PrintHelp(BuildHelp);
+  if (parsed.help) return PrintHelpWithDocuments(BuildHelp);
   std::string sourcePath;
   if (parsed.error.empty()) TakeOperand(parsed, "source file", sourcePath, parsed.error);
   if (parsed.error.empty() && parsed.options.count("--output") == 0) parsed.error = "missing -o FILE.QDP";
@@ -132,11 +131,12 @@ int RunInfo(const std::vector<std::string>& args) {
   std::string path;
   if (std::optional<int> status = ReadPackageArgument(args, "info", InfoHelp, path)) return *status;
 
-  // The reader answers "" for a file it cannot open; say why instead.
-  std::string error;
-  const int fd = OpenForReading(path, FileKind::RegularOnly, error);
-  if (fd < 0) return Failure("info", error);
-  close(fd);
+  // The reader answers "" for a file it cannot open and prints whatever a
+  // file that is no package holds; say what is wrong instead.
+  std::string bytes, error;
+  PackageImage image;
+  if (!ReadWholeFile(path, MaxInputSize, bytes, error, FileKind::RegularOnly)) return Failure("info", error);
+  if (!ParsePackage(bytes, image, error)) return Failure("info", path + " is not a package: " + error);
   const std::string text = PmCp850ToUtf8(ReadPackageDescription(path.c_str())) + "\n";
   return PrintText(text) ? ExitSuccess : Failure("info", "cannot write to standard output");
 }

@@ -217,15 +217,17 @@ bool MakeNewTestament(const BibleOutline& outline, uint64_t byteCap, std::vector
 }
 
 // The day of the month a calendar day slot (1 to 366) is read on; slot 366
-// follows December 31 and reads as the 1st.
+// is February 29.
 int DayOfMonthOfSlot(size_t slot) {
+  constexpr size_t LeapDaySlot = 366;
+  if (slot == LeapDaySlot) return 29;
   constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int left = int(slot);
   for (int length : MonthLengths) {
     if (left <= length) return left;
     left -= length;
   }
-  return 1;
+  return 0;
 }
 
 bool MakePsalmsAndProverbs(const BibleOutline& outline, std::vector<PlanDay>& days) {

@@ -9,6 +9,7 @@
 #include "day_reading.h"
 #include "format_message.h"
 #include "source_value.h"
+#include "transliterate.h"
 
 namespace {
 
@@ -24,21 +25,44 @@ struct DayDraft {
 constexpr size_t NoDay = static_cast<size_t>(-1);
 
 // Directives that may be given once, by their index in onceLines.
-enum OnceDirective { OnceFormat, OnceReserved, OnceMarker, OnceDescription, OnceSpare, OnceCount };
-constexpr const char* OnceNames[OnceCount] = {"format", "reserved", "marker", "description", "spare-offsets"};
+enum OnceDirective { OnceFormat, OnceReserved, OnceMarker, OnceDescription, OnceSpare, OnceFill, OnceCount };
+constexpr const char* OnceNames[OnceCount] = {"format",        "reserved", "marker", "description",
+                                              "spare-offsets", "fill"};
+
+// How the days the source does not write get their reading.
+enum class Fill {
+  None,     // they stay empty
+  Repeat,   // the days written, over and over: day n reads day ((n - 1) mod last) + 1
+  Monthly,  // days 1 to 31 are the days of the month: every date reads its day of the month
+};
+
+constexpr size_t DaysOfLongestMonth = 31;
 
 struct ParserState {
   ParsedSource result;
   std::array<size_t, OnceCount> onceLines{};  // where each once-only directive was given
   bool titleFillAllowed = false;      // a title-fill line may follow the last title line
   bool markerValid = false;           // the marker line was read without error
+  bool markerInReference = false;     // some reference holds the marker
+  Fill fill = Fill::None;
   size_t day = 0;  // the day text and ref lines belong to; 0 before the first, NoDay after a wrong day line
   std::array<DayDraft, LastDay + 1> days;  // indexed by day number
   size_t line = 0;
 
   void Error(std::string text, size_t at) { result.errors.push_back({at, std::move(text)}); }
   void Error(std::string text) { Error(std::move(text), line); }
+  void Warning(std::string text) { result.warnings.push_back({line, std::move(text)}); }
 };
+
+// Decodes a value and warns about the typographic characters written with plain ones.
+std::string DecodeValue(ParserState& state, const std::string& written, bool allowBreaks, SourceValue& value) {
+  std::string error = DecodeSourceValue(written, allowBreaks, value);
+  if (error.empty() && !value.transliterated.empty()) {
+    state.Warning("written with plain characters, which code page 850 has: " +
+                  DescribeTransliterations(value.transliterated));
+  }
+  return error;
+}
 
 
 bool TakeOnce(ParserState& state, OnceDirective directive) {
@@ -131,7 +155,7 @@ void HandleMarker(ParserState& state, const std::string& value) {
 void HandleTitle(ParserState& state, const std::string& value) {
   auto& titles = state.result.image.titles;
   SourceValue title;
-  std::string error = DecodeSourceValue(value, false, title);
+  std::string error = DecodeValue(state, value, false, title);
   if (error.empty() && title.bytes.size() > TitleFieldSize) {
     error = FormatMessage("the title is %zu characters long; at most 40", title.bytes.size());
   }
@@ -159,12 +183,24 @@ void HandleTitleFill(ParserState& state, const std::string& value) {
 void HandleDescription(ParserState& state, const std::string& value) {
   SourceValue description;
   if (!TakeOnce(state, OnceDescription)) return;
-  std::string error = DecodeSourceValue(value, false, description);
+  std::string error = DecodeValue(state, value, false, description);
   if (error.empty() && description.bytes.size() > MaxRecordLength) {
     error = FormatMessage("the description is %zu bytes long; at most 255", description.bytes.size());
   }
   if (!error.empty()) return state.Error(error);
   state.result.image.description = description.bytes;
+}
+
+void HandleFill(ParserState& state, const std::string& value) {
+  if (!TakeOnce(state, OnceFill)) return;
+  if (value == "repeat") {
+    state.fill = Fill::Repeat;
+  } else if (value == "monthly") {
+    state.fill = Fill::Monthly;
+  } else {
+    state.Error("fill is 'repeat' (the days written, over and over) or 'monthly' (days 1 to 31 for the days "
+                "of every month)");
+  }
 }
 
 // Reads "N", "N-M" or a date such as "Mar 1" into a range of days.
@@ -219,7 +255,7 @@ void HandleText(ParserState& state, const std::string& value) {
   if (draft == nullptr) return;
   if (draft->refLine != 0) return state.Error("text after the day's ref line");
   SourceValue part;
-  const std::string error = DecodeSourceValue(value, true, part);
+  const std::string error = DecodeValue(state, value, true, part);
   if (!error.empty()) return state.Error(error);
   SourceValue& text = draft->text;
   if (!text.bytes.empty() || !text.breaks.empty()) text.bytes += ' ';
@@ -233,7 +269,7 @@ void HandleRef(ParserState& state, const std::string& value) {
   if (draft->refLine != 0) {
     return state.Error(FormatMessage("a second ref line (first on line %zu)", draft->refLine));
   }
-  const std::string error = DecodeSourceValue(value, true, draft->ref);
+  const std::string error = DecodeValue(state, value, true, draft->ref);
   if (!error.empty()) return state.Error(error);
   draft->refLine = state.line;
 }
@@ -247,7 +283,7 @@ constexpr Directive Directives[] = {
     {"format", HandleFormat},   {"reserved", HandleReserved},       {"marker", HandleMarker},
     {"title", HandleTitle},     {"title-fill", HandleTitleFill},    {"description", HandleDescription},
     {"day", HandleDay},         {"text", HandleText},               {"ref", HandleRef},
-    {"spare-offsets", HandleSpareOffsets},
+    {"spare-offsets", HandleSpareOffsets}, {"fill", HandleFill},
 };
 
 void ParseLine(ParserState& state, const std::string& raw) {
@@ -278,8 +314,35 @@ void CheckReference(ParserState& state, const DayDraft& draft, unsigned char mar
   if (marker == 0) {
     state.Error("a ref line in a package with 'marker none'", draft.refLine);
   } else if (draft.ref.bytes.find(static_cast<char>(marker)) != std::string::npos) {
-    state.Error("the reference contains the marker " + DescribeMarker(marker), draft.refLine);
+    state.Error("the reference contains the marker " + DescribeMarker(marker) +
+                    ": the program would cut the reference there",
+                draft.refLine);
+    state.markerInReference = true;
   }
+}
+
+// Says which markers would work when a reference holds the marker: those no
+// reference of the source contains.
+void SuggestMarkers(ParserState& state) {
+  struct Candidate {
+    char marker;
+    const char* shown;
+  };
+  static constexpr Candidate Candidates[] = {
+      {'~', "'~' (flush left, in italics)"}, {'|', "'|'"}, {'@', "'@'"}, {'^', "'^'"}, {'=', "'='"}};
+  std::string usable;
+  for (const Candidate& candidate : Candidates) {
+    const bool used = std::any_of(state.days.begin(), state.days.end(), [&](const DayDraft& draft) {
+      return draft.refLine != 0 && draft.ref.bytes.find(candidate.marker) != std::string::npos;
+    });
+    if (!used) usable += std::string(usable.empty() ? "" : ", ") + candidate.shown;
+  }
+  std::string hint = "the marker must not stand in any reference";
+  if (state.result.image.marker == '-') hint += " (a verse range such as 'Proverbs 3:5-6' holds the dash)";
+  hint += usable.empty() ? "; no usual marker is free: give the references without it"
+                         : "; markers no reference uses: " + usable;
+  if (state.result.image.marker == '-') hint += ". Only '-' shows the reference flush right behind a dash";
+  state.Error(hint, 0);
 }
 
 void BuildDay(ParserState& state, size_t dayNumber) {
@@ -310,25 +373,48 @@ std::string DayList(const std::vector<size_t>& days) {
   return list;
 }
 
+// The last day the source writes itself: the days of a month under 'fill
+// monthly', the last day given under 'fill repeat' (0 when none is), and
+// every day otherwise.
+size_t LastWrittenDay(const ParserState& state) {
+  if (state.fill == Fill::Monthly) return DaysOfLongestMonth;
+  if (state.fill == Fill::None) return LastDay;
+  size_t last = LastDay;
+  while (last > 0 && state.days[last].line == 0) --last;
+  return last;
+}
+
+// The written day whose reading a day after the last written one gets.
+size_t FilledFrom(const ParserState& state, size_t day, size_t lastWritten) {
+  if (state.fill == Fill::Repeat) return (day - 1) % lastWritten + 1;
+  return DayOfMonthOfDay(day);
+}
+
+// Builds the days the source writes (an empty day for each one left out,
+// named in one warning) and fills the rest from them.
 void BuildDays(ParserState& state) {
+  const size_t lastWritten = LastWrittenDay(state);
+  if (lastWritten == 0) return state.Error("'fill repeat' repeats the days given, and no day is given", 0);
+  for (size_t day = lastWritten + 1; day <= LastDay; ++day) {
+    if (state.days[day].line != 0) {
+      return state.Error("under 'fill monthly' the days are the days of the month, 1 to 31", state.days[day].line);
+    }
+  }
   std::vector<size_t> missing;
   const bool plan = IsReadingPlan(state.result.image);
   auto& slots = state.result.image.slots;
-  for (size_t day = FirstDay; day <= LastDay; ++day) {
+  for (size_t day = FirstDay; day <= lastWritten; ++day) {
     const DayDraft& draft = state.days[day];
-    if (draft.line == 0 && !(plan && day == LastDay)) {
-      missing.push_back(day);
-    } else if (draft.line != 0 && draft.sameAs != day) {
+    if (draft.line == 0 && !(plan && day == LastDay)) missing.push_back(day);
+    if (draft.line != 0 && draft.sameAs != day) {
       slots[day - 1] = slots[draft.sameAs - 1];  // a later day of a "day N-M" line
     } else {
-      BuildDay(state, day);
+      BuildDay(state, day);  // a day left out is built empty
     }
   }
-  if (!missing.empty()) {
-    state.Error("missing days: " + DayList(missing) +
-                    " (every day 1 to 366 needs a day line; a reading plan may leave out day 366)",
-                0);
-  }
+  for (size_t day = lastWritten + 1; day <= LastDay; ++day) slots[day - 1] = slots[FilledFrom(state, day, lastWritten) - 1];
+  if (!missing.empty()) state.result.warnings.push_back({0, "no reading for days " + DayList(missing)});
+  if (state.markerInReference) SuggestMarkers(state);
 }
 
 void CheckHeader(ParserState& state) {
@@ -341,9 +427,24 @@ void CheckHeader(ParserState& state) {
 
 }  // namespace
 
+// Stops at a source that is not UTF-8, which is most often a file saved in
+// Latin-1 or Windows-1252: every accented letter would be an error of its own.
+bool IsUtf8Source(ParserState& state, const std::string& source, size_t start) {
+  const size_t invalid = FindInvalidUtf8(source, start);
+  if (invalid == std::string::npos) return true;
+  const size_t line = 1 + static_cast<size_t>(std::count(source.begin(), source.begin() + invalid, '\n'));
+  state.Error(FormatMessage("the file is not UTF-8 (byte 0x%02X); it was perhaps saved as Latin-1 or "
+                            "Windows-1252. Save it as UTF-8, for example with "
+                            "'iconv -f latin1 -t utf-8 OLD.txt > NEW.txt'",
+                            static_cast<unsigned char>(source[invalid])),
+              line);
+  return false;
+}
+
 ParsedSource ParsePackageSource(const std::string& source) {
   ParserState state;
   size_t start = source.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (!IsUtf8Source(state, source, start)) return state.result;
   while (start < source.size()) {
     const size_t end = std::min(source.find('\n', start), source.size());
     ++state.line;

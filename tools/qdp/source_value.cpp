@@ -1,7 +1,10 @@
 #include "source_value.h"
 
+#include <algorithm>
+
 #include "format_message.h"
 #include "pm/cp850.h"
+#include "transliterate.h"
 
 namespace {
 
@@ -14,31 +17,59 @@ size_t Utf8SequenceLength(unsigned char lead) {
   return 0;
 }
 
+// The code point of a well-formed UTF-8 sequence.
+unsigned long CodePoint(const std::string& character) {
+  static constexpr unsigned char LeadMasks[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  unsigned long code = static_cast<unsigned char>(character[0]) & LeadMasks[character.size()];
+  for (size_t i = 1; i < character.size(); ++i) code = code << 6 | (static_cast<unsigned char>(character[i]) & 0x3F);
+  return code;
+}
+
 // The first character of a UTF-8 run that has no place in code page 850,
-// described for a message.
+// described for a message with a way out.
 std::string DescribeUnmappable(const std::string& run) {
   for (size_t i = 0; i < run.size();) {
     const size_t length = Utf8SequenceLength(static_cast<unsigned char>(run[i]));
     if (length == 0 || i + length > run.size()) return "the text is not valid UTF-8";
     const std::string character = run.substr(i, length);
     if (PmCp850ToUtf8(PmUtf8ToCp850(character).c_str()) != character) {
-      return "'" + character + "' has no place in code page 850";
+      return FormatMessage("'%s' (U+%04lX) has no place in code page 850, the program's character set; "
+                           "write it with characters the code page has (such as a letter without its accent, "
+                           "or 'EUR' for the euro sign), or as \\xHH for a code page 850 byte",
+                           character.c_str(), CodePoint(character));
     }
     i += length;
   }
   return "the text is not valid UTF-8";
 }
 
-// Converts a run of plain UTF-8 text (no escapes) to code page 850.
-std::string AppendPlainRun(const std::string& run, std::string& bytes) {
+// The run in code page 850 when every character has a place there.
+bool ConvertExactly(const std::string& run, std::string& converted) {
+  converted = PmUtf8ToCp850(run);
+  return PmCp850ToUtf8(converted.c_str(), converted.size()) == run;
+}
+
+// Converts a run of plain UTF-8 text (no escapes) to code page 850; typographic
+// characters the code page lacks are written with plain ones and listed.
+std::string AppendPlainRun(const std::string& run, SourceValue& value) {
   for (unsigned char c : run) {
     if (c < 32 || c == 127) {
       return FormatMessage("a control character (code %u); write it as \\x%02X if it is meant", c, c);
     }
   }
-  const std::string converted = PmUtf8ToCp850(run);
-  if (PmCp850ToUtf8(converted.c_str(), converted.size()) != run) return DescribeUnmappable(run);
-  bytes += converted;
+  std::string converted;
+  if (!ConvertExactly(run, converted)) {
+    std::vector<std::string> replaced;
+    const std::string plain = Transliterate(run, &replaced);
+    if (!ConvertExactly(plain, converted)) return DescribeUnmappable(plain);
+    for (std::string& character : replaced) {
+      if (std::find(value.transliterated.begin(), value.transliterated.end(), character) ==
+          value.transliterated.end()) {
+        value.transliterated.push_back(std::move(character));
+      }
+    }
+  }
+  value.bytes += converted;
   return "";
 }
 
@@ -75,13 +106,32 @@ std::string DecodeEscape(const std::string& written, size_t& i, bool allowBreaks
 
 }  // namespace
 
+size_t FindInvalidUtf8(const std::string& text, size_t from) {
+  for (size_t i = from; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = Utf8SequenceLength(lead);
+    if (length == 0 || i + length > text.size()) return i;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8 either.
+    if (length > 1) {
+      const unsigned long code = CodePoint(text.substr(i, length));
+      static constexpr unsigned long Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+      if (code < Smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return i;
+    }
+    i += length;
+  }
+  return std::string::npos;
+}
+
 std::string DecodeSourceValue(const std::string& written, bool allowBreaks, SourceValue& value) {
   value = SourceValue();
   size_t i = 0;
   while (i < written.size()) {
     const size_t escape = written.find('\\', i);
     const size_t runEnd = escape == std::string::npos ? written.size() : escape;
-    std::string error = AppendPlainRun(written.substr(i, runEnd - i), value.bytes);
+    std::string error = AppendPlainRun(written.substr(i, runEnd - i), value);
     i = runEnd;
     if (error.empty() && i < written.size()) error = DecodeEscape(written, i, allowBreaks, value);
     if (!error.empty()) return error;

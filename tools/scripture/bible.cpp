@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -18,17 +19,52 @@
 #include <markupfiltmgr.h>
 #include <swlog.h>
 #include <swmgr.h>
+#include <swlocale.h>
 #include <swmodule.h>
 #include <versekey.h>
 
+#include "tools/scripture/plain_text.h"
+
 namespace {
 
-constexpr size_t MaxReferenceLength = 200;
+// The name a passage is given must read back, and the name of a list is
+// several times longer than what was typed ("1:1;3;5" is "Genesis 1:1;
+// Genesis 1:3; Genesis 1:5").
+constexpr size_t MaxReferenceLength = 2000;
+
+// SWORD's locales, loaded one at a time as a module's language needs it:
+// loading all of them (nearly a hundred files) would slow every start.
+class ModuleLocales : public sword::LocaleMgr {
+ public:
+  ModuleLocales() : sword::LocaleMgr("/nonexistent/") {}
+
+  // Loads the locale of a language from a folder of locales, UTF-8 only:
+  // "es-utf8.conf", else "es.conf" when it is in UTF-8.
+  void Load(const std::string& folder, const std::string& language) {
+    if (locales->count(language.c_str()) != 0) return;
+    for (const char* ending : {"-utf8.conf", ".conf"}) {
+      const std::string path = folder + language + ending;
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(path, error)) continue;
+      auto* locale = new sword::SWLocale(path.c_str());
+      if (language == locale->getName() && std::strcmp(locale->getEncoding(), "UTF-8") == 0) {
+        (*locales)[locale->getName()] = locale;
+        return;
+      }
+      delete locale;
+    }
+  }
+};
+
+ModuleLocales* OwnLocales = nullptr;
 
 sword::SWMgr& Manager() {
   static sword::SWMgr* manager = [] {
     sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
-    if (std::getenv("TOMUS_ALL_LOCALES") == nullptr) sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr("/nonexistent/"));
+    if (std::getenv("TOMUS_ALL_LOCALES") == nullptr) {
+      OwnLocales = new ModuleLocales();
+      sword::LocaleMgr::setSystemLocaleMgr(OwnLocales);
+    }
     auto* made = new sword::SWMgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
     for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Cross-references",
                                "Words of Christ in Red", "Lemmas", "Textual Variants"}) {
@@ -40,6 +76,20 @@ sword::SWMgr& Manager() {
 }
 
 sword::SWModule* SwordModule(const BibleModule& module) { return Manager().getModule(module.name.c_str()); }
+
+// The SWORD locale of the module's language ("es" for a module whose Lang
+// is "es"), loaded when need be; "en" when SWORD has none for it.
+std::string LocaleOf(sword::SWModule* sword) {
+  const char* lang = sword->getConfigEntry("Lang");
+  std::string language = lang ? lang : "en";
+  if (language.empty() || language.size() > 16 || language.find_first_of("/.\\") != std::string::npos) return "en";
+  if (OwnLocales && Manager().prefixPath) {
+    std::string folder = Manager().prefixPath;
+    if (!folder.ends_with('/')) folder += '/';
+    OwnLocales->Load(folder + "locales.d/", language);
+  }
+  return sword::LocaleMgr::getSystemLocaleMgr()->getLocale(language.c_str()) ? language : "en";
+}
 
 std::string Lowered(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -61,6 +111,10 @@ std::unique_ptr<sword::VerseKey> KeyOf(const BibleModule& module, bool normalizi
   if (!verseKey) return nullptr;
   key.release();
   std::unique_ptr<sword::VerseKey> result(verseKey);
+  static std::map<sword::SWModule*, std::string> locales;
+  auto [found, added] = locales.try_emplace(sword);
+  if (added) found->second = LocaleOf(sword);
+  result->setLocale(found->second.c_str());
   result->setIntros(false);
   result->setAutoNormalize(normalizing);
   return result;
@@ -86,25 +140,13 @@ std::string BookNameOf(const BibleModule& module, int testament, int book) {
   return key->getBookName();
 }
 
-// Collapses the line breaks and runs of blanks SWORD leaves in a verse.
-std::string Tidied(const char* text) {
-  std::string out;
-  bool blank = false;
-  for (const char* c = text; *c; ++c) {
-    if (*c == ' ' || *c == '\n' || *c == '\r' || *c == '\t') {
-      blank = !out.empty();
-    } else {
-      if (blank) out.push_back(' ');
-      out.push_back(*c);
-      blank = false;
-    }
-  }
-  return out;
-}
-
+// SWORD renders the prepared raw entry: its option filters drop notes,
+// headings and numbers, its plain filter the remaining tags. Rendering a
+// given text skips the entry attributes, which no caller reads.
 std::string VerseText(sword::SWModule* sword, const sword::VerseKey& key) {
   sword->setKey(key);
-  return Tidied(sword->renderText().c_str());
+  const std::string prepared = PreparedForPlainText(sword->getRawEntry());
+  return TidiedVerseText(sword->renderText(prepared.c_str()).c_str());
 }
 
 std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
@@ -122,13 +164,17 @@ std::string WithNumberedBooks(const std::string& segment) {
   return segment;
 }
 
+// A letter of a book's name: an ASCII letter, or a byte of a UTF-8
+// character beyond ASCII ("Éxodo").
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80) != 0; }
+
 bool StartsWithBook(const std::string& segment) {
   size_t at = 0;
   if (at < segment.size() && segment[at] >= '1' && segment[at] <= '3') {
     ++at;
     while (at < segment.size() && segment[at] == ' ') ++at;
   }
-  return at < segment.size() && std::isalpha(static_cast<unsigned char>(segment[at]));
+  return at < segment.size() && IsLetter(segment[at]);
 }
 
 // The words naming the book at the start of a segment: up to the first
@@ -147,7 +193,7 @@ bool OnlyNumbersAfterBook(const BibleModule& module, const std::string& segment)
   char before = '\0';
   for (size_t at = bookWords.size(); at < segment.size();) {
     const auto c = static_cast<unsigned char>(segment[at]);
-    if (std::isalpha(c)) {
+    if (IsLetter(char(c))) {
       size_t end = at;
       while (end < segment.size() && !std::isdigit(static_cast<unsigned char>(segment[end]))) ++end;
       Book book;
@@ -162,7 +208,35 @@ bool OnlyNumbersAfterBook(const BibleModule& module, const std::string& segment)
   return true;
 }
 
+// Where the part of a list that starts at start ends: at a ';', or at a ','
+// that a book's name follows ("Exodus 40, Leviticus 1-2"); a ',' before
+// numbers lists verses or chapters of the same book ("Romans 8:28, 30").
+size_t SegmentEnd(const std::string& list, size_t start) {
+  for (size_t at = list.find_first_of(";,", start); at != std::string::npos; at = list.find_first_of(";,", at + 1)) {
+    if (list[at] == ';' || StartsWithBook(WithNumberedBooks(Trimmed(list.substr(at + 1))))) return at;
+  }
+  return list.size();
+}
+
 bool NamesBookAlone(const std::string& segment) { return BookWords(segment) == segment; }
+
+// Each comma-separated part of a segment is one verse or one range with
+// both ends: SWORD reads "Rom 5-" as Romans 5 to the end of the Bible, and
+// "5-1-15" as several ranges of its own choosing.
+bool ClosedRanges(const std::string& segment) {
+  size_t start = 0;
+  while (start <= segment.size()) {
+    size_t end = segment.find(',', start);
+    if (end == std::string::npos) end = segment.size();
+    const std::string part = Trimmed(segment.substr(start, end - start));
+    if (part.empty() || std::count(part.begin(), part.end(), '-') > 1 || part.front() == '-' || part.back() == '-' ||
+        part.back() == ':') {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
 
 // Checks one end of a range against the versification.
 bool CheckVerse(const BibleModule& module, const VerseId& id, std::string* reason) {
@@ -217,6 +291,36 @@ std::string RangeName(const BibleModule& module, const VerseId& first, const Ver
 
 // Parses one part of a list ("Rom 8:28" or, after it, "12:1-2"), read
 // against the part before it; adds its ranges.
+// The module's book names in lower case, each with its OSIS name, which
+// SWORD's parser reads in any language; some names it gives it does not
+// read back ("Esther (Greek)").
+const std::vector<std::pair<std::string, std::string>>& OwnBookNames(const BibleModule& module) {
+  static std::map<std::string, std::vector<std::pair<std::string, std::string>>> names;
+  auto [found, added] = names.try_emplace(module.name);
+  auto key = KeyOf(module, false);
+  if (!added || !key) return found->second;
+  for (int testament = 1; testament <= 2; ++testament) {
+    key->setTestament(char(testament));
+    const int count = key->getBookMax();
+    for (int book = 1; book <= count; ++book) {
+      SetKey(key.get(), {testament, book, 1, 1});
+      found->second.push_back({Lowered(key->getBookName()), key->getOSISBookName()});
+    }
+  }
+  return found->second;
+}
+
+// A segment that starts with one of the module's own book names, with the
+// book's OSIS name instead.
+std::string WithOsisBookName(const BibleModule& module, const std::string& segment) {
+  const std::string words = BookWords(segment);
+  const std::string lowered = Lowered(words);
+  for (const auto& [name, osis] : OwnBookNames(module)) {
+    if (name == lowered) return osis + segment.substr(words.size());
+  }
+  return segment;
+}
+
 bool ParseSegment(const BibleModule& module, const std::string& segment, const std::string& previous, Passage* passage,
                   std::string* reason) {
   const bool namesBook = StartsWithBook(segment);
@@ -239,7 +343,8 @@ bool ParseSegment(const BibleModule& module, const std::string& segment, const s
     *reason = "the module " + module.name + " has no verse key";
     return false;
   }
-  sword::ListKey list = key->parseVerseList(segment.c_str(), namesBook ? nullptr : previous.c_str(), true, true);
+  const std::string parsed = namesBook ? WithOsisBookName(module, segment) : segment;
+  sword::ListKey list = key->parseVerseList(parsed.c_str(), namesBook ? nullptr : previous.c_str(), true, true);
   if (list.popError() || list.getCount() == 0) {
     *reason = "there is no book called \"" + BookWords(segment) + "\"";
     return false;
@@ -261,7 +366,10 @@ bool ParseSegment(const BibleModule& module, const std::string& segment, const s
     // chapter with "1" ("Jude 1"), where other numbers are verses ("Jude 3").
     const bool chapterOne = ChapterMax(module, first) == 1 && Trimmed(segment.substr(BookWords(segment).size())) == "1";
     if (namesBook && (NamesBookAlone(segment) || chapterOne)) {
-      last = {first.testament, first.book, 1, VerseMax(module, {first.testament, first.book, 1, 1})};
+      // From its start, whatever verse SWORD made of the rest ("Re :v" is
+      // Revelation 5:1 to it).
+      first = {first.testament, first.book, 1, 1};
+      last = {first.testament, first.book, 1, VerseMax(module, first)};
     }
     passage->ranges.push_back({first, last});
   }
@@ -290,6 +398,7 @@ const BibleModule* DefaultModule() { return DefaultModuleIn(BibleModules()); }
 std::string InstallAdvice(const std::string& asked) {
   const std::string wanted = Lowered(asked);
   if (wanted == "web" || wanted.starts_with("engweb")) return "apt install sword-text-web";
+  if (wanted == "rv1909" || wanted.starts_with("sparv")) return "apt install sword-text-sparv";
   if (wanted.empty() || wanted == "kjv" || wanted.starts_with("engkjv")) return "apt install sword-text-kjv";
   return "install the SWORD module " + asked + " (for example with installmgr), or apt install sword-text-kjv";
 }
@@ -305,23 +414,18 @@ bool ParseReference(const BibleModule& module, const std::string& text, Passage*
     *reason = "the reference is longer than " + std::to_string(MaxReferenceLength) + " characters";
     return false;
   }
-  if (whole.back() == '-' || whole.back() == ',' || whole.back() == ':') {
-    *reason = "the chapter and verse cannot be read";
-    return false;
-  }
   std::string previous;
   size_t start = 0;
   while (start <= whole.size()) {
-    size_t end = whole.find(';', start);
-    if (end == std::string::npos) end = whole.size();
+    const size_t end = SegmentEnd(whole, start);
     const std::string segment = WithNumberedBooks(Trimmed(whole.substr(start, end - start)));
-    if (segment.empty()) {
+    if (segment.empty() || !ClosedRanges(segment)) {
       *reason = "the chapter and verse cannot be read";
       return false;
     }
     if (!ParseSegment(module, segment, previous, passage, reason)) return false;
     const VerseId& last = passage->ranges.back().second;
-    previous = ReferenceOf(BookNameOf(module, last.testament, last.book), last);
+    previous = WithOsisBookName(module, ReferenceOf(BookNameOf(module, last.testament, last.book), last));
     start = end + 1;
   }
   for (const auto& [first, last] : passage->ranges) {
@@ -368,6 +472,10 @@ bool InPassage(const Passage& passage, const VerseId& id) {
   });
 }
 
+bool AnyText(const std::vector<Verse>& verses) {
+  return std::any_of(verses.begin(), verses.end(), [](const Verse& verse) { return !verse.text.empty(); });
+}
+
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit) {
   sword::SWModule* sword = SwordModule(module);
   auto key = KeyOf(module, true);
@@ -387,7 +495,9 @@ std::vector<Book> BooksOf(const BibleModule& module) {
   for (int testament = 1; testament <= 2; ++testament) {
     key->setTestament(char(testament));
     const int count = key->getBookMax();
-    for (int book = 1; book <= count; ++book) books.push_back({testament, book, BookNameOf(module, testament, book)});
+    for (int book = 1; book <= count; ++book) {
+      books.push_back({testament, book, BookNameOf(module, testament, book), ChapterMax(module, {testament, book, 1, 1})});
+    }
   }
   return books;
 }
@@ -399,13 +509,28 @@ bool FindBook(const BibleModule& module, const std::string& text, Book* book) {
   }
   auto key = KeyOf(module, false);
   if (!key) return false;
-  sword::ListKey list = key->parseVerseList(name.c_str(), nullptr, true, false);
+  sword::ListKey list = key->parseVerseList(WithOsisBookName(module, name).c_str(), nullptr, true, false);
   if (list.popError() || list.getCount() != 1) return false;
   auto* element = dynamic_cast<sword::VerseKey*>(list.getElement(0));
   if (!element) return false;
   const VerseId id = IdOf(element->isBoundSet() ? element->getLowerBound() : *element);
-  *book = {id.testament, id.book, BookNameOf(module, id.testament, id.book)};
+  *book = {id.testament, id.book, BookNameOf(module, id.testament, id.book), ChapterMax(module, id)};
   return true;
+}
+
+std::vector<ChapterWords> ChapterWordCounts(const BibleModule& module) {
+  std::vector<ChapterWords> chapters;
+  ForEachVerse(module, [&](const Verse& verse) {
+    const VerseId& id = verse.id;
+    if (chapters.empty() || chapters.back().testament != id.testament || chapters.back().book != id.book ||
+        chapters.back().chapter != id.chapter) {
+      chapters.push_back({id.testament, id.book, id.chapter, {}});
+    }
+    std::vector<int>& words = chapters.back().verseWords;
+    if (size_t(id.verse) > words.size()) words.resize(size_t(id.verse), 0);
+    words[size_t(id.verse) - 1] = WordCount(verse.text);
+  });
+  return chapters;
 }
 
 std::string ModuleSignature(const BibleModule& module) {

@@ -43,12 +43,15 @@ struct Passage {
 
 // Parses a reference in the module's versification; false and why ("there
 // is no book called \"Hezekiah\"", "Genesis has 50 chapters") when it names
-// no passage of it.
+// no passage of it. Books are named in English or in the module's language
+// ("Juan 3:16" in a Spanish module); a list's parts are split by ';', or by
+// ',' before a book ("Exodus 40, Leviticus 1-2"; "Romans 8:28, 30" is two
+// verses of one chapter). The passage's name is in the module's language.
 bool ParseReference(const BibleModule& module, const std::string& text, Passage* passage, std::string* reason);
 
 struct Verse {
   VerseId id;
-  std::string reference;  // "Genesis 1:1"
+  std::string reference;  // "Genesis 1:1", in the module's language
   std::string text;
 };
 
@@ -59,20 +62,38 @@ std::vector<Verse> PassageVerses(const BibleModule& module, const Passage& passa
 std::vector<Verse> ChaptersAround(const BibleModule& module, const Passage& passage, int maxChapters);
 // Whether a verse lies in the passage.
 bool InPassage(const Passage& passage, const VerseId& id);
+// Whether any of the verses has text. A module whose data is missing or
+// damaged gives every verse empty; a module that leaves out a verse only
+// that one.
+bool AnyText(const std::vector<Verse>& verses);
 
 // Walks every verse of the module in order (for building a search index).
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit);
 
-// The books of the module in order, by the names SWORD gives them.
+// The books of the module in order, by the names SWORD gives them in the
+// module's language ("Génesis" in a Spanish module), with their chapters.
 struct Book {
   int testament;
   int book;
   std::string name;
+  int chapters = 0;
 };
 std::vector<Book> BooksOf(const BibleModule& module);
 // The book a user names ("Rom", "1 Cor", "Song of Solomon"); false when the
 // text names no book of the module.
 bool FindBook(const BibleModule& module, const std::string& text, Book* book);
+
+// The words of every verse of a chapter (verseWords[0] for verse 1), for
+// balancing readings by length; a word is a run of letters or digits
+// between blanks.
+struct ChapterWords {
+  int testament;
+  int book;
+  int chapter;
+  std::vector<int> verseWords;
+};
+// Every chapter of the module in order, from one walk over its verses.
+std::vector<ChapterWords> ChapterWordCounts(const BibleModule& module);
 
 // What identifies the module's present data: its name, version and the size
 // and time of its data files. A changed module gives another signature.

@@ -7,6 +7,11 @@
 
 namespace {
 
+// The revision of the plain verse text the library makes of a module; it is
+// part of the signature, so that what was made from an older text (Tomus's
+// search index) is made again when the text changes.
+constexpr int PlainTextRevision = 2;
+
 std::string Lowered(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -31,7 +36,7 @@ const BibleModule* DefaultModuleIn(const std::vector<BibleModule>& modules) {
 }
 
 std::string DataSignature(const std::string& name, const std::string& version, const std::string& dataPath) {
-  std::string signature = name + " version " + version;
+  std::string signature = name + " version " + version + " text " + std::to_string(PlainTextRevision);
   std::error_code error;
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dataPath, error)) {

@@ -19,6 +19,7 @@ const BibleModule* FindModuleIn(const std::vector<BibleModule>& modules, const s
 // The King James module when there is one, else the first; null when none.
 const BibleModule* DefaultModuleIn(const std::vector<BibleModule>& modules);
 
-// The signature of a module's data: its name, version and the name, size
-// and time of every file in its data folder.
+// The signature of a module's data and of the plain text made of it: its
+// name, version, the revision of the library's plain text, and the name,
+// size and time of every file in its data folder.
 std::string DataSignature(const std::string& name, const std::string& version, const std::string& dataPath);

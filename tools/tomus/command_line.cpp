@@ -38,9 +38,13 @@ int Show(const Options& options) {
     Complain(reason);
     return 1;
   }
-  for (const Verse& verse : PassageVerses(*module, passage)) {
-    std::printf("%s %s\n", verse.reference.c_str(), verse.text.c_str());
+  const std::vector<Verse> verses = PassageVerses(*module, passage);
+  if (!AnyText(verses)) {
+    Complain("the module " + module->name + " has no text for " + passage.name + "; " +
+             InstallAdvice(module->abbreviation));
+    return 1;
   }
+  for (const Verse& verse : verses) std::printf("%s %s\n", verse.reference.c_str(), verse.text.c_str());
   return 0;
 }
 

@@ -4,10 +4,12 @@
 // references from Quillday's concordance links.
 #include "tools/tomus/command_line.h"
 #include "tools/tomus/tomus_app.h"
+#include "tools/tomus/user_files.h"
 
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, &options)) return 2;
+  LeaveWorkingFolder();
   if (options.action != Options::Action::Window) return RunCommand(options);
   return RunWindow({options.module, options.forwardXiphos});
 }

@@ -10,9 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "tools/tomus/user_files.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* Header = "tomus-modules 1";
 // A record of a sane installation is a few kilobytes.
-constexpr std::streamsize MaxRecordBytes = 1 << 20;
+constexpr size_t MaxRecordBytes = 1 << 20;
 
 std::string VariableState(const std::string& name) {
   const char* value = std::getenv(name.c_str());
@@ -38,7 +39,11 @@ std::string FileState(const std::string& path) {
          std::to_string(state.st_dev) + ":" + std::to_string(state.st_ino);
 }
 
-bool Recordable(const std::string& field) { return field.find_first_of("\t\n\r") == std::string::npos; }
+// Tabs and line breaks would split the record; a NUL cuts a path short, so
+// that another file's state would be compared.
+bool Recordable(const std::string& field) {
+  return field.find_first_of(std::string_view("\t\n\r\0", 4)) == std::string::npos;
+}
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
@@ -90,16 +95,15 @@ bool ReadInstalledModules(InstalledModules* installed) {
   *installed = InstalledModules{};
   const std::string path = InstalledModulesPath();
   if (path.empty()) return false;
-  std::ifstream file(path, std::ios::binary);
-  std::string text(MaxRecordBytes + 1, '\0');
-  file.read(text.data(), MaxRecordBytes + 1);
-  if (file.bad() || file.gcount() > MaxRecordBytes) return false;
-  text.resize(size_t(file.gcount()));
+  std::string text;
+  if (!ReadSmallFile(path, MaxRecordBytes, &text)) return false;
   std::istringstream lines(text);
   std::string line;
   if (!std::getline(lines, line) || line != Header) return false;
   while (std::getline(lines, line)) {
     const std::vector<std::string> fields = Fields(line);
+    // What could not have been written is not read either.
+    if (!std::all_of(fields.begin(), fields.end(), Recordable)) return false;
     if (fields[0] == "variable" && fields.size() == 3) {
       if (VariableState(fields[1]) != fields[2]) return false;
       installed->variables.push_back(fields[1]);

@@ -13,6 +13,7 @@
 
 #include "tools/tomus/command_line.h"
 #include "tools/tomus/quick_search.h"
+#include "tools/tomus/user_files.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   if (options.action == Options::Action::Help || options.action == Options::Action::Version) {
     return PrintHelpOrVersion(options);
   }
+  LeaveWorkingFolder();
   int status = 0;
   if (SearchFromCache(options, &status)) return status;
   const std::string full = FullProgram();

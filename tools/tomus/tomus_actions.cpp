@@ -74,12 +74,20 @@ std::vector<Verse> VersesToShow(const BibleModule& module, const Passage& passag
   return PassageVerses(module, passage, MaxPassageVerses);
 }
 
-void ShowPassage(const Passage& passage) {
+// Shows a passage in its chapters; false (and why, in the pane) when the
+// module has no text for it.
+bool ShowPassage(const Passage& passage) {
   const BibleModule& module = *TomusState().module;
+  const std::vector<Verse> verses = VersesToShow(module, passage);
+  if (!AnyText(verses)) {
+    ShowMessage(IdPassage, "Tomus could not read the text of " + passage.name + " in " + ModuleLabel(module) +
+                               ". Reinstall the module: " + InstallAdvice(module.abbreviation));
+    return false;
+  }
   std::vector<ViewParagraph> paragraphs;
   int firstMarked = -1;
   std::string chapter;
-  for (const Verse& verse : VersesToShow(module, passage)) {
+  for (const Verse& verse : verses) {
     const size_t colon = verse.reference.rfind(':');
     if (verse.reference.compare(0, colon, chapter) != 0 || chapter.size() != colon) {
       chapter = verse.reference.substr(0, colon);
@@ -93,16 +101,21 @@ void ShowPassage(const Passage& passage) {
   SetViewParagraphs(Pane(IdPassage), std::move(paragraphs), std::max(firstMarked, 0));
   WinSetWindowText(Pane(IdReference), ForDisplay(passage.name).c_str());
   SetTitle(passage.name);
+  return true;
 }
 
-// Shows a passage by name; false (and the reason shown) when it names none.
+// Shows a passage by name; false (and the reason shown) when it names none
+// or the module has no text for it.
 bool ShowByName(const std::string& reference, std::string* reason) {
   Passage passage;
   if (!ParseReference(*TomusState().module, reference, &passage, reason)) {
     ShowMessage(IdPassage, "Tomus cannot find \"" + reference + "\": " + *reason + ".");
     return false;
   }
-  ShowPassage(passage);
+  if (!ShowPassage(passage)) {
+    *reason = "the module has no text for it";
+    return false;
+  }
   return true;
 }
 
@@ -265,7 +278,7 @@ bool ShowReference(const std::string& reference, bool record) {
     ShowMessage(IdPassage, "Tomus cannot find \"" + reference + "\": " + reason + ".");
     return false;
   }
-  ShowPassage(passage);
+  if (!ShowPassage(passage)) return false;
   if (record) Record(passage.name);
   return true;
 }

@@ -1,14 +1,16 @@
-// The file is small and read with a bound; a damaged one only loses the
-// remembered choice. It is written whole or not at all.
+// The file is small and read with a bound (a fifo or device in its place
+// is refused, never waited on); a damaged one only loses the remembered
+// choice. It is written whole or not at all.
 #include "tools/tomus/tomus_settings.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "tools/tomus/user_files.h"
 
 namespace {
 
 constexpr size_t MaxLine = 256;
+constexpr int MaxLines = 32;
 
 std::string SettingsPath() {
   const std::string directory = UserDirectory("XDG_CONFIG_HOME", ".config");
@@ -18,11 +20,11 @@ std::string SettingsPath() {
 }  // namespace
 
 std::string RememberedModule() {
-  std::ifstream in(SettingsPath());
-  for (int lines = 0; in && lines < 32; ++lines) {
-    char buffer[MaxLine];
-    if (!in.getline(buffer, sizeof buffer)) break;
-    const std::string line = buffer;
+  std::string text;
+  if (!ReadSmallFile(SettingsPath(), MaxLines * MaxLine, &text)) return {};
+  std::istringstream in(text);
+  std::string line;
+  for (int lines = 0; lines < MaxLines && std::getline(in, line) && line.size() < MaxLine; ++lines) {
     if (line.starts_with("module=")) return line.substr(7);
   }
   return {};

@@ -1,20 +1,23 @@
 // The index file: a magic string and format number, the signature of the
 // module it was made from, a checksum of the body and the body's length,
 // then the body: books, verses (place and text), words (sorted) with
-// their posting lists. Everything read is checked against the sizes of
-// what holds it, so even a file that passes the checksum cannot make a
-// lookup leave its arrays.
+// their posting lists. The file is read whole into memory, and everything
+// read is checked against the sizes of what holds it and against what the
+// search relies on (words sorted, each posting list ascending and naming
+// verses there are, every verse with a place and a text), so even a file
+// forged to pass the checksum cannot make a lookup leave its arrays or
+// give wrong answers.
 #include "tools/tomus/word_index.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 
+#include "base/resmod.h"
 #include "tools/tomus/user_files.h"
 #include "tools/tomus/words.h"
 
@@ -23,7 +26,7 @@ namespace {
 constexpr char Magic[8] = {'T', 'O', 'M', 'U', 'S', 'I', 'X', '\n'};
 constexpr uint32_t FormatVersion = 1;
 // No Bible comes near this; a bigger file is not an index of ours.
-constexpr off_t MaxIndexBytes = 256 << 20;
+constexpr size_t MaxIndexBytes = 256 << 20;
 
 // FNV-1a over 64-bit words, then the tail bytes: quick enough to check a
 // few megabytes on every start.
@@ -41,7 +44,7 @@ uint64_t Checksum(std::string_view bytes) {
 
 // Arrays start at multiples of 8 bytes from the start of the body, which
 // itself starts at a multiple of 8 in the file, so that they can be used
-// where they lie in a mapped or read file.
+// where they lie in the file's bytes.
 constexpr size_t Alignment = 8;
 
 class Writer {
@@ -114,15 +117,37 @@ std::vector<uint32_t> Intersection(const std::vector<uint32_t>& a, const uint32_
 
 }  // namespace
 
+// The file's bytes, built or read whole: a copy of the process's own, so
+// that nothing done to the file on disk (cut short, written over in place,
+// replaced) can change or fault what a search looks at. A file is read
+// into fresh memory of its own, in huge pages where the system gives them:
+// faulting in a few megabytes page by page would cost more than reading
+// them.
 struct WordIndex::Storage {
-  std::string bytes;       // a built or read index
-  void* mapped = nullptr;  // or a mapped file
-  size_t mappedSize = 0;
+  std::string bytes;     // a built index, or
+  char* read = nullptr;  // a file's bytes
+  size_t readLength = 0;
+  size_t reserved = 0;
   ~Storage() {
-    if (mapped) munmap(mapped, mappedSize);
+    if (read) munmap(read, reserved);
   }
-  std::string_view View() const {
-    return mapped ? std::string_view(static_cast<const char*>(mapped), mappedSize) : std::string_view(bytes);
+  std::string_view View() const { return read ? std::string_view(read, readLength) : std::string_view(bytes); }
+  // Reads up to size bytes from fd (fewer when the file was cut meanwhile).
+  bool Read(int fd, size_t size) {
+    constexpr size_t HugePage = 2 << 20;
+    reserved = (size / HugePage + 1) * HugePage;
+    void* memory = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    read = static_cast<char*>(memory);
+    madvise(read, reserved, MADV_HUGEPAGE);
+    while (readLength < size) {
+      const ssize_t got = ::read(fd, read + readLength, size - readLength);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) break;
+      readLength += size_t(got);
+    }
+    return true;
   }
 };
 
@@ -177,18 +202,22 @@ WordIndex WordIndex::Build(const VerseWalk& walk, const std::string& signature) 
   body.PutArray(built.words);
   body.PutBytes(built.wordTexts);
   body.PutArray(built.postings);
+  WordIndex index;
+  std::string reason;
+  index.FromBytes(IndexFileBytes(body.Bytes(), signature), signature, &reason);
+  return index;
+}
+
+std::string IndexFileBytes(std::string_view body, const std::string& signature) {
   Writer file;
   file.Bytes().append(Magic, sizeof Magic);
   file.Put(FormatVersion);
   file.PutBytes(signature);
   file.Pad();
-  file.Put(Checksum(body.Bytes()));
-  file.Put(uint64_t(body.Bytes().size()));
-  file.Bytes() += body.Bytes();
-  WordIndex index;
-  std::string reason;
-  index.FromBytes(std::move(file.Bytes()), signature, &reason);
-  return index;
+  file.Put(Checksum(body));
+  file.Put(uint64_t(body.size()));
+  file.Bytes() += body;
+  return std::move(file.Bytes());
 }
 
 std::string_view WordIndex::Bytes() const { return storage_ ? storage_->View() : std::string_view(); }
@@ -201,21 +230,16 @@ bool WordIndex::FromBytes(std::string bytes, const std::string& signature, std::
 
 bool WordIndex::FromFile(const std::string& path, const std::string& signature, std::string* reason) {
   storage_ = std::make_unique<Storage>();
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status;
-  if (file < 0 || fstat(file, &status) != 0 || status.st_size > MaxIndexBytes) {
-    if (file >= 0) close(file);
+  size_t size = 0;
+  PmReadResult result;
+  const int file = PmOpenDataFile(path, MaxIndexBytes, size, result);
+  const bool read = file >= 0 && storage_->Read(file, size);
+  if (file >= 0) close(file);
+  if (!read) {
+    storage_.reset();
     *reason = "the index file cannot be read";
     return false;
   }
-  if (status.st_size > 0) {
-    void* mapped = mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, file, 0);
-    if (mapped != MAP_FAILED) {
-      storage_->mapped = mapped;
-      storage_->mappedSize = size_t(status.st_size);
-    }
-  }
-  close(file);
   return Parse(signature, reason);
 }
 
@@ -274,23 +298,28 @@ bool WordIndex::Parse(const std::string& signature, std::string* reason) {
 bool WordIndex::Consistent(std::string* reason) const {
   *reason = "the index file is damaged";
   for (const VerseEntry& verse : verses_) {
-    if (verse.book >= books_.size() || verse.textOffset > texts_.size() ||
-        verse.textLength > texts_.size() - verse.textOffset) {
+    if (verse.book >= books_.size() || verse.chapter == 0 || verse.verse == 0 || verse.textLength == 0 ||
+        verse.textOffset > texts_.size() || verse.textLength > texts_.size() - verse.textOffset) {
       return false;
     }
   }
   std::string_view before;
   for (const WordEntry& word : words_) {
-    if (word.wordOffset > wordTexts_.size() || word.wordLength > wordTexts_.size() - word.wordOffset ||
+    if (word.wordLength == 0 || word.wordOffset > wordTexts_.size() ||
+        word.wordLength > wordTexts_.size() - word.wordOffset || word.postingsCount == 0 ||
         word.postingsOffset > postings_.size() || word.postingsCount > postings_.size() - word.postingsOffset) {
       return false;
     }
     const std::string_view text(wordTexts_.data() + word.wordOffset, word.wordLength);
     if (&word != &words_.front() && !(before < text)) return false;
     before = text;
-  }
-  for (uint32_t verse : postings_) {
-    if (verse >= verses_.size()) return false;
+    // Intersecting and merging lists needs each in ascending order, once
+    // each verse.
+    const std::span<const uint32_t> list = postings_.subspan(word.postingsOffset, word.postingsCount);
+    if (list.back() >= verses_.size()) return false;
+    for (size_t i = 1; i < list.size(); ++i) {
+      if (list[i - 1] >= list[i]) return false;
+    }
   }
   return true;
 }
@@ -357,7 +386,7 @@ std::vector<uint32_t> WordIndex::Search(const SearchQuery& query) const {
 
 std::string IndexPath(const BibleModule& module) {
   const std::string directory = UserDirectory("XDG_CACHE_HOME", ".cache");
-  return directory.empty() ? std::string() : directory + "/" + module.name + ".index";
+  return directory.empty() ? std::string() : directory + "/" + SafeFileName(module.name) + ".index";
 }
 
 std::vector<std::pair<size_t, size_t>> MatchedSpans(std::string_view text, const SearchQuery& query) {

@@ -49,7 +49,8 @@ class WordIndex {
   // (and why) for bytes that are damaged, of another format, or of another
   // signature.
   bool FromBytes(std::string bytes, const std::string& signature, std::string* reason);
-  // The same for a file, mapped into memory rather than read.
+  // The same for a file, read whole: later changes to the file do not
+  // reach the index. A fifo, a device or a folder is refused unread.
   bool FromFile(const std::string& path, const std::string& signature, std::string* reason);
 
   size_t VerseCount() const { return verses_.size(); }
@@ -76,7 +77,7 @@ class WordIndex {
     uint32_t postingsCount;
   };
 
-  struct Storage;  // the file's bytes: read, built or mapped
+  struct Storage;  // the file's bytes, built or read
 
   std::unique_ptr<Storage> storage_;
   std::string signature_;
@@ -96,8 +97,14 @@ class WordIndex {
   bool Consistent(std::string* reason) const;
 };
 
-// Where a module's index is kept: ${XDG_CACHE_HOME:-~/.cache}/tomus/NAME.index;
-// empty when there is no home directory to keep it in.
+// The bytes of an index file whose body (books, verses, words and postings
+// as Build lays them out) is body, with its header: magic, format,
+// signature, the body's checksum and length.
+std::string IndexFileBytes(std::string_view body, const std::string& signature);
+
+// Where a module's index is kept: ${XDG_CACHE_HOME:-~/.cache}/tomus/NAME.index,
+// NAME the module's name made a safe file name (SafeFileName); empty when
+// there is no home directory to keep it in.
 std::string IndexPath(const BibleModule& module);
 
 // The module's index: read from the cache when it is there and current,

@@ -134,6 +134,35 @@ drag() {
     mousemove $(($1 + $3)) $(($2 + $4)) sleep 0.3 mouseup 1
 }
 
+# start_accessibility: inside a driver on a private session bus, starts the
+# accessibility bus and its registry with Qt's bridge always on, and stops
+# the bus launcher at exit. The registry starts on the first call to it; it
+# is started here, so that its start is not part of the program's (once, on
+# a loaded machine, the program's window had not appeared after 20 s).
+start_accessibility() {
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  launcher=$!
+  trap 'kill $launcher 2>/dev/null; cleanup' EXIT
+  wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
+    fail "the accessibility bus did not start"
+  wait_until 20 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
+Atspi.get_desktop(0).get_child_count()' || fail "the accessibility registry did not start"
+}
+
+# kde_palette FOLDER WINDOW VIEW TEXT SELECTION: FOLDER/kdeglobals with a
+# palette as KDE writes it: window, view (lists and fields), buttons and
+# selection, each its background and text ("R,G,B").
+kde_palette() {
+  local folder=$1 window=$2 view=$3 text=$4 selection=$5
+  mkdir -p "$folder"
+  {
+    for group in Window Button; do printf '[Colors:%s]\nBackgroundNormal=%s\nForegroundNormal=%s\n' "$group" "$window" "$text"; done
+    printf '[Colors:View]\nBackgroundNormal=%s\nForegroundNormal=%s\n' "$view" "$text"
+    printf '[Colors:Selection]\nBackgroundNormal=%s\nForegroundNormal=%s\n' "$selection" "$view"
+  } >"$folder/kdeglobals"
+}
+
 # ---- Window manager ---------------------------------------------------------------
 # With QD_WM=openbox the tests run under a reparenting window manager:
 # start_window_manager (called by every driver) starts it in the X server

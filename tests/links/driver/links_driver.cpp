@@ -20,6 +20,7 @@
 #include "packages/entry_list.h"
 #include "pm/pm.h"
 #include "pm/seam.h"
+#include "shell/globals.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if ((msg >= WM_DDE_INITIATE && msg <= WM_DDE_INITIATEACK) || msg == WM_DDE_LAST) {
     return ConcordanceDdeMessage(hwnd, msg, mp1, mp2);
   }
+  if (msg == WM_TIMER && SHORT1FROMMP(mp1) == ConcordanceTimerId) RetryConcordanceLink(hwnd);
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: links_driver COMMAND TITLE TEXT REFERENCE [SECONDS]\n");
     return 2;
   }
-  const HAB hab = WinInitialize(0);
+  hab = WinInitialize(0);
   const HMQ hmq = WinCreateMsgQueue(hab, 0);
   if (!hmq || !WinRegisterClass(hab, "LinksDriver", ClientProc, 0, 0)) return 1;
   const HWND client = WinCreateWindow(HWND_OBJECT, "LinksDriver", nullptr, 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,

@@ -14,6 +14,7 @@
 #include "shell/client_window.h"
 #include "shell/custom_controls.h"
 #include "shell/globals.h"
+#include "shell/reminder.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "support/files.h"
@@ -32,6 +33,7 @@ void ResetProgramState() {
   std::memset(&CurrentDate, 0, sizeof CurrentDate);
   DateLabel[0] = '\0';
   ScrollState = SCROLLSTATE{};
+  DailyReminder = 0;
 }
 
 namespace {

@@ -1,0 +1,23 @@
+// The Get Packages dialog (template 4130): reading plans of the package
+// tool's catalogue, made into a package from an installed Bible module and
+// added to the reading folder. The tool ("qdp", beside the program or on
+// PATH) does the work as a child process; the dialog polls it on a timer,
+// shows its progress and can stop it.
+#pragma once
+
+#include "pm/os2def.h"
+
+// Controls of dialog 4130.
+enum GetPackagesItem : USHORT {
+  GetPlanLabel = 101,
+  GetPlanList = 102,
+  GetModuleLabel = 103,
+  GetModuleList = 104,
+  GetTextCheck = 105,
+  GetDescriptionLabel = 106,
+  GetDescription = 107,
+  GetProgress = 108,
+  GetAddButton = 109,
+};
+
+MRESULT GetPackagesDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);

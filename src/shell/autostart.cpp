@@ -1,0 +1,154 @@
+// Starting at login through an XDG autostart entry. The entry is written
+// whole through the layer's file replacement, so a crash leaves the old
+// entry or the new one; the check of the menu item compares the entry with
+// the one this program would write, so an entry for another folder or
+// another copy of the program counts as off.
+#include "shell/autostart.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "pm/msgbox.h"
+#include "pm/replace_file.h"
+#include "shell/globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* EntryFileName = "quillday.desktop";
+constexpr const char* FailureCaption = "Start at login";
+
+// True when text is valid UTF-8 without control characters other than line
+// end, tab and carriage return (which the string escapes carry).
+bool IsEntryText(const std::string& text) {
+  size_t following = 0;
+  for (const unsigned char c : text) {
+    if (following > 0) {
+      if ((c & 0xC0) != 0x80) return false;
+      --following;
+      continue;
+    }
+    if (c < 0x20 && c != '\n' && c != '\t' && c != '\r') return false;
+    if (c == 0x7F) return false;
+    if (c < 0x80) continue;
+    if ((c & 0xE0) == 0xC0 && c >= 0xC2) following = 1;
+    else if ((c & 0xF0) == 0xE0) following = 2;
+    else if ((c & 0xF8) == 0xF0 && c <= 0xF4) following = 3;
+    else return false;
+  }
+  return following == 0;
+}
+
+std::string ProgramPath() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : program.string();
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  const fs::path folder = fs::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
+// The entry as this program in this folder would write it.
+std::string OwnEntry() { return MakeAutostartEntry(ProgramPath(), CurrentFolder()); }
+
+// The file's contents, at most a little more than any entry of ours, so a
+// huge file put in its place is not read whole.
+std::string ReadEntryFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string();
+  std::string text(16384, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
+void TellFailure(const char* text) {
+  WinMessageBox(HWND_DESKTOP, ClientWindow, text, FailureCaption, 0, MB_OK | MB_WARNING);
+}
+
+void WriteEntry(const std::string& path) {
+  const std::string entry = OwnEntry();
+  if (entry.empty()) {
+    TellFailure("The name of this folder or of the program cannot be written in a login entry.");
+    return;
+  }
+  std::error_code error;
+  fs::create_directories(fs::path(path).parent_path(), error);
+  if (error || !PmReplaceFile(path, entry, PmNewFileMode())) TellFailure("The login entry could not be written.");
+}
+
+void RemoveEntry(const std::string& path) {
+  std::error_code error;
+  fs::remove(path, error);
+  if (error) TellFailure("The login entry could not be removed.");
+}
+
+}  // namespace
+
+std::string AutostartEntryPath() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  if (configHome && configHome[0] == '/') return (fs::path(configHome) / "autostart" / EntryFileName).string();
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return std::string();
+  return (fs::path(home) / ".config/autostart" / EntryFileName).string();
+}
+
+std::string QuoteExecArgument(const std::string& argument) {
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+    if (c == '%') quoted += '%';
+  }
+  quoted += '"';
+  std::string escaped;
+  for (const char c : quoted) {
+    switch (c) {
+      case '\\': escaped += "\\\\"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\t': escaped += "\\t"; break;
+      case '\r': escaped += "\\r"; break;
+      default: escaped += c; break;
+    }
+  }
+  return escaped;
+}
+
+std::string MakeAutostartEntry(const std::string& program, const std::string& folder) {
+  if (program.empty() || folder.empty() || !IsEntryText(program) || !IsEntryText(folder)) return std::string();
+  std::ostringstream entry;
+  entry << "[Desktop Entry]\n"
+        << "Type=Application\n"
+        << "Name=Quillday\n"
+        << "Comment=The day's readings\n"
+        << "Exec=" << QuoteExecArgument(program) << " --dir " << QuoteExecArgument(folder) << "\n"
+        << "Terminal=false\n";
+  return entry.str();
+}
+
+BOOL StartsAtLogin() {
+  const std::string path = AutostartEntryPath();
+  if (path.empty()) return FALSE;
+  const std::string entry = OwnEntry();
+  return !entry.empty() && ReadEntryFile(path) == entry;
+}
+
+void ToggleStartAtLogin() {
+  const std::string path = AutostartEntryPath();
+  if (path.empty()) {
+    TellFailure("HOME is not set, so there is no place for a login entry.");
+    return;
+  }
+  if (StartsAtLogin()) {
+    RemoveEntry(path);
+  } else {
+    WriteEntry(path);
+  }
+}

@@ -1,0 +1,31 @@
+// The daily reminder: at the change of day, while the window is minimized
+// or covered, a desktop notification names the day's readings; activating
+// it brings the window to the front. Off by default; the setting is kept in
+// QUILLDAY.INI as "DailyReminder" (2 bytes, 0 or 1).
+#pragma once
+
+#include <string>
+
+#include "pm/os2def.h"
+
+extern USHORT DailyReminder;
+
+// Reads "DailyReminder" from the open profile; absent means off.
+void LoadDailyReminder(HINI profile);
+// Turns the reminder on or off and stores the setting at once.
+void ToggleDailyReminder();
+
+// Whether a change of day is told: only while the reminder is on and the
+// window cannot be seen.
+bool ShouldRemind(USHORT reminderOn, bool minimized, bool covered);
+
+// The notification's text for the EntryList: one line per reading, its
+// title and reference (or the start of its text when it has none), at most
+// maxLines lines.
+std::string ReminderBody(size_t maxLines);
+
+// Called at the change of day, after the new day is loaded.
+void RemindOfNewDay();
+
+// The command the notification's activation posts to the client window.
+void ShowWindowFromReminder();
