@@ -20,7 +20,7 @@ std::string ReadingName(const BibleOutline& outline, const Reading& reading);
 // for a day of two readings (the form the concordance links read).
 std::string DayReferences(const BibleOutline& outline, const PlanDay& day);
 
-// A verse's text as the package holds it (code page 850).
+// A verse's text.
 using VerseTextOf = std::function<const std::string&(const VersePlace&)>;
 
 // The bytes a verse takes in a day's text: its number ("3 ", or "2:1 " at a

@@ -67,15 +67,13 @@ MadePackage PackageOf(const MakeRequest& request, const BibleModule& module, con
   made.title = plan.title;
   made.description = std::string(plan.description) + " From the " + ModuleLabel(module, report) + ".";
   made.marker = plan.kind == PlanKind::Plan ? '~' : 0;
-  std::string converted;
   const VerseTextOf textOf = [&](const VersePlace& at) -> const std::string& {
-    converted = PlainCp850(read.texts[size_t(at.book)][size_t(at.chapter - 1)][size_t(at.verse - 1)], report);
-    return converted;
+    return read.texts[size_t(at.book)][size_t(at.chapter - 1)][size_t(at.verse - 1)];
   };
   for (size_t d = 0; d < days.size(); ++d) {
     MadeDay day;
     day.head = PlainCp850(DayReferences(read.outline, days[d]), report);
-    if (request.text) day.body = " " + DayPassagesText(read.outline, days[d], textOf);
+    if (request.text) day.body = " " + PlainCp850(DayPassagesText(read.outline, days[d], textOf), report);
     if (plan.kind == PlanKind::Plan) day.reference = FormatMessage("(day %zu of %zu)", d + 1, days.size());
     made.days.push_back(std::move(day));
   }
