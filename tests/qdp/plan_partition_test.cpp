@@ -81,6 +81,20 @@ TEST(PlanPartition, KeepsEachDaysByteLimit) {
   }
 }
 
+TEST(PlanPartition, ALongUnitIsADayAlone) {
+  // One long unit among short ones: the longest day is that unit alone, and
+  // no other day reaches it.
+  std::vector<uint32_t> words(40, 10);
+  words[20] = 200;
+  const std::vector<PartitionUnit> units = Units(words);
+  std::vector<size_t> days;
+  std::string error;
+  ASSERT_TRUE(PartitionUnits(units, std::vector<uint64_t>(5, UINT64_MAX), days, error)) << error;
+  const std::vector<uint64_t> dayWords = DayWords(units, days);
+  EXPECT_EQ(*std::max_element(dayWords.begin(), dayWords.end()), 200u);
+  EXPECT_EQ(std::count(dayWords.begin(), dayWords.end(), 200u), 1);
+}
+
 TEST(PlanPartition, PrefersToEndADayAtAChaptersEnd) {
   // Two chapters of five equal verses in two days: the cut falls between them.
   std::vector<PartitionUnit> units = Units(std::vector<uint32_t>(10, 50));
