@@ -16,13 +16,13 @@ struct SyntheticBook {
 
 inline BibleOutline SyntheticOutline(const std::vector<SyntheticBook>& books) {
   BibleOutline outline;
-  for (const SyntheticBook& spec : books) {
-    OutlineBook book{spec.name, spec.newTestament, {}};
-    for (int verses : spec.versesPerChapter) {
-      book.chapters.emplace_back(size_t(verses), VerseSize{spec.wordsPerVerse, spec.wordsPerVerse * 6});
+  for (const SyntheticBook& shape : books) {
+    OutlineBook book{shape.name, shape.newTestament, {}};
+    for (int verses : shape.versesPerChapter) {
+      book.chapters.emplace_back(size_t(verses), VerseSize{shape.wordsPerVerse, shape.wordsPerVerse * 6});
     }
-    if (spec.name == "Psalms") outline.psalms = int(outline.books.size());
-    if (spec.name == "Proverbs") outline.proverbs = int(outline.books.size());
+    if (shape.name == "Psalms") outline.psalms = int(outline.books.size());
+    if (shape.name == "Proverbs") outline.proverbs = int(outline.books.size());
     outline.books.push_back(book);
   }
   return outline;
