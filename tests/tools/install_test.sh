@@ -55,6 +55,7 @@ expected=(
   usr/bin/quillday
   usr/bin/resmod
   usr/bin/tomus
+  usr/libexec/quillday/qdp-sword
   usr/libexec/tomus/tomus-full
   usr/share/applications/$app_id.desktop
   usr/share/applications/io.github.quillday.Tomus.desktop
@@ -84,6 +85,10 @@ expected=(
   usr/share/man/man1/tomus.1.gz
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/quillday/QUILLDAY.HLP
+  usr/share/quillday/plans/nt.qdp
+  usr/share/quillday/plans/psalms-proverbs.qdp
+  usr/share/quillday/plans/year-two.qdp
+  usr/share/quillday/plans/year.qdp
   usr/share/quillday/samples/BOOKS.DLL
   usr/share/quillday/samples/DAYVERSE.QDP
   usr/share/quillday/samples/PROVERBS.QDP
@@ -96,11 +101,17 @@ expected=(
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 (cd "$stage" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$work/installed.txt"
 diff -u "$work/expected.txt" "$work/installed.txt" >"$work/files.diff" || fail "installed files: $(cat "$work/files.diff")"
-for program in "$stage"/usr/bin/* "$stage"/usr/libexec/tomus/*; do
+for program in "$stage"/usr/bin/* "$stage"/usr/libexec/tomus/* "$stage"/usr/libexec/quillday/*; do
   for tree in "$build_dir" "$source_dir"; do
     ! strings "$program" | grep -q -F "$tree" || fail "$(basename "$program") holds the path $tree"
   done
 done
+# The installed qdp finds its SWORD part in the library folder for programs.
+"$stage/usr/bin/qdp" modules >"$work/out" 2>"$work/err" && grep -q '^engKJV2006eb KJV ' "$work/out" ||
+  fail "installed qdp modules: $(cat "$work/out" "$work/err")"
+"$stage/usr/bin/qdp" make psalms-proverbs -o "$work/pp.qdp" 2>"$work/err" &&
+  cmp -s "$work/pp.qdp" "$stage/usr/share/quillday/plans/psalms-proverbs.qdp" ||
+  fail "installed qdp make psalms-proverbs differs from the shipped one: $(cat "$work/err")"
 for page in "$stage"/usr/share/man/man1/*.gz; do
   gzip -t "$page" || fail "$(basename "$page") is no gzip file"
 done

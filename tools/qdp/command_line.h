@@ -53,3 +53,8 @@ int RunBuild(const std::vector<std::string>& args);
 int RunDump(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunToday(const std::vector<std::string>& args);
+int RunPlans(const std::vector<std::string>& args);
+// Carried out by qdp-sword, which reads the Bible modules.
+int RunMake(const std::vector<std::string>& args);
+int RunVerses(const std::vector<std::string>& args);
+int RunModules(const std::vector<std::string>& args);

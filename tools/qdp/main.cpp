@@ -1,5 +1,6 @@
-// qdp, the package tool: builds packages from sources and back, and shows
-// what the program would load for a day.
+// qdp, the package tool: builds packages from sources and back, shows
+// what the program would load for a day, and makes reading plans and daily
+// verses from SWORD Bible modules.
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,10 @@ constexpr const char* ToolHelp =
     "  dump FILE.QDP              write a package's source to standard output\n"
     "  info FILE                  print a package's first title and description\n"
     "  today [OPTIONS]            print the day's readings as QUILLDAY.TXT would hold them\n"
+    "  plans                      list the reading plans 'make' makes\n"
+    "  make PLAN -o FILE.QDP      make a reading plan's package from a SWORD Bible module\n"
+    "  verses LIST -o FILE.QDP    make a daily verse package from a list of references\n"
+    "  modules                    list the installed SWORD Bible modules\n"
     "\n"
     "'qdp COMMAND --help' describes a command. Exit status: 0 done, 1 failed,\n"
     "2 wrong usage.\n";
@@ -26,7 +31,8 @@ struct Command {
 };
 
 constexpr Command Commands[] = {
-    {"build", RunBuild}, {"dump", RunDump}, {"info", RunInfo}, {"today", RunToday}};
+    {"build", RunBuild}, {"dump", RunDump},   {"info", RunInfo},     {"today", RunToday},
+    {"plans", RunPlans}, {"make", RunMake}, {"verses", RunVerses}, {"modules", RunModules}};
 
 }  // namespace
 

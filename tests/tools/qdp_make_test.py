@@ -1,0 +1,336 @@
+"""qdp make and qdp verses on the installed SWORD modules (KJV, WEB and the
+Reina-Valera 1909): the year plan with text holds every chapter once, in
+order, in the module's own words as the scripture library renders them
+(through `tomus --show`), within the program's limit per day; every
+reference of the reference-only plans reads back whole in Tomus; the daily
+verse list repeats; and the failures say what is wrong."""
+import os
+import pathlib
+import pty
+import re
+import subprocess
+import tempfile
+
+from qdp_support import BUILD, DAYS, QDP, Layout, ToolTest, main
+
+TOMUS = BUILD / "tools" / "tomus" / "tomus"
+MODULES = ["KJV", "WEB", "RV1909"]
+MAX_DAY_BYTES = 32767
+# Tomus refuses references longer than this.
+TOMUS_REFERENCE_LIMIT = 200
+
+# What the package writes for characters code page 850 lacks (the oracle
+# of the transliteration table).
+PLAIN = {"\u2018": "'", "\u2019": "'", "\u201A": "'", "\u201B": "'", "\u2032": "'", "\u201C": '"',
+         "\u201D": '"', "\u201E": '"', "\u201F": '"', "\u2033": '"', "\u2039": "<", "\u203A": ">",
+         "\u2010": "-", "\u2011": "-", "\u2012": "-", "\u2013": "-", "\u2212": "-", "\u2014": "--",
+         "\u2015": "--", "\u2026": "...", "\u2002": " ", "\u2003": " ", "\u2009": " ", "\u200A": " ",
+         "\u202F": " ", "\u2022": "*"}
+
+HOME = tempfile.TemporaryDirectory(prefix="qdp-make-home-")
+ENV = dict(os.environ, HOME=HOME.name, XDG_CONFIG_HOME=HOME.name, XDG_CACHE_HOME=HOME.name)
+
+
+def cp850(text):
+    out = bytearray()
+    for c in text:
+        try:
+            out += c.encode("cp850")
+        except UnicodeEncodeError:
+            out += PLAIN.get(c, "?").encode("ascii")
+    return bytes(out)
+
+
+def qdp(*args, timeout=900):
+    return subprocess.run([str(QDP), *map(str, args)], capture_output=True, env=ENV, timeout=timeout,
+                          text=True, encoding="utf-8", errors="surrogateescape")
+
+
+def tomus_show(reference, module):
+    """The verses Tomus shows: [(book, chapter, verse, text)]; None when it refuses."""
+    done = subprocess.run([str(TOMUS), "--show", reference, "--module", module], capture_output=True,
+                          env=ENV, timeout=300, text=True, encoding="utf-8")
+    if done.returncode != 0:
+        return None
+    verses = []
+    for line in done.stdout.splitlines():
+        match = re.match(r"^(.+?) (\d+):(\d+) ?(.*)$", line)
+        assert match, line
+        verses.append((match[1], int(match[2]), int(match[3]), match[4]))
+    return verses
+
+
+def batches(references):
+    """References joined with "; " into lists Tomus takes in one call."""
+    batch = ""
+    for reference in references:
+        if batch and len(batch) + 2 + len(reference) > TOMUS_REFERENCE_LIMIT:
+            yield batch
+            batch = ""
+        batch = f"{batch}; {reference}" if batch else reference
+    if batch:
+        yield batch
+
+
+def day_texts(package):
+    """Each day's records joined, as bytes."""
+    layout = Layout(package.read_bytes())
+    return layout, [b"".join(layout.records(slot)) for slot in range(DAYS)]
+
+
+class MadePackages:
+    """Packages made once for all the tests: (module, plan, text) -> path."""
+    dir = tempfile.TemporaryDirectory(prefix="qdp-make-")
+    made = {}
+
+    @classmethod
+    def get(cls, test, module, plan, text=False):
+        key = (module, plan, text)
+        if key not in cls.made:
+            path = os.path.join(cls.dir.name, f"{module}-{plan}-{int(text)}.qdp")
+            done = qdp("make", plan, "--module", module, *(["--text"] if text else []), "-o", path)
+            test.assertEqual(done.returncode, 0, done.stderr)
+            cls.made[key] = path
+        return pathlib.Path(cls.made[key])
+
+
+class YearWithTextTest(ToolTest):
+    def check_module(self, module):
+        layout, days = day_texts(MadePackages.get(self, module, "year", text=True))
+        self.assertEqual(layout.titles[0][0], b"Through the Bible in a Year")
+        self.assertEqual(chr(layout.marker), "~")
+        passages = []  # (day, name, body bytes)
+        for day in range(365):
+            text = days[day]
+            self.assertLessEqual(len(text), MAX_DAY_BYTES, f"{module} day {day + 1}")
+            records = layout.records(day)
+            head, body = records[0], text[len(records[0]):]
+            self.assertTrue(body.endswith(b"~(day %d of 365)" % (day + 1)), f"{module} day {day + 1}")
+            body = body[:body.rindex(b"~")]
+            # The passages, each headed by its name in brackets, in the order of the references.
+            at = 0
+            names = head.split(b"; ")
+            for index, name in enumerate(names):
+                start = body.find(b" [" + name + b"] ", at)
+                self.assertEqual(start, at, f"{module} day {day + 1}: {name}")
+                at = start + len(name) + 4
+                end = body.find(b" [" + names[index + 1] + b"] ", at) if index + 1 < len(names) else len(body)
+                passages.append((day, name.decode("cp850"), body[at:end]))
+                at = end
+        # The chapters of each book, in the order the days read them.
+        books, chapters = [], []
+        for _, name, _ in passages:
+            book, numbers = re.match(r"^(.+) (\d+(?:-\d+)?)$", name).groups()
+            first, _, last = numbers.partition("-")
+            if not books or books[-1] != book:
+                books.append(book)
+            chapters += [(book, c) for c in range(int(first), int(last or first) + 1)]
+        self.assertEqual(len(books), len(set(books)), f"{module}: a book is read in two places")
+        self.assertGreaterEqual(len(books), 66)
+        for book in books:
+            numbers = [c for b, c in chapters if b == book]
+            self.assertEqual(numbers, list(range(1, len(numbers) + 1)), f"{module} {book}")
+            # No chapter is left out at the end of the book.
+            self.assertIsNone(tomus_show(f"{book} {len(numbers) + 1}:1", module), f"{module} {book}")
+        # Each passage is the module's own text, as the library renders it.
+        for book in books:
+            count = len([1 for b, _ in chapters if b == book])
+            shown = tomus_show(f"{book} 1-{count}" if count > 1 else f"{book} 1", module)
+            self.assertIsNotNone(shown, book)
+            expected_of = {}
+            for _, chapter, verse, text in shown:
+                expected_of.setdefault(chapter, []).append((verse, text))
+            for day, name, body in passages:
+                if not name.startswith(book + " ") or re.match(r"^(.+) \d", name)[1] != book:
+                    continue
+                first, _, last = name[len(book) + 1:].partition("-")
+                words = []
+                for chapter in range(int(first), int(last or first) + 1):
+                    for verse, text in expected_of[chapter]:
+                        number = f"{chapter}:{verse}" if verse == 1 else str(verse)
+                        words.append(f"{number} ".encode() + cp850(text))
+                self.assertEqual(body, b" ".join(words), f"{module} day {day + 1} {name}")
+
+    def test_kjv(self):
+        self.check_module("KJV")
+
+    def test_web(self):
+        self.check_module("WEB")
+
+    def test_reina_valera(self):
+        self.check_module("RV1909")
+
+
+class ReferencesReadBackTest(ToolTest):
+    def references(self, module, plan, reading=None):
+        """The references of the plan's days (of the calendar: the 1st to the
+        30th, which read every psalm once); of the mornings (0) or evenings
+        (1) alone when asked."""
+        layout, days = day_texts(MadePackages.get(self, module, plan))
+        found = []
+        for day in range(365 if plan != "psalms-proverbs" else 30):
+            text = days[day].decode("cp850")
+            if layout.marker:
+                text = text[:text.rindex(chr(layout.marker))]
+            if text.startswith("Morning: "):
+                readings = text[len("Morning: "):].split(" / Evening: ")
+                found += readings if reading is None else [readings[reading]]
+            else:
+                found.append(text)
+        return found
+
+    def verses_shown(self, module, references):
+        total = 0
+        for batch in batches(references):
+            shown = tomus_show(batch, module)
+            self.assertIsNotNone(shown, f"{module}: Tomus refuses {batch!r}")
+            total += len(shown)
+        return total
+
+    def test_every_reference_reads_back_whole(self):
+        for module in MODULES:
+            with self.subTest(module=module):
+                everything = self.verses_shown(module, self.references(module, "year"))
+                mornings = self.verses_shown(module, self.references(module, "year-two", 0))
+                evenings = self.verses_shown(module, self.references(module, "year-two", 1))
+                self.assertEqual(mornings + evenings, everything)
+                # The Psalms and Proverbs by the module's names, from the calendar's first day.
+                first = self.references(module, "psalms-proverbs")[0]
+                psalms, proverbs = re.match(r"^(.+) 1, 31, 61, 91, 121; (.+) 1$", first).groups()
+                psalm_verses = len(tomus_show(f"{psalms} 1-150", module))
+                proverb_verses = len(tomus_show(f"{proverbs} 1-31", module))
+                proverbs_to_30 = len(tomus_show(f"{proverbs} 1-30", module))
+                month = self.verses_shown(module, self.references(module, "psalms-proverbs"))
+                self.assertEqual(month, psalm_verses + proverbs_to_30)
+                # The evenings are the New Testament and the Psalms.
+                self.assertEqual(self.verses_shown(module, self.references(module, "nt")), evenings + proverb_verses)
+
+
+class VersesTest(ToolTest):
+    def test_a_short_list_repeats_through_the_year(self):
+        listing = self.dir / "list.txt"
+        listing.write_text("# three verses\nJohn 3:16\nPs 23:1-2\n\nGenesis 1:1\n", encoding="utf-8")
+        package = self.dir / "VERSES.QDP"
+        done = qdp("verses", listing, "--module", "KJV", "-o", package)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        layout, days = day_texts(package)
+        self.assertEqual(layout.titles[0][0], b"Daily Verse (King James Version)")
+        self.assertEqual(chr(layout.marker), "-")
+        john = tomus_show("John 3:16", "KJV")[0][3]
+        psalm = tomus_show("Psalms 23:1-2", "KJV")
+        expected = [cp850(john) + b"-John 3:16",
+                    b"1 " + cp850(psalm[0][3]) + b" 2 " + cp850(psalm[1][3]) + b"-Psalms 23:1-2",
+                    b"In the beginning God created the heaven and the earth.-Genesis 1:1"]
+        for day in range(DAYS):
+            self.assertEqual(days[day], expected[day % 3], f"day {day + 1}")
+
+    def test_an_unknown_reference_is_named_with_its_line(self):
+        listing = self.dir / "list.txt"
+        listing.write_text("John 3:16\nHezekiah 1:1\n", encoding="utf-8")
+        done = qdp("verses", listing, "-o", self.dir / "VERSES.QDP")
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr, f"qdp: {listing}:2: there is no book called \"Hezekiah\"\n")
+        self.assertEqual(os.listdir(self.dir), ["list.txt"])
+
+
+class FailureTest(ToolTest):
+    def test_failures_say_what_is_wrong_and_write_nothing(self):
+        cases = [
+            (["make", "month", "-o", "X.QDP"], "qdp: unknown plan 'month' ('qdp plans' lists them)\n"),
+            (["make", "year", "--module", "NoSuchBible", "-o", "X.QDP"],
+             "qdp: unknown module 'NoSuchBible' (install the SWORD module NoSuchBible (for example with "
+             "installmgr), or apt install sword-text-kjv)\n"),
+            (["verses", "missing.txt", "-o", "X.QDP"], None),
+            (["make", "year", "-o", "no/such/folder/X.QDP"], None),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                done = subprocess.run([str(QDP), *args], capture_output=True, text=True, env=ENV,
+                                      cwd=self.dir, timeout=900)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                if message:
+                    self.assertEqual(done.stderr, message)
+                else:
+                    self.assertRegex(done.stderr, r"^qdp: [^\n]+\n$")
+                self.assertEqual([p for p in os.listdir(self.dir) if p != "no"], [])
+
+    def test_usage_errors(self):
+        for args in (["make"], ["make", "year"], ["make", "year", "nt", "-o", "X.QDP"], ["verses", "-o", "X.QDP"],
+                     ["make", "year", "--colour", "-o", "X.QDP"]):
+            with self.subTest(args=args):
+                done = qdp(*args)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn("Try 'qdp", done.stderr)
+
+
+class ProgressTest(ToolTest):
+    def test_progress_lines_for_programs(self):
+        done = qdp("make", "psalms-proverbs", "--progress", "-o", self.dir / "PP.QDP")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        steps = [tuple(map(int, re.match(r"^progress (\d+) (\d+)$", line).groups()))
+                 for line in done.stdout.splitlines()]
+        total = steps[0][1]
+        self.assertEqual(steps[0], (0, total))
+        self.assertEqual(steps[-1], (total, total))
+        self.assertTrue(all(t == total for _, t in steps))
+        self.assertEqual([d for d, _ in steps], sorted(d for d, _ in steps))
+        self.assertGreater(len(steps), 10)
+
+    def test_a_bar_on_a_terminal_with_text_only(self):
+        for text in (True, False):
+            with self.subTest(text=text):
+                primary, secondary = pty.openpty()
+                args = ["make", "psalms-proverbs", *(["--text"] if text else []), "-o", str(self.dir / "PP.QDP")]
+                process = subprocess.Popen([str(QDP), *args], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                           stderr=secondary, env=ENV)
+                os.close(secondary)
+                shown = b""
+                while True:
+                    try:
+                        chunk = os.read(primary, 4096)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    shown += chunk
+                os.close(primary)
+                self.assertEqual(process.wait(timeout=900), 0, shown)
+                self.assertEqual(process.stdout.read(), b"")
+                process.stdout.close()
+                if text:
+                    self.assertIn(b"100%", shown)
+                    self.assertIn(b"\r", shown)
+                else:
+                    self.assertNotIn(b"%", shown)
+
+
+class HelpTest(ToolTest):
+    def test_each_command_has_its_help_and_the_tool_names_them(self):
+        for command in ("plans", "make", "verses", "modules"):
+            with self.subTest(command):
+                done = qdp(command, "--help")
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertTrue(done.stdout.startswith(f"Usage: qdp {command}"), done.stdout)
+                self.assertIn(f"\n  {command} ", qdp("--help").stdout)
+
+
+class ListsTest(ToolTest):
+    def test_plans_lists_the_catalogue(self):
+        done = qdp("plans")
+        self.assertEqual(done.returncode, 0)
+        lines = done.stdout.splitlines()
+        names = [re.match(r"^([a-z0-9-]+) +(\d+)  (\S.*)$", line).group(1) for line in lines]
+        self.assertEqual(names, ["year", "year-two", "nt", "psalms-proverbs"])
+
+    def test_modules_lists_the_installed_bibles(self):
+        done = qdp("modules")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        rows = [re.match(r"^(\S+) (\S+) (.+)$", line).groups() for line in done.stdout.splitlines()]
+        abbreviations = [abbreviation for _, abbreviation, _ in rows]
+        for module in MODULES:
+            self.assertIn(module, abbreviations)
+        self.assertIn(("engKJV2006eb", "KJV", "King James Version"), rows)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Runs qdp_make_test.py. Arguments: the build directory, the source directory.
+set -euo pipefail
+export QDP_BUILD=$1 QDP_SOURCE=$2 PYTHONDONTWRITEBYTECODE=1
+exec python3 "$(dirname "$0")/qdp_make_test.py"

@@ -1,0 +1,28 @@
+// Module texts (UTF-8) as the code page 850 a package holds: characters the
+// code page lacks are written as their plain equivalents from the
+// transliteration table (’ as ', — as --), and those with none as '?', each
+// counted so that the user can be told.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct PlainTextReport {
+  std::map<uint32_t, size_t> transliterated;  // code point -> times written as its plain equivalent
+  std::map<uint32_t, size_t> unknown;         // code point -> times written as '?'
+};
+
+// The text in code page 850, the conversions counted in `report`.
+std::string PlainCp850(const std::string& utf8, PlainTextReport& report);
+
+// One line per converted character, for warnings: "’ (U+2019) written as ' 2841 times".
+std::vector<std::string> DescribeReport(const PlainTextReport& report);
+
+// Decodes the UTF-8 sequence at text[i] and advances i past it; a malformed
+// or cut-off sequence is U+FFFD and takes one byte.
+uint32_t NextCodePoint(const std::string& text, size_t& i);
+
+// The number of blank-separated words of a text.
+uint32_t CountWords(const std::string& text);

@@ -1,0 +1,67 @@
+// `qdp plans`, and the commands that read Bible modules (make, verses,
+// modules). Those need the SWORD library, which this program never loads,
+// so that `qdp today` stays small and static: they are carried out by
+// qdp-sword, kept in the library folder for programs, which this program
+// executes in its own place with the same arguments (it keeps this
+// process's id, standard output and error, and signals).
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "command_line.h"
+#include "format_message.h"
+#include "plan_catalogue.h"
+
+namespace {
+
+// qdp-sword by its place relative to this program's folder; the build tree
+// keeps the same places as an installation.
+#ifndef QDP_SWORD_PROGRAM
+#define QDP_SWORD_PROGRAM "qdp-sword"
+#endif
+
+constexpr const char* PlansHelp =
+    "Usage: qdp plans\n"
+    "Lists the reading plans and calendars 'qdp make' makes: name, number of days,\n"
+    "description.\n"
+    "\n"
+    "  -h, --help   show this help\n";
+
+std::string SwordProgram() {
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return QDP_SWORD_PROGRAM;
+  const std::string path(self, size_t(length));
+  return path.substr(0, path.rfind('/') + 1) + QDP_SWORD_PROGRAM;
+}
+
+int RunWithSword(const char* command, const std::vector<std::string>& args) {
+  const std::string program = SwordProgram();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(command)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  std::fprintf(stderr, "qdp: cannot run %s: %s\n", program.c_str(), std::strerror(errno));
+  return ExitFailure;
+}
+
+}  // namespace
+
+int RunPlans(const std::vector<std::string>& args) {
+  ParsedArguments parsed = ParseArguments(args, {});
+  if (parsed.help) return PrintHelp(PlansHelp);
+  if (parsed.error.empty() && !parsed.operands.empty()) parsed.error = "takes no operands";
+  if (!parsed.error.empty()) return UsageError("plans", parsed.error);
+  std::string list;
+  for (const PlanInfo& plan : PlanCatalogue()) {
+    list += FormatMessage("%-16s %3zu  %s\n", plan.name, plan.days, plan.description);
+  }
+  return PrintText(list) ? ExitSuccess : Failure("plans", "cannot write to standard output");
+}
+
+int RunMake(const std::vector<std::string>& args) { return RunWithSword("make", args); }
+int RunVerses(const std::vector<std::string>& args) { return RunWithSword("verses", args); }
+int RunModules(const std::vector<std::string>& args) { return RunWithSword("modules", args); }

@@ -1,0 +1,84 @@
+#include "plan_text.h"
+
+namespace {
+
+bool WholeChapters(const BibleOutline& outline, const PlanPassage& passage) {
+  return passage.first.verse == 1 && passage.last.verse == VerseCount(outline, passage.last.book, passage.last.chapter);
+}
+
+// The chapters and verses of a passage without the book: "1-3", "119:1-88".
+std::string PassagePlace(const BibleOutline& outline, const PlanPassage& passage) {
+  const PlanPassage& p = passage;
+  const std::string first = std::to_string(p.first.chapter);
+  if (WholeChapters(outline, p)) {
+    return p.first.chapter == p.last.chapter ? first : first + "-" + std::to_string(p.last.chapter);
+  }
+  const std::string start = first + ":" + std::to_string(p.first.verse);
+  if (p.first.chapter != p.last.chapter) {
+    return start + "-" + std::to_string(p.last.chapter) + ":" + std::to_string(p.last.verse);
+  }
+  return p.first.verse == p.last.verse ? start : start + "-" + std::to_string(p.last.verse);
+}
+
+VersePlace NextVerse(const BibleOutline& outline, VersePlace at) {
+  if (at.verse < VerseCount(outline, at.book, at.chapter)) return {at.book, at.chapter, at.verse + 1};
+  return {at.book, at.chapter + 1, 1};
+}
+
+void AppendPassageText(const BibleOutline& outline, const PlanPassage& passage, const VerseTextOf& textOf,
+                       std::string& out) {
+  out += "[" + PassageName(outline, passage) + "]";
+  for (VersePlace at = passage.first; at <= passage.last; at = NextVerse(outline, at)) {
+    const bool chapterStart = at == passage.first || at.verse == 1;
+    out += ' ';
+    if (chapterStart) out += std::to_string(at.chapter) + ":";
+    out += std::to_string(at.verse) + " " + textOf(at);
+  }
+}
+
+}  // namespace
+
+std::string PassageName(const BibleOutline& outline, const PlanPassage& passage) {
+  return outline.books[size_t(passage.first.book)].name + " " + PassagePlace(outline, passage);
+}
+
+std::string ReadingName(const BibleOutline& outline, const Reading& reading) {
+  std::string name;
+  for (size_t i = 0; i < reading.size(); ++i) {
+    const bool sameBookChapters = i > 0 && reading[i].first.book == reading[i - 1].first.book &&
+                                  WholeChapters(outline, reading[i]) && WholeChapters(outline, reading[i - 1]);
+    if (sameBookChapters) {
+      name += ", " + PassagePlace(outline, reading[i]);
+    } else {
+      name += (i > 0 ? "; " : "") + PassageName(outline, reading[i]);
+    }
+  }
+  return name;
+}
+
+std::string DayReferences(const BibleOutline& outline, const PlanDay& day) {
+  if (day.readings.size() == 2) {
+    return "Morning: " + ReadingName(outline, day.readings[0]) + " / Evening: " + ReadingName(outline, day.readings[1]);
+  }
+  std::string references;
+  for (const Reading& reading : day.readings) {
+    references += (references.empty() ? "" : " / ") + ReadingName(outline, reading);
+  }
+  return references;
+}
+
+uint32_t VerseBytes(const VersePlace& place, size_t textBytes) {
+  const size_t number = std::to_string(place.verse).size() + (place.verse == 1 ? std::to_string(place.chapter).size() + 1 : 0);
+  return uint32_t(1 + number + 1 + textBytes);
+}
+
+std::string DayPassagesText(const BibleOutline& outline, const PlanDay& day, const VerseTextOf& textOf) {
+  std::string text;
+  for (const Reading& reading : day.readings) {
+    for (const PlanPassage& passage : reading) {
+      if (!text.empty()) text += ' ';
+      AppendPassageText(outline, passage, textOf, text);
+    }
+  }
+  return text;
+}

@@ -1,0 +1,91 @@
+#include "module_outline.h"
+
+#include <map>
+#include <utility>
+
+#include "plan_text.h"
+
+namespace {
+
+// The index in `books` of the book a user names in English ("Psalms"), -1 when none.
+int FindOutlineBook(const BibleModule& module, const std::vector<std::pair<int, int>>& ids, const char* name) {
+  Book book;
+  if (!FindBook(module, name, &book)) return -1;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == std::make_pair(book.testament, book.book)) return int(i);
+  }
+  return -1;
+}
+
+// The book's name as the module gives it when a reference with it reads
+// back as this book; else the first of its other spellings that does
+// ("Esther (Greek)" is read back only as "Greek Esther").
+std::string ReadableBookName(const BibleModule& module, const Book& book) {
+  std::vector<std::string> spellings = {book.name};
+  const size_t open = book.name.find(" (");
+  if (open != std::string::npos && book.name.back() == ')') {
+    const std::string inside = book.name.substr(open + 2, book.name.size() - open - 3);
+    spellings.push_back(inside + " " + book.name.substr(0, open));
+    spellings.push_back(book.name.substr(0, open) + " " + inside);
+  }
+  for (const std::string& spelling : spellings) {
+    Book found;
+    if (FindBook(module, spelling, &found) && found.testament == book.testament && found.book == book.book) {
+      return spelling;
+    }
+  }
+  return book.name;
+}
+
+bool HasText(const std::vector<std::vector<std::string>>& chapters) {
+  for (const auto& chapter : chapters) {
+    for (const std::string& text : chapter) {
+      if (!text.empty()) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadModuleOutline(const BibleModule& module, ModuleOutline& read, const ReadProgress& progress) {
+  const std::vector<Book> books = BooksOf(module);
+  std::map<std::pair<int, int>, size_t> indexOf;
+  for (size_t i = 0; i < books.size(); ++i) indexOf[{books[i].testament, books[i].book}] = i;
+  std::vector<std::vector<std::vector<std::string>>> texts(books.size());
+  size_t done = 0;
+  progress(0, books.size());
+  ForEachVerse(module, [&](const Verse& verse) {
+    const auto found = indexOf.find({verse.id.testament, verse.id.book});
+    if (found == indexOf.end()) return;
+    if (found->second > done) progress(done = found->second, books.size());
+    auto& chapters = texts[found->second];
+    if (chapters.size() < size_t(verse.id.chapter)) chapters.resize(size_t(verse.id.chapter));
+    auto& verses = chapters[size_t(verse.id.chapter - 1)];
+    if (verses.size() < size_t(verse.id.verse)) verses.resize(size_t(verse.id.verse));
+    verses[size_t(verse.id.verse - 1)] = verse.text;
+  });
+  progress(books.size(), books.size());
+
+  read = ModuleOutline{};
+  std::vector<std::pair<int, int>> kept;
+  PlainTextReport unused;
+  for (size_t b = 0; b < books.size(); ++b) {
+    if (!HasText(texts[b])) continue;
+    OutlineBook book{ReadableBookName(module, books[b]), books[b].testament == 2, {}};
+    for (size_t c = 0; c < texts[b].size(); ++c) {
+      book.chapters.emplace_back();
+      for (size_t v = 0; v < texts[b][c].size(); ++v) {
+        const std::string& text = texts[b][c][v];
+        const VersePlace place{int(read.outline.books.size()), int(c + 1), int(v + 1)};
+        book.chapters.back().push_back({CountWords(text), VerseBytes(place, PlainCp850(text, unused).size())});
+      }
+    }
+    read.outline.books.push_back(std::move(book));
+    read.texts.push_back(std::move(texts[b]));
+    kept.push_back({books[b].testament, books[b].book});
+  }
+  read.outline.psalms = FindOutlineBook(module, kept, "Psalms");
+  read.outline.proverbs = FindOutlineBook(module, kept, "Proverbs");
+  return !read.outline.books.empty();
+}

@@ -1,0 +1,60 @@
+// What the commands of qdp-sword share, and the modules command.
+#include <signal.h>
+
+#include <cstdio>
+
+#include "command_line.h"
+#include "file_io.h"
+#include "sword_commands.h"
+
+int SwordFailure(const std::string& message) {
+  std::fprintf(stderr, "qdp: %s\n", message.c_str());
+  return ExitFailure;
+}
+
+const BibleModule* ModuleAsked(const std::string& asked) {
+  const std::string name = asked.empty() ? "KJV" : asked;
+  const BibleModule* module = FindModule(name);
+  if (module == nullptr) SwordFailure("unknown module '" + name + "' (" + InstallAdvice(name) + ")");
+  return module;
+}
+
+std::string ModuleLabel(const BibleModule& module, PlainTextReport& report) {
+  const std::string description = PlainCp850(module.description, report);
+  if (module.abbreviation.empty() || module.abbreviation == module.description) return description;
+  return description + " (" + PlainCp850(module.abbreviation, report) + ")";
+}
+
+void WarnConversions(const PlainTextReport& report) {
+  for (const std::string& line : DescribeReport(report)) std::fprintf(stderr, "qdp: warning: %s\n", line.c_str());
+}
+
+int WritePackage(const MadePackage& made, const std::string& path) {
+  PackageImage image;
+  std::string error;
+  if (!AssemblePackage(made, image, error)) return SwordFailure(error);
+  sigset_t termination, previous;
+  sigemptyset(&termination);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&termination, signal);
+  sigprocmask(SIG_BLOCK, &termination, &previous);
+  const bool written = WriteFileAtomically(path, SerializePackage(image), error);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return written ? ExitSuccess : SwordFailure(error);
+}
+
+int RunModulesCommand(const std::vector<std::string>& args) {
+  ParsedArguments parsed = ParseArguments(args, {});
+  if (parsed.help) {
+    return PrintHelp("Usage: qdp modules\nLists the installed SWORD Bible modules: name, abbreviation, description.\n");
+  }
+  if (parsed.error.empty() && !parsed.operands.empty()) parsed.error = "takes no operands";
+  if (!parsed.error.empty()) return UsageError("modules", parsed.error);
+  std::string list;
+  for (const BibleModule& module : BibleModules()) {
+    const std::string& abbreviation = module.abbreviation;
+    const bool plain = !abbreviation.empty() && abbreviation != module.name &&
+                       abbreviation.find_first_of(" \t") == std::string::npos;
+    list += module.name + " " + (plain ? abbreviation : "-") + " " + module.description + "\n";
+  }
+  return PrintText(list) ? ExitSuccess : SwordFailure("cannot write to standard output");
+}
