@@ -175,14 +175,14 @@ TEST(PsalmsAndProverbs, DaysOfTheMonth) {
     const char* references;
   };
   const Case cases[] = {
-      {1, "Psalms 1, 31, 61, 91, 121; Proverbs 1"},
-      {28, "Psalms 28, 58, 88, 118, 148; Proverbs 28"},
+      {1, "Psalms 1, 31, 61, 91, 121, Proverbs 1"},
+      {28, "Psalms 28, 58, 88, 118, 148, Proverbs 28"},
       // Psalm 119 halved: its first half on the 29th in its place...
-      {29, "Psalms 29, 59, 89; Psalms 119:1-88; Psalms 149; Proverbs 29"},
+      {29, "Psalms 29, 59, 89, Psalms 119:1-88, Psalms 149, Proverbs 29"},
       // ... its second half on the 30th, after Psalm 90.
-      {30, "Psalms 30, 60, 90; Psalms 119:89-176; Psalms 120, 150; Proverbs 30"},
+      {30, "Psalms 30, 60, 90, Psalms 119:89-176, Psalms 120, 150, Proverbs 30"},
       // There is no Psalm 151: the 31st reads four.
-      {31, "Psalms 31, 61, 91, 121; Proverbs 31"},
+      {31, "Psalms 31, 61, 91, 121, Proverbs 31"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadingName(outline, PsalmsAndProverbsOfDay(outline, c.day)), c.references) << "day " << c.day;

@@ -28,12 +28,12 @@ TEST(PlanText, NamesPassagesAndReadings) {
   const Case cases[] = {
       {{Whole(0, 1, 1, outline)}, "Exodus 1"},
       {{Whole(0, 1, 3, outline)}, "Exodus 1-3"},
-      {{Whole(0, 3, 3, outline), Whole(1, 1, 2, outline)}, "Exodus 3; Leviticus 1-2"},
+      {{Whole(0, 3, 3, outline), Whole(1, 1, 2, outline)}, "Exodus 3, Leviticus 1-2"},
       {{Whole(2, 1, 1, outline), Whole(2, 2, 2, outline)}, "Psalms 1, 2"},
       {{{{3, 1, 18}, {3, 2, 12}}}, "Matthew 1:18-2:12"},
       {{{{3, 2, 5}, {3, 2, 9}}}, "Matthew 2:5-9"},
       {{{{3, 2, 5}, {3, 2, 5}}}, "Matthew 2:5"},
-      {{Whole(2, 1, 1, outline), {{2, 2, 1}, {2, 2, 6}}, Whole(3, 1, 1, outline)}, "Psalms 1; Psalms 2:1-6; Matthew 1"},
+      {{Whole(2, 1, 1, outline), {{2, 2, 1}, {2, 2, 6}}, Whole(3, 1, 1, outline)}, "Psalms 1, Psalms 2:1-6, Matthew 1"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadingName(outline, c.reading), c.name);
 }
@@ -41,7 +41,7 @@ TEST(PlanText, NamesPassagesAndReadings) {
 TEST(PlanText, DayReferencesInTheMorningAndEveningForm) {
   const BibleOutline outline = Outline();
   const PlanDay two{{{Whole(0, 3, 3, outline), Whole(1, 1, 1, outline)}, {Whole(3, 1, 1, outline)}}};
-  EXPECT_EQ(DayReferences(outline, two), "Morning: Exodus 3; Leviticus 1 / Evening: Matthew 1");
+  EXPECT_EQ(DayReferences(outline, two), "Morning: Exodus 3, Leviticus 1 / Evening: Matthew 1");
   const PlanDay one{{{Whole(0, 1, 2, outline)}}};
   EXPECT_EQ(DayReferences(outline, one), "Exodus 1-2");
 }

@@ -109,7 +109,7 @@ class YearWithTextTest(ToolTest):
             body = body[:body.rindex(b"~")]
             # The passages, each headed by its name in brackets, in the order of the references.
             at = 0
-            names = head.split(b"; ")
+            names = head.split(b", ")
             for index, name in enumerate(names):
                 start = body.find(b" [" + name + b"] ", at)
                 self.assertEqual(start, at, f"{module} day {day + 1}: {name}")
@@ -196,7 +196,7 @@ class ReferencesReadBackTest(ToolTest):
                 self.assertEqual(mornings + evenings, everything)
                 # The Psalms and Proverbs by the module's names, from the calendar's first day.
                 first = self.references(module, "psalms-proverbs")[0]
-                psalms, proverbs = re.match(r"^(.+) 1, 31, 61, 91, 121; (.+) 1$", first).groups()
+                psalms, proverbs = re.match(r"^(.+) 1, 31, 61, 91, 121, (.+) 1$", first).groups()
                 psalm_verses = len(tomus_show(f"{psalms} 1-150", module))
                 proverb_verses = len(tomus_show(f"{proverbs} 1-31", module))
                 proverbs_to_30 = len(tomus_show(f"{proverbs} 1-30", module))
@@ -330,6 +330,21 @@ class ListsTest(ToolTest):
         for module in MODULES:
             self.assertIn(module, abbreviations)
         self.assertIn(("engKJV2006eb", "KJV", "King James Version"), rows)
+
+    def test_modules_of_the_working_folder_are_not_read(self):
+        # A folder someone else prepared names a module of its own; only a
+        # SWORD_PATH that names the folder on purpose makes qdp read it.
+        conf = pathlib.Path("/usr/share/sword/mods.d/engKJV2006eb.conf").read_text(encoding="utf-8")
+        conf = conf.replace("[engKJV2006eb]", "[Planted]", 1)
+        conf = re.sub(r"(?m)^DataPath=\./", "DataPath=/usr/share/sword/", conf)
+        with tempfile.TemporaryDirectory(prefix="qdp-planted-") as folder:
+            (pathlib.Path(folder) / "mods.d").mkdir()
+            (pathlib.Path(folder) / "mods.d" / "planted.conf").write_text(conf, encoding="utf-8")
+            for env, listed in ((ENV, False), (dict(ENV, SWORD_PATH="."), True)):
+                done = subprocess.run([str(QDP), "modules"], capture_output=True, env=env, cwd=folder, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                names = [line.split()[0] for line in done.stdout.splitlines()]
+                self.assertEqual("Planted" in names, listed, env.get("SWORD_PATH"))
 
 
 if __name__ == "__main__":

@@ -47,11 +47,8 @@ std::string ReadingName(const BibleOutline& outline, const Reading& reading) {
   for (size_t i = 0; i < reading.size(); ++i) {
     const bool sameBookChapters = i > 0 && reading[i].first.book == reading[i - 1].first.book &&
                                   WholeChapters(outline, reading[i]) && WholeChapters(outline, reading[i - 1]);
-    if (sameBookChapters) {
-      name += ", " + PassagePlace(outline, reading[i]);
-    } else {
-      name += (i > 0 ? "; " : "") + PassageName(outline, reading[i]);
-    }
+    if (i > 0) name += ", ";
+    name += sameBookChapters ? PassagePlace(outline, reading[i]) : PassageName(outline, reading[i]);
   }
   return name;
 }

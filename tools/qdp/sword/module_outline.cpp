@@ -17,26 +17,6 @@ int FindOutlineBook(const BibleModule& module, const std::vector<std::pair<int, 
   return -1;
 }
 
-// The book's name as the module gives it when a reference with it reads
-// back as this book; else the first of its other spellings that does
-// ("Esther (Greek)" is read back only as "Greek Esther").
-std::string ReadableBookName(const BibleModule& module, const Book& book) {
-  std::vector<std::string> spellings = {book.name};
-  const size_t open = book.name.find(" (");
-  if (open != std::string::npos && book.name.back() == ')') {
-    const std::string inside = book.name.substr(open + 2, book.name.size() - open - 3);
-    spellings.push_back(inside + " " + book.name.substr(0, open));
-    spellings.push_back(book.name.substr(0, open) + " " + inside);
-  }
-  for (const std::string& spelling : spellings) {
-    Book found;
-    if (FindBook(module, spelling, &found) && found.testament == book.testament && found.book == book.book) {
-      return spelling;
-    }
-  }
-  return book.name;
-}
-
 bool HasText(const std::vector<std::vector<std::string>>& chapters) {
   for (const auto& chapter : chapters) {
     for (const std::string& text : chapter) {
@@ -72,7 +52,7 @@ bool ReadModuleOutline(const BibleModule& module, ModuleOutline& read, const Rea
   PlainTextReport unused;
   for (size_t b = 0; b < books.size(); ++b) {
     if (!HasText(texts[b])) continue;
-    OutlineBook book{ReadableBookName(module, books[b]), books[b].testament == 2, {}};
+    OutlineBook book{books[b].name, books[b].testament == 2, {}};
     for (size_t c = 0; c < texts[b].size(); ++c) {
       book.chapters.emplace_back();
       for (size_t v = 0; v < texts[b][c].size(); ++v) {
