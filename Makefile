@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Thin wrapper over CMake. `make run` and `make test` install what is
 # missing, build, and then run Quillday on the samples or the whole suite.
 #

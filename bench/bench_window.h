@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window of the display benchmarks: a frame with a vertical scroll
 // bar around a client of 400 x 400 pixels (the window's first size), whose
 // class has the given window procedure.

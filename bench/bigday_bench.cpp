@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A day of 30 KB of text in one package: the load, layout and first paint
 // of the day (Relayout with reload, then the paint of the whole client
 // window), and one scroll step (a line down, then the repaint) in a client

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help library with the worst files the help manager accepts (4 MiB,
 // the largest it reads): an index of as many entries as fit, as many
 // panels as ids allow, one list item or one word of 4 MB in panel 2420, a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # CPU the running program uses while idle (its one-second timer ticking),
 # under Xvfb on the sample packages: user + system time over a period,
 # as a percentage of one core. Target: 0.05 % over 60 s.

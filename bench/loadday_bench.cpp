@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LoadDay over folders of 1, 100 and 1,000 realistic packages (366 slots,
 // seven titles, texts of two or three records with a reference), with a
 // QUILLDAY.INI that holds the settings and a font for every package, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How even the days of qdp's plans are, for each installed Bible module:
 // the words of the mean day and of the largest and smallest, per reading
 // of the day (morning and evening apart), and the largest day's bytes with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile as the daily load uses it: for every package, open
 // QUILLDAY.INI, read the package's font face and size, close it. Measured
 // over profiles that hold the settings and the font keys of 10 and 1,000

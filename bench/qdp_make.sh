@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Whole-process time of `qdp make year --module KJV --text` (reads every
 # verse of the module once, cuts the year and writes the package) against
 # SWORD's own `diatheke` rendering the same chapters (the whole Bible) as

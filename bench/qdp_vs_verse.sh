@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Whole-process comparison of `qdp today` on the sample packages with Debian's
 # `verse` (another daily-verse command), and the peak resident memory of
 # `qdp today`. Targets: `qdp today` no slower than `verse`, and at most 2 MB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A relayout of a realistic day with real fonts: five readings of 20 to 200
 // words in Liberation Serif at 18 pixels, with titles and references, in a
 // client window of 400 x 400 pixels (the window's first size). Relayout

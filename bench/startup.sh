@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Start-up of the real program to its first painted day, on the sample
 # packages: the median of repeated runs offscreen and under Xvfb (hyperfine),
 # and the resident memory at that moment (the run ends right after the first

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A peer swamping Tomus over DDE, on a private session bus: one initiate,
 # then COUNT execute requests of 64 KiB each (the largest the bus takes),
 # then one good reference; every 100 requests the peer waits for an answer

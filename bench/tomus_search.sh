@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Word search over the whole King James text, Tomus beside diatheke (the
 # SWORD library's own command line and search) on the same module, in one
 # hyperfine run per search: a common word, a rare word and a three-word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus's word search over the whole King James text, in the process: the
 // index is loaded once (built and cached first if need be), then a common
 // word, a rare word and a three-word phrase are searched, and, for

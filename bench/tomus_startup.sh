@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Start-up of Tomus to its first painted window, beside Quillday's on the
 # sample packages: the median of repeated runs offscreen and under Xvfb
 # (hyperfine), and the peak resident memory of such a run (it ends right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the checking and decoding of the D-Bus DDE methods' arguments. The
 // input chooses the method, its signature (the right one or any text) and
 // a list of arguments of any D-Bus types and values. An accepted call must

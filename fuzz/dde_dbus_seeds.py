@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes seed inputs of dde_dbus_fuzz into the folder given: well-formed
 Initiate and Post calls as Quillday and Tomus make them, and calls just
 over each bound, in the input format described in fuzz/dde_dbus_fuzz.cpp."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the help library reader. The input is taken as a help library:
 // it is read, every panel is rendered, and so are the index, the contents
 // and a search for words taken from the input. What is read must keep the

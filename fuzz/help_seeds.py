@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes seed help libraries into the folder given, as the corpus of
 help_fuzz: the program's own library, and small files that reach every tag,
 entity and kind of damage the format describes (docs/help-format.md)."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target for reference modules. Each input is the file FUZZ.DLL in
 // a private folder and is read the way the references viewer reads a
 // module: DosLoadModule by name, the title string through WinLoadString into

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes a few small reference modules into the folder given, as the seed
 corpus of module_fuzz: a title with a PNG picture, a BMP picture, a module
 with only a title or only a picture, an unknown resource type, an empty

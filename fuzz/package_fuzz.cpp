@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target for the package readers. Each input is written as a
 // package file in a private folder (in /dev/shm when there is one) and read
 // by ReadPackageDay for three day choices, with a text file, and by

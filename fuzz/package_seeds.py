@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes a few small valid package files into the folder given, as the seed
 corpus of package_fuzz: one title and seven, a reading plan, the dash, quiz,
 tilde and no marker, references split over two records, control bytes. The

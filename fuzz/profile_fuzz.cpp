@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the profile reader and writer. The input is taken as a profile
 // file: every application and key it names is queried through each query
 // call, one key is written, and what was readable before must still read the

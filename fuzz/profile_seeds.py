@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes a few valid profile files into the folder given, as the seed corpus
 of profile_fuzz. The writer here follows the documented file format on its
 own, so the seeds do not depend on the layer's writer."""

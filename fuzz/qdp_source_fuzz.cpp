@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target for the package source that `qdp build` reads. Each input
 // is a source text. Whatever it holds, the parser answers with messages or a
 // package; a package it builds must be one the tool itself calls

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes small package sources into the folder given, as the seed corpus of
 qdp_source_fuzz: complete packages of every marker, reading plans, day
 ranges and dates, escapes and record boundaries, the header directives that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes Tomus's search index as it is opened and searched. The first byte
 // chooses what the rest is: with its low bit clear, the body of an index
 // (books, verses, words, postings), given a header with the right

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes a few index bodies into the folder given, as the seed corpus of
 tomus_index_fuzz: a first byte 0 (a body, which the target gives its
 header), then books, verses, texts, words and postings laid out as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the record of the installed modules that Tomus keeps in its cache
 // ("modules"), read as a search from the cache reads it. What the reader
 // accepts must be whole (a version and a data folder for every module, a

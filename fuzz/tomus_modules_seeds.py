@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes a few records of installed modules into the folder given, as the
 seed corpus of tomus_modules_fuzz: the text format Tomus keeps in its cache
 ("modules"), with paths that do not exist and variables that are unset, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the reading of Bible references ("Rom 8:28; 12:1-2") against the
 // King James module, as Tomus reads what a user types or a link sends.
 // The reader checks the text itself before and after SWORD's lenient

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes Tomus's settings file (the translation chosen last, a line
 // "module=NAME"), read as the window reads it when it starts. A name read
 // is one bounded line, and a name that can be remembered reads back the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Makes the two sample reference modules and their pictures.
 
 BOOKS.DLL    the books of the Bible by section (books.png)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Renders quillday.svg into the PNG sizes of the hicolor icon theme, beside
 # it (quillday-SIZE.png), for desktops that do not draw SVG icons. Needs
 # rsvg-convert (Debian package librsvg2-bin); the pictures are stripped of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The time of day as the program reads it; tests can set it.
 #include "pm/clock.h"
 

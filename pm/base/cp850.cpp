@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 850 <-> UTF-8 at the edge of the layer.
 #include "pm/cp850.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed data folder, the user's folders and the reachability of
 // the window system, found from the program's own location, the
 // environment and the password database alone.

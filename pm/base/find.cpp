@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Directory search. A search takes a snapshot of the matching names when it
 // starts, sorted by name with letter case ignored (ties in byte order), and
 // hands them out in FILEFINDBUF3 entries, as many per call as asked and as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help library search: the folder the program runs in, the folders the
 // HELP variable lists, and last the installed copy, so a library of one's
 // own overrides the one that came with the program.

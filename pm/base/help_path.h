@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a help library named by a bare file name is found.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Giveable shared memory. The program, the clipboard and DDE partners all
 // live in this process, so the standard allocator serves; the layer keeps a
 // list of what it handed out so that freeing anything else is refused

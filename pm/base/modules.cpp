@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Modules: a table of loaded modules with reference counts, the modules
 // built into the layer, reference modules (data-only containers read by
 // resmod_file.cpp) and the string tables WinLoadString reads. No code is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // WinMessageBox and where it goes: to a test's interceptor when one is set,
 // else to the window system's presenter once it is up, else to standard error.
 #include "pm/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile calls. A private profile is loaded when it is opened (from the
 // cache while the file is unchanged) and queried from memory. Writes through
 // an opened handle are gathered and stored when a handle on the file is

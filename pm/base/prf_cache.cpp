@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Profiles shared between handles and kept between opens. The daily load
 // opens the program's profile once per package; reading and parsing a
 // profile that holds the fonts of a thousand packages at each of those opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lookups and edits of a profile held in memory. Names compare exactly
 // (letter case counts); new applications and keys go to the end, so the
 // order is the order of first writing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading profile files, and replacing them so that a crash or a full disk
 // leaves either the old file or the new one, never a mixture (see
 // pm/replace_file.h), without following links or replacing files that are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The binary profile format: a 20-byte header, then a chain of application
 // records, each with a chain of key records; names and values are found
 // through offsets from the start of the file. Every number is little-endian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile store behind the Prf* calls: the in-memory form of a profile,
 // the binary file format (prf_format.cpp), edits of the in-memory form
 // (prf_data.cpp) and the safe replacement of profile files (prf_file.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting other programs: with pipes read without blocking, or detached.
 // Everything the child needs is prepared before fork, so that between fork
 // and exec the child calls only functions that are safe in a child of a

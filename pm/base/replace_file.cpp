@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole-file replacement through a locked temporary file in the same folder.
 // A temporary is locked from the moment it exists until it has been renamed
 // or removed; one found unlocked and some seconds old was left by a writer

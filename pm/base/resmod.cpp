@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reference-module container: a 16-byte header (magic, version, resource
 // count, image size), a table of 16-byte entries (type, id, offset, length,
 // reserved) and the resources' bytes. Every number is little-endian, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reference modules: data-only resource containers NAME.DLL (their format is
 // in docs/resource-module.md), and the careful file reading they, the help
 // library and Tomus share. Internal to the layer and to the tools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding and reading reference modules: a module name becomes the file
 // NAME.DLL in the current directory, matched without regard to letter case,
 // read whole and checked before anything of it is used. No code is loaded.

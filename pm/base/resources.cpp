@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's resource table (module 0) and lookups in it.
 #include "pm/resource.h"
 

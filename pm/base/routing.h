@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hooks by which the window system, once it is up, takes over what the
 // Qt-free half of the layer does alone. Internal to the layer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Calls that tests make fail on purpose, by name.
 #include <set>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The layer's table of giveable shared memory. Internal to the layer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // System information and the speaker. The layer presents itself as version
 // 20.45 of the platform; tests can make it report another version.
 #include <unistd.h>

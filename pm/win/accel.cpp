@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Accelerator tables. A frame's table (FCF_ACCELTABLE) belongs to the frame,
 // not to its menu bar, so it works while the menu bar is hidden. Keys are
 // looked up as they reach the frame's Qt window, before any widget sees

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The accessibility factory and the interfaces of the controls that Qt
 // would describe wrongly: a radio button that the layer groups itself is a
 // check box to Qt, and a plain widget that draws a static text, a picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the windows of the layer tell assistive technology (a screen reader
 // through AT-SPI): each control's role, name and state, and the text a
 // window of the program shows. Internal to pm/win.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text of a window whose contents the program paints, for a screen
 // reader: the lines the window's last paint drew, in the order it drew
 // them (for the readings: each title, text and reference, top to bottom),

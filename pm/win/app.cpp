@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The connection to the window system: WinInitialize starts Qt (the one
 // QApplication of the process) and hooks the window system into the Qt-free
 // half of the layer; WinTerminate takes everything down again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bitmaps: pictures loaded from resources, kept in a handle table until
 // GpiDeleteBitmap. The bytes are a PNG or BMP file, of the program's own
 // resources or of a reference module; Qt decodes them and rejects damaged

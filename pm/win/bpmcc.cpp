@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in control library "BPMCC": loading it registers two classes.
 //
 // "BorBtn" is a push button: a click (mouse, Space, its mnemonic through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Buttons (class WC_BUTTON): push buttons post WM_COMMAND with their id to
 // the owner; check boxes and radio buttons send it WM_CONTROL BN_CLICKED.
 // An auto check box flips when clicked; an auto radio button checks itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clipboard is the desktop's clipboard (QClipboard), so any other
 // program can paste what is put here and we can read what others put there.
 // CF_TEXT is code page 850 inside the program and text/plain UTF-8 on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window core's own seams: the window table, window classes with the Qt
 // widget behind each, the queue's modal loop, keys and text conversion.
 // Internal to pm/win; the controls and services of the layer build on it.

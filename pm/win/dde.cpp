@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DDE between windows of this process: WM_DDE_INITIATE goes to every other
 // top-level window at once, each WinDdeRespond sends WM_DDE_INITIATEACK to
 // the client while WinDdeInitiate runs, and posted DDE messages carry a

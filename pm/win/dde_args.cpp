@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checking and decoding the arguments of Initiate and Post. The bus already
 // matched the values with the message's signature, but nothing here relies
 // on it: each argument's type is checked before its value is read, so an

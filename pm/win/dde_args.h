@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The arguments of the D-Bus DDE methods (docs/dde-dbus.md) as they arrive,
 // checked and decoded into plain records before anything acts on them. It
 // needs only QtCore, so a fuzzer can drive it with any argument list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seams between DDE inside the process (dde.cpp), the windows of other
 // processes (dde_peers.cpp) and the D-Bus transport (dde_dbus.cpp).
 // Internal to pm/win.

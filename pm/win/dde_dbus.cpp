@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DDE between processes over the user's D-Bus session bus (the protocol is
 // in docs/dde-dbus.md). When the window system starts and a session bus is
 // configured, the process owns "org.quillday.Dde.P<pid>" and exports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows of other processes as this process sees them: a proxy handle per
 // remote window, and the record of which of our windows converse with
 // which process (a process may post only to those). Both tables are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop's decorations around top-level windows (title bar, borders):
 // their margins, which the window core needs to place a window's own area
 // inside the rectangle the program gives it.

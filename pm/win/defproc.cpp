@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Default processing of the messages a window procedure leaves alone.
 #include "win/core.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dialogs from templates: WinLoadDlg makes a dialog window (a Qt top-level
 // dialog owned by the owner's window) with every control of the template,
 // then sends WM_INITDLG; WinProcessDlg shows it application-modal and runs a

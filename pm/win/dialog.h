@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dialog manager and its controls: what the controls tell the dialog
 // (their kind, their mnemonic, the keys they use) and the helpers they share.
 // Internal to pm/win.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the controls of dialogs share: notifying the owner, keeping the
 // text a user typed, mnemonics, and the routing of the keys a control does
 // not use up to its dialog as WM_CHAR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Default dialog processing, WinDefDlgProc: a WM_COMMAND ends the dialog
 // with the command's id as result; the title bar's close (WM_CLOSE) posts
 // WM_COMMAND DID_CANCEL; and the keys the controls leave work the dialog:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entry fields (class WC_ENTRYFIELD): one line of text, set and read as the
 // window's text. ES_READONLY lets the user select and copy but not change
 // it; ES_CENTER and ES_RIGHT place it; ES_MARGIN draws a thin border inside

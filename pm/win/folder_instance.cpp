@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One window per folder over the user's D-Bus session bus. The first start
 // in a folder exports /org/quillday/Folder (interface org.quillday.Folder1,
 // method Raise) and then owns "org.quillday.Folder.H<hash>", the hash being

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Logical fonts, the character box and text measuring.
 //
 // A layout measures every line several times, so measuring must be cheap:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed faces: matching a face name for GpiCreateLogFont and the
 // public font list of GpiQueryFonts.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The standard frame: a top-level Qt window that holds, top to bottom, the
 // menu bar (FID_MENU) and, beside the client (FID_CLIENT), the vertical
 // scroll bar (FID_VERTSCROLL). The title bar, system menu and min/max

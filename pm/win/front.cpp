@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Qt asks the X server for the focus with the time of the last event it
 // saw; a program woken by D-Bus has seen no recent event, and the server
 // ignores a focus request older than the last focus change. So under X the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text measuring and drawing, the current position and colours.
 //
 // A presentation space draws only while it holds the painter of a widget

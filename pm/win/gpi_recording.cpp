@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording presentation space of the test seams: it measures with the
 // metrics a test gives, draws nothing and keeps a log of every call.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of presentation spaces. Handles are never reused, so a handle
 // kept after its presentation space was released fails cleanly.
 #include "win/gpi_space.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presentation spaces: the handle table and what one presentation space
 // holds. Internal to the graphics files of pm/win (paint.cpp, gpi*.cpp,
 // font*.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help manager. A help instance is an object window whose procedure
 // answers the help messages; it owns one help window (help_window.cpp) and
 // the library it read at creation (help_library.cpp). Help tables are not

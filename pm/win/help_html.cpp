@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rendering help panels and the index as the rich text (a small subset of
 // HTML) that the help window shows, and the layer's own panel on using help.
 #include <algorithm>

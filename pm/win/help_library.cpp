@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading help libraries. The file is read line by line: ".*" starts a
 // comment line; ":name attributes." is a tag; "&name." an entity; everything
 // else is text. Damage never stops the reading: an unknown tag is skipped,

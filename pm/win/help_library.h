@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Help libraries: the panels of a help file in the markup described in
 // docs/help-format.md, read into plain records, and their rendering as the
 // rich text the help window shows. Internal to pm/win; Qt-free.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Word search over the panels of a help library: a panel is found when
 // every word of the query begins some word of its title or text. Letter
 // case of A to Z does not count; other characters, UTF-8 included, must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help window: a text browser under a row of buttons (Contents, Index,
 // Back, Forward) and a search field. Links lead from panel to panel; Tab
 // reaches the buttons, the field and each link in turn, and Enter follows

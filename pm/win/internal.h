@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seams between the parts of the window system. Internal to pm/win.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys as the platform reports them in WM_CHAR: mp1 holds the KC_* flags in
 // its low 16 bits, then the repeat count and the scan code; mp2 holds the
 // character (code page 850) and the virtual key.

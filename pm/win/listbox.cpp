@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // List boxes (class WC_LISTBOX): a single-selection list of texts (code
 // page 850) behind the LM_* messages. The owner hears WM_CONTROL: LN_SELECT
 // whenever the selection changes, by the user or by LM_SELECTITEM (sent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Menus (class WC_MENU): a frame's menu bar is built from a menu template,
 // each submenu a QMenu. The bar and every submenu have windows that answer
 // the MM_* messages; submenus are object windows owned by the bar. Before a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Multi-line entry fields (class WC_MLE): text set and read as the window's
 // text, lines ending in "\n" ("\r\n" is taken as "\n"). MLS_READONLY lets the
 // user scroll, select and copy but not change it; MLS_WORDWRAP wraps lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Message boxes shown by Qt: a modal QMessageBox with the icon and buttons
 // of the style, the caption as its title, centred over its owner. Its loop
 // runs on the one thread and keeps handing posted messages to their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Desktop notifications over D-Bus (org.freedesktop.Notifications, Notify
 // with the action "default", and its ActionInvoked signal), and the test of
 // whether a window is covered by others.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting: the presentation spaces of WinBeginPaint and WinGetPS, and
 // WinFillRect.
 //

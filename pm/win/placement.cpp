@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where windows are: position, size, z-order, visibility, focus, and
 // repainting. Coordinates are the platform's: origin at the lower-left
 // corner, y up; on the desktop y counts from the bottom of the primary

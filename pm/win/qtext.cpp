@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text at the edge of the window system: the program speaks code page 850,
 // Qt speaks Unicode.
 #include "pm/cp850.h"

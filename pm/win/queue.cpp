@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message queue of the one thread: posted messages wait here in order
 // until WinGetMsg or WinPeekMsg takes them. While none is waiting, WinGetMsg
 // runs Qt's event loop, whose events become sent or posted messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scroll bars (class WC_SCROLLBAR): a QScrollBar whose position the program
 // alone sets (SBM_SETSCROLLBAR, SBM_SETPOS). The user's clicks and drags
 // only report to the owner: WM_VSCROLL (WM_HSCROLL for SBS_HORZ) with the

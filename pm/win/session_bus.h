@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user's D-Bus session bus, shared by DDE between processes
 // (dde_dbus.cpp) and the one window per folder (folder_instance.cpp).
 // Internal to pm/win.

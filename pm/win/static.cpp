@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Statics (class WC_STATIC) only draw and never take the focus:
 //   SS_TEXT      the text, placed by DT_LEFT / DT_CENTER / DT_RIGHT and
 //                DT_TOP / DT_VCENTER / DT_BOTTOM, wrapped at word breaks with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // System values: sizes and timings of the desktop, in Qt's logical pixels.
 #include <QApplication>
 #include <QMenuBar>

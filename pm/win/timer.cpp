@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Window timers: each (window, id) has a QTimer that posts WM_TIMER (mp1 =
 // the id) to the window. As on the platform, a timer has at most one
 // WM_TIMER waiting in the queue; ticks while one waits are dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window table: classes, creation and destruction, the window tree,
 // sent messages, texts, and the link between windows and their widgets.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generic widget behind a window of a registered class. Qt's events
 // become the window's messages: painting and sizing are sent at once, input
 // (mouse buttons, keys, the wheel) is posted to the queue as the platform

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the sample package sources, builds the sample packages and writes
 the sample settings (QUILLDAY.INI).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The date label of the menu bar: "Wed Sep 3, 1997".
 #include "days/date_label.h"
 

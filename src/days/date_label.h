@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Today's date as the text of the Calendar item of the menu bar.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The day index: which of a package's 366 slots is shown. All arithmetic is
 // done on 16-bit values, as the stored counter and the offsets are 16-bit.
 #include "days/day_index.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which day slot is shown: the quote methods, the day offset and the
 // current date.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Days read of the reading plans: the bitmap of a plan's days in
 // QUILLDAY.INI, the mark of the shown day and the figures of a plan's
 // progress.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Days read of the reading plans. Each plan package keeps in QUILLDAY.INI,
 // under its file name followed by "_read", a bitmap of its plan days: bit d
 // (byte d / 8, bit d % 8, lowest bit first) is set when plan day d has been

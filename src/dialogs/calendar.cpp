@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Calendar dialog. It only displays: it opens on the month of
 // CurrentDate and changes nothing outside itself. Every key that reaches it
 // is consumed, so Enter and Escape do not end it; the title bar's Close does.

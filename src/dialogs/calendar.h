@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Calendar dialog (template 4103): one month as a grid of day numbers,
 // stepped a month at a time by two buttons and the Left and Right keys.
 #pragma once

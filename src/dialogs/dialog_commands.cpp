@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "dialogs/dialog_commands.h"
 
 #include "dialogs/calendar.h"

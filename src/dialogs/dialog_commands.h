@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands that open the dialogs, each followed by the main window's
 // reaction to what the dialog changed. Every dialog is modal, owned by
 // ClientWindow, from the program's own templates; its result is not used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small helpers the dialogs share: list box queries, the "Oops..." box and
 // the month-length table.
 #pragma once

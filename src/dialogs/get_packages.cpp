@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Get Packages dialog. It lists what "qdp plans" and "qdp modules"
 // answer; Add runs "qdp make PLAN --module M [--text] --progress -o FILE" in
 // the reading folder (the current directory) and polls it from a timer, so

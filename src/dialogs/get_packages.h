@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Get Packages dialog (template 4130): reading plans of the package
 // tool's catalogue, made into a package from an installed Bible module and
 // added to the reading folder. The tool ("qdp", beside the program or on

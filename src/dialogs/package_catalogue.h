@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the package tool answers the Get Packages dialog: its catalogue of
 // reading plans ("qdp plans"), the installed Bible modules ("qdp modules")
 // and the progress of a build ("qdp make --progress"), read from the tool's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font half of the Package Settings dialog: the font and size lists, a
 // package's stored font, and assigning a font to a package.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "About Packages" dialog. It keeps nothing beyond its controls; OK and
 // Escape end it through the default dialog procedure.
 #include "dialogs/package_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "About Packages" dialog (template 4107): every package file of the
 // current directory, enabled and disabled, with the description of the one
 // chosen.

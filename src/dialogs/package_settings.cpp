@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Package Settings dialog. The lists are its working state; the dialog
 // itself remembers the package chosen last and what the user did last, so
 // that OK can ask about a font chosen but not assigned.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Package Settings dialog (template 4098): turns packages on and off by
 // renaming them between ".QDP" and ".OFF", and assigns each enabled package
 // its font face and size. Also the directory lister the other dialogs use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Plan Progress dialog. The plans are taken from the EntryList when the
 // dialog opens (their file names and shown plan days are copied, since a
 // change of date may load the day anew while the dialog is open); the marks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Plan Progress dialog (template 4131): for each reading plan shown,
 // its days read of 365, the current run, the unread days before the shown
 // one and the year as a grid of days, with the read days also as text; and

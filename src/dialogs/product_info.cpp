@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The product information dialog: only the version line is filled in when
 // it opens; OK and Escape end it through the default dialog procedure.
 #include "dialogs/product_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The product information dialog "About Quillday" (template 4104): the
 // program's name, version, two pictures and the maker's lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Program Settings dialog. Its controls are the working copy of the
 // settings; Settings change only when OK or Save is pressed.
 #include "dialogs/program_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The References viewer. It holds at most one reference module at a time:
 // viewing the next releases the one before, and the dialog's end releases
 // the last, so no module or picture outlives the dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The References viewer (template 4099): lists the reference modules
 // (NAME.DLL) of the current directory and shows the chosen one's title and
 // picture.

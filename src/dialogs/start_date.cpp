@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Start Date dialog. The month and the day step round through 1..12
 // and 1..31 on their arrow buttons; OK refuses a day the month does not
 // have, and stores PlanOffset only when the date shown was changed.

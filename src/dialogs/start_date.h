@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Start Date dialog (template 4121): the first day of a reading plan,
 // PlanOffset, shown and stepped as a month and a day of a 365-day year.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text layout. A paragraph is broken at blanks, the only break character:
 // words are taken onto a line while it is narrower than the window less
 // its margins; a line that overflows gives its last word back to the next

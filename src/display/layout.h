@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text layout: breaking a paragraph into lines that fit the client window,
 // placing them flush left (justified on request), centred or flush right,
 // drawing the lines that fall inside the window and counting their height

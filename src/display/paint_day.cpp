@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting the shown day: each reading's title, text and reference line,
 // one below the other, in the reading's own face and size. The same pass
 // with painting off is the measuring pass of a relayout.

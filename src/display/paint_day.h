@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting the shown day into the client window: for every reading a
 // centred bold title, the text and a reference line styled by its marker.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scrolling and relayout. The scroll bar runs from 0 to a range R chosen so
 // that one position stands for fewer than 20 pixels of the text that does
 // not fit; the pixel offset for position P is that hidden height times

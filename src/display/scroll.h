@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scrolling and relayout of the client window. The text scrolls by
 // repainting: the layout adds the pixel offset to every baseline.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Copy verses. The text is built in giveable shared memory of exactly the
 // size it needs and handed to the clipboard, which owns it from then on.
 #include "links/clipboard_copy.h"

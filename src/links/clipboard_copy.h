@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Copy verses: the shown day on the clipboard as plain text.
 #pragma once
 

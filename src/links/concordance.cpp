@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The client side of the conversation with Tomus. Each link command opens
 // the conversation, posts one WM_DDE_EXECUTE and terminates at once; the
 // server's answers arrive after the record is cleared and are passed over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The concordance link: sends the scripture reference of one of the shown
 // day's readings to the concordance program Tomus ("TOMUS", topic
 // "Verses") as one DDE execute request, "[GoTo("reference")]".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The extraction rules of the four link commands. Every field is read
 // within its width, so an unterminated or odd text can only give "no
 // reference", never a read or write out of bounds.

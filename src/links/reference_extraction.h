@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cutting a scripture reference out of the shown day for the concordance
 // link: which entry each link command uses and where its reference lies.
 // Pure functions over an EntryList; the caller shows the messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The EntryList and its release.
 #include "packages/entry_list.h"
 

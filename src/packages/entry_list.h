@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shown day's readings: one PackageEntry per enabled package that has a
 // reading, in the order the directory search returned the files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LoadDay: the shown day's readings from every enabled package of the
 // current directory, and the text file QUILLDAY.TXT.
 #include "packages/load_day.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The steps of LoadDay that other programs reuse: the package tool's
 // "today" prints the day's readings with them, choosing the day itself,
 // without writing QUILLDAY.TXT, any profile or the Incremental counter.

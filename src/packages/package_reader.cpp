@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two readers of package files. Both read raw bytes from the first byte
 // on, keep every field within its limit whatever the file says, stop at the
 // end of the file, and close the file before they return.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two readers of package files (docs/package-format.md).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The accelerator table of the main window, resource 1. Character keys come
 // in pairs, the lower-case letter first, so Ctrl works with or without Shift.
 #include "pm/resource.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Embeds the program's bitmaps into the program at build time. Each file
 # resources/bitmaps/N.bmp or N.png is bitmap N; a generated source holds the
 # files' bytes as arrays and the table ProgramBitmaps, sorted by id. The

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake -DFOLDER=<bitmaps folder> -DOUTPUT=<source> -P bitmaps_embed.cmake
 # Writes a C++ source with the bytes of every N.bmp, N.png and N@2x.png of
 # the folder and the table of the program's bitmaps (ProgramBitmaps), sorted by N.

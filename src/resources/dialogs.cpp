@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dialog templates of the program. Positions and sizes are dialog units
 // from the dialog's bottom-left corner; controls are listed in keyboard
 // order, the first on top.

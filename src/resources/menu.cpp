@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu bar of the main window, resource 1.
 #include "pm/resource.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of the program's resources that the layer looks them up in.
 #include "resources/resources.h"
 

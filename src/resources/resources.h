@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own resources (module 0): the menu bar and accelerator table
 // of the main window, the dialog templates, the string table and the bitmaps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's string table.
 #include "pm/resource.h"
 #include "resources/ids.h"

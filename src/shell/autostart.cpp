@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting at login through an XDG autostart entry. The entry is written
 // whole through the layer's file replacement, so a crash leaves the old
 // entry or the new one; the check of the menu item compares the entry with

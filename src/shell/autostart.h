@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting at login: an XDG autostart entry, quillday.desktop in
 // ${XDG_CONFIG_HOME:-~/.config}/autostart, that starts this program on the
 // folder it runs in (its --dir option). There is one entry for the program,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The client window: routes each message to the part of the program that
 // handles it. A first stage takes the messages the program answers itself;
 // the second passes layout, scrolling and DDE on, and the rest to the

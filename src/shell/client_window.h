@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window procedure of the client window, class "Quillday".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line. Help, version and wrong usage are answered before the
 // window system is touched, so they work with no display at all; without a
 // display the program says so in one line instead of starting.

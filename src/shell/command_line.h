@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's command line: options that print and end, and the folder
 // the program runs in. Everything the program reads and writes stays in
 // that folder; the options only choose it.

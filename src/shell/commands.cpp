@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Commands, menu states and the hiding of the frame controls.
 #include "shell/commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Commands from the menu bar, the accelerators and the program itself, and
 // the state of the menu items each time a submenu opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The custom control library "BPMCC", whose window classes "BorBtn" and
 // "BorShade" the dialogs use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's shared state: the window-system handles, the Settings record
 // with DefaultFace, and the flags several parts of the program read.
 // State that belongs to one part lives with that part (the EntryList with

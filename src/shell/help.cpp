@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's side of online help. The help manager is given the
 // addresses of the title and library-name buffers, so both live for the
 // whole run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Online help: the help instance made at start-up for MainFrame, and the
 // requests of the Help menu and of the dialogs' Help buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The daily reminder, through the platform's desktop notifications.
 #include "shell/reminder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The daily reminder: at the change of day, while the window is minimized
 // or covered, a desktop notification names the day's readings; activating
 // it brings the window to the front. Off by default; the setting is kept in

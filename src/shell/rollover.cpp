@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The daily rollover: the timer tick notices the change of date through the
 // date label and loads the new day.
 #include "shell/rollover.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The once-a-second check for a change of date.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Filling a new folder with the samples. The copies are made in a hidden
 // folder ".quillday-seeding-XXXXXX" inside the folder, locked (flock) by
 // the start that writes it; each copy is flushed to the disk. When every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Filling a new folder with the sample packages, so that the first start
 // in it shows readings. The files are copied into a hidden folder inside
 // it and only moved into view once every one of them is whole: a kill or a

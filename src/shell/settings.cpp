@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings profile: loading Settings at start-up, saving the placement
 // at the end of the run, and the choice of DefaultFace.
 #include "shell/settings.h"

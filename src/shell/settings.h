@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the settings at start-up and saving the window placement at the end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up, message loop and shutdown, in the order the window system and
 // the settings need: the queue, the control library, the class and the
 // hidden main window, the settings and the first day, then the window is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's main function: start-up, the message loop and shutdown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The writes of one run of the program, done by the program's own code, for
 // scripts/crash-writes, which kills this driver at random moments and then
 // checks what it left with the same program's readers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The date label of the menu bar and its validity rule.
 #include "days/date_label.h"
 

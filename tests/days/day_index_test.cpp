@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The day index: Date with leap years and offsets, Incremental with the
 // counter in the user profile, Random, and the choice by QuoteMethod.
 #include "days/day_index.h"

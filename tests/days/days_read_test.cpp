@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Days read of the reading plans: the stored bitmap, the toggle of the
 // shown day over real packages loaded by LoadDay, and what survives a
 // restart, a new start date and a rename to .OFF and back; the progress

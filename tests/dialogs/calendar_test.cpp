@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Calendar dialog: WeekdayOf against the standard library's calendar,
 // the grid of a month, stepping across years, the arrow keys' latch, and
 // the keys the dialog swallows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening the program's dialogs from their commands and driving them by
 // messages while they run, for the dialog tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Get Packages dialog against a stand-in package tool that answers as
 // "qdp plans", "qdp modules" and "qdp make" do: the lists, the description
 // of the choice, Add (the child's arguments, the file, the day shown

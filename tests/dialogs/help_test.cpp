@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Online help: setting up the help instance and its failures, the Help
 // menu's items, and the requests of the menu and of the dialogs' Help
 // buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two information dialogs: "About Packages" with every package file and
 // the chosen one's description, and "About Quillday".
 #include <gtest/gtest.h>

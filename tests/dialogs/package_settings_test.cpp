@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Package Settings dialog: the lists, the stored font shown for a
 // package, the pending-change question, turning packages on and off by
 // renaming, and assigning a font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Plan Progress dialog over a planted profile: the figures, the read
 // days as text, the plans listed, and "Go to first unread day", which
 // moves the day offset and loads that day once the dialog has ended. Also

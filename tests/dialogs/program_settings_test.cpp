@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Program Settings dialog: the controls it opens with, OK, Save (the
 // profile's bytes), Cancel, and what the main window does afterwards.
 #include <gtest/gtest.h>

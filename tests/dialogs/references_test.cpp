@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The References viewer: the list of reference modules, viewing one (title
 // and picture), the failures, and that every module it loaded is released.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's dialog templates and bitmaps as data: every template's
 // controls lie inside it and have distinct ids, texts fit their statics,
 // the calendar grid is where it belongs, and every bitmap the dialogs and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Start Date dialog: PlanOffset as a month and a day, the arrow
 // buttons, OK (stores only a change), the invalid-date message and Cancel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A main window for the display tests: a frame with a vertical scroll bar
 // and a client run by the program's client window procedure, sized to a
 // chosen client size, whose presentation spaces are a recording one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the display tests share: fixed metrics for a recording presentation
 // space, the lines a recording shows drawn, and readings built in memory.
 #pragma once

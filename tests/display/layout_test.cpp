@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text layout against a recording presentation space with fixed metrics:
 // letters 10 pixels wide, blanks 5, ascent 12. The layout rectangle starts
 // at yTop 100 in a window 100 pixels high, so the first baseline is at 88.

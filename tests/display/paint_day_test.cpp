@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting the day into a client window 300 x 200 pixels, recorded with
 // fixed metrics (letters 10 pixels wide, blanks 5, every line 12 high), and
 // the package fonts it selects.

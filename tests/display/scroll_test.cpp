@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scrolling and relayout of a client window 300 x 400 pixels. Relayout
 // measures the day, whose height a test sets through the font size: with
 // these metrics a line is as high as its font size, and a reading without a

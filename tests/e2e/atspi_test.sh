@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What a screen reader sees through AT-SPI (at-spi2-core on a private
 # session bus, Qt's bridge always on): the page of readings is a document
 # whose text holds each reading's title, text and reference in order, and

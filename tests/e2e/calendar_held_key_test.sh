@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Holding the Right arrow key down in the calendar steps one month only,
 # although the X server repeats the held key; releasing it and pressing
 # again steps once more. Checked from pictures of the calendar: March

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Copy verses in the real program under an X server: Ctrl+C puts the shown
 # day on the desktop clipboard, and another program (xclip) reads exactly
 # that text, in UTF-8, while Quillday runs.

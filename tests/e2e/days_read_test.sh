@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Keeping a reading plan, through the keyboard and what a screen reader sees
 # (AT-SPI on a private session bus): Ctrl+E marks the shown plan day read
 # in QUILLDAY.INI and on the page's title line, and the mark is there again

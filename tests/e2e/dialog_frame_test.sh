@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Dialogs ask the desktop for only what their templates name: a title bar,
 # a system menu (Close) and a dialog border; no minimize or maximize button
 # and no resizing (the Motif hints and the size hints the window manager

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real program's dialogs under an X server: each opens from its key or
 # menu item and closes again; Program Settings' Save writes QUILLDAY.INI;
 # Package Settings' On / Off renames a package, and the day reloaded after

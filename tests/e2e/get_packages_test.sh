@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Settings > Get packages... on the real program, by keyboard only: the
 # dialog opens from the menu's mnemonics, lists what a stand-in package tool
 # answers, and Add runs the stand-in's make, which builds a small real

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Dialogs from the keyboard alone. In Program Settings the control with the
 # focus shows it: as Tab moves the focus on from a bitmap button, a radio
 # button and a check box, the picture of each changes (and of the control

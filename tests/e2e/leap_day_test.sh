@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # 29 February of a leap year in the real program, its clock set to the last
 # seconds of 28 February 2028: at the change of date a verse package shows
 # its own 29 February reading (its last slot), one without it shows 28

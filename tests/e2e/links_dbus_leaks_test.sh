@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Under LeakSanitizer, a link command leaves nothing behind: one command
 # (links_driver) with no peer, with one peer that answers and one that
 # answers under other names, and with silent names besides, each run must

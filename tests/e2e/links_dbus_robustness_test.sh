@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Malformed DDE calls on a private session bus: 10,000 calls of wrong types,
 # oversized and huge strings, unknown methods, stale handles and borrowed
 # names, sent twice to Tomus and to Quillday while they run; then a flood of

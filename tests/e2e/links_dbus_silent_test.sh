@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A local process that owns 30 DDE bus names and never answers must not
 # stall a concordance link: every peer is asked at once and the initiate
 # waits about a second in all. One link command (links_driver) runs with

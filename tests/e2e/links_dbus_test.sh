@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The concordance link between processes, on a private session bus: one link
 # command (links_driver, the program's src/links) against no peer, a
 # recording Python peer, the example peer of docs/dde-dbus.md, a peer with

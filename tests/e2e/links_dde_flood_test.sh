@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A peer in a conversation that floods the client with DDE blocks must not
 # make it grow: every block is released once its message has been handled,
 # whatever the message number. One link command (links_driver, routing DDE

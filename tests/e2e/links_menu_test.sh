@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Concordance Links items of the real program under an X server, on a
 # private session bus: without a concordance program the "DDE Error" box
 # appears; with Tomus running, Tomus shows the morning and the evening

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A concordance link when Tomus is not running, on a private session bus:
 # the program starts the installed Tomus (here the one on PATH, as no Tomus
 # lies beside the build's program) and sends the reference once Tomus

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # How Tomus reads references through SWORD: book names and abbreviations,
 # chapters, verses, ranges and lists, and the reasons it gives for what it
 # cannot show ("tomus --show", which prints the passage one verse a line,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real program under an X server: day stepping, New, hiding and showing
 # the menus, Exit; checked through QUILLDAY.TXT, the profile written at exit
 # and a screenshot.

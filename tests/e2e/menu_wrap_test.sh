@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # At narrow widths the menu bar wraps its items onto further rows: made 250
 # pixels wide, the window's menu bar grows to two rows, and the date (the
 # calendar item) is on its second row, where a click opens the calendar.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # One window per folder, on a private session bus: a second start in the
 # folder of an open window brings that window to the front (raised and
 # focused; under a window manager, its active window) and ends at once with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The page of readings under desktop palettes: the default one, a dark one
 # (KDE's Breeze Dark colours) and a high-contrast one (white on black), the
 # latter two given to Qt as a KDE desktop's kdeglobals. Under each, the

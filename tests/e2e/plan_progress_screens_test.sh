@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Plan Progress dialog under the default and a dark palette (KDE's
 # Breeze Dark colours), at 100 % and 200 %: the figures stand out from the
 # dialog by at least 4.5:1, and the grid of days shows the read days in

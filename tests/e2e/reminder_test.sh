@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The daily reminder against a stand-in notification server on a private
 # session bus (lib/notification_server.py): with the reminder on, a change
 # of day while the window is visible is not told; while another window

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Topmost on: within a second or two the main window comes back above a
 # window that covered it, and it rises together with the windows it owns:
 # an open dialog and a message box stay above it, on a bare X server and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The program under Wayland: in weston's headless compositor it starts,
 # loads the day, paints its window and ends normally (PM_EXIT_AFTER_FIRST_PAINT
 # ends the run at the end of the first paint). A Wayland client cannot place

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where the main window stands, on a bare X server and under a window
 # manager (QD_WM): the stored x, y, cx, cy are the whole window with its
 # decorations (y up from the bottom of the screen) at start-up, after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Copy verses: the exact clipboard text of a day, its S + 1 size, and the
 // failure paths, which all leave the clipboard closed.
 #include "links/clipboard_copy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help panel on concordance links says what the link commands really
 // do: the translation names Daily verse looks for are those the program
 // matches (checked by running the extraction on the names and examples the

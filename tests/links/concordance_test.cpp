@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The conversation with Tomus inside one process: test server windows
 // answer WM_DDE_INITIATE, the client routes its DDE messages to
 // ConcordanceDdeMessage as ClientWindow does, and the recorded sequences

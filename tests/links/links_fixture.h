@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the tests of the outside links share: readings made into the
 // EntryList, and the check of a warning box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which entry each link command uses and which reference it cuts out of
 // it, over EntryLists built here.
 #include "links/reference_extraction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Allocation failure while LoadDay builds the list: the reading concerned is
 // dropped whole (no entry, no lines in the text file), the others load.
 //

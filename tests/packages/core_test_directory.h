@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A private temporary folder that is the current directory while the test
 // runs, with the user and system profiles inside it, so that no test reads
 // or writes a real profile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Packages that break the format's limits: every field keeps its limit,
 // reading stops at the end of the file, the file is closed, nothing crashes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LoadDay over package directories made in a temporary folder: the entries,
 // their fonts, the text file, the flags, and what an empty or damaged
 // directory gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two package readers: slot choice, titles, markers, control bytes, the
 // text-file lines, the description, and packages that break the limits.
 #include "packages/package_reader.h"

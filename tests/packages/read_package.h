@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs ReadPackageDay on a file and returns what it gave, with the lines it
 // wrote to the text file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Putting made days into a package: the head in a first record of its own,
 // the reference behind the marker, days over the program's limit refused,
 // and a daily verse list read and checked.

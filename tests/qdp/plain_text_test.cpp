@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module text into code page 850: typographic punctuation written plainly,
 // characters with no equivalent counted, the code page's own kept.
 #include "plain_text.h"

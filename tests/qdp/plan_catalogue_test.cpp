@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plans computed from a made-up Bible: each reads what it promises,
 // every verse once and in order, in 365 days within the byte limit; and
 // the monthly Psalms and Proverbs table.

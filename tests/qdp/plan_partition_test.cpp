@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cut of a run of units into days: every unit once and in order, days
 // near the mean, the byte limit kept, and the failures named.
 #include "plan_partition.h"

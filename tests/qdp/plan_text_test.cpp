@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The written form of plan days: references Tomus reads back, the morning
 // and evening form the concordance links read, and the passages' text.
 #include "plan_text.h"

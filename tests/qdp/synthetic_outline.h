@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small made-up Bibles for the plan tests: books of chapters of verses of
 // given lengths.
 #pragma once

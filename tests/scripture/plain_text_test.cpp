@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preparing a raw entry for plain text and tidying what SWORD renders: the
 // boundaries that separate words survive the markup's removal, nothing of
 // the markup is left. Marks (the control character 0x1F) are shown as '|'.

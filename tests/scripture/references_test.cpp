@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // References and book names of the installed modules in their own
 // languages (Debian: sword-text-kjv, sword-text-sparv; a missing module
 // skips its cases), and the words of each chapter.

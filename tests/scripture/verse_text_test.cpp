@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Verse texts of the installed modules (Debian: sword-text-kjv,
 // sword-text-web, sword-text-sparv; a missing module skips its cases): a
 // table of known verses, and every verse of each module checked against its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting at login: the autostart entry's Exec key read back by the
 // Desktop Entry rules must give the program and the folder exactly, for
 // folder names with every character those rules treat specially; and the

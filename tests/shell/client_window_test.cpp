@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window as the user meets it: the menu bar's items as loaded by
 // the frame, and the timer tick that keeps the window on top.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: options and the reading folder.
 #include "shell/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Commands on the main window and the state of the menu items when a
 // submenu opens.
 #include <gtest/gtest.h>

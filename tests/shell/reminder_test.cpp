@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The daily reminder: when a change of day is told, the notification's
 // text, and the setting kept in QUILLDAY.INI.
 #include "shell/reminder.h"

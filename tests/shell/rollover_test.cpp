@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The timer tick: the date label in the menu bar and the reload at a change
 // of date.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Filling a new folder with the samples: what a first start copies, what
 // it leaves alone, and what a kill or a full disk in the middle leaves for
 // the next start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading Settings from QUILLDAY.INI at start-up, the checks on what is
 // stored, DefaultFace, and saving the placement at the end of the run.
 #include <gtest/gtest.h>

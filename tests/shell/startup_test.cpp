@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main function's failure paths: what the user gets and the exit code.
 #include <gtest/gtest.h>
 

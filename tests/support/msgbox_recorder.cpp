@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/msgbox_recorder.h"
 
 MessageBoxRecorder::MessageBoxRecorder(ULONG answer) : answer_(answer) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Records message boxes instead of showing them.
 #pragma once
 

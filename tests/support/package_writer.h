@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lays out package files byte by byte for tests and benchmarks: header,
 // title records, marker, DayTable, day slots and description, as
 // docs/package-format.md describes them. Damaged packages are made by

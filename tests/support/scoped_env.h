@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sets an environment variable for the life of a scope.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small file system of its own (a tmpfs mounted on a fresh folder), so that
 // a test can fill it up and see what a full disk does to a write. Mounting
 // needs the right to mount (root, or a user namespace that allows it);

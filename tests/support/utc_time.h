@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dates for the settable clock. The core and program tests run with TZ=UTC, so a UTC
 // time is also the local time the program sees.
 #pragma once

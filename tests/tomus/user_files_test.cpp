@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus's own files: the names it gives files from outside text (a module's
 // name), and files of its own that are not regular files (a fifo in place
 // of the index, the module record or the settings is refused at once,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus's search index as it is read back: a file changed on disk after it
 // was opened, and files forged to pass the checksum while breaking what the
 // search relies on. The indexes are built from made-up verses, so SWORD is

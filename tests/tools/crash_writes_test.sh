@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A short run of scripts/crash-writes: 20 runs of the program's writes
 # killed at random moments and 5 runs of the program itself, each followed
 # by the check that every profile and QUILLDAY.TXT is old or new and whole;

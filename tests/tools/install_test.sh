@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What `make install` and the Debian package hold: the licence is stated
 # where AppStream and Debian look for it; the menu entries, the
 # AppStream metainfo and the manual pages pass Debian's checkers; an

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The tree builds with CMake's default generator (Unix Makefiles) as well
 # as with Ninja. What differs between them is what the build itself runs
 # besides the compiler: Ninja makes the folders of a custom command's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """qdp build: the bytes a source gives, its errors and its warnings."""
 import os
 import re

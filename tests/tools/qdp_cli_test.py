@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """qdp's command line: help, usage errors and info."""
 import os
 import pty

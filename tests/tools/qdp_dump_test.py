@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """qdp dump: the source back, byte identity through build, damaged files."""
 import random
 import struct

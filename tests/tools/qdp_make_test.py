@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """qdp make and qdp verses on the installed SWORD modules (KJV, WEB and the
 Reina-Valera 1909): the year plan with text holds every chapter once, in
 order, in the module's own words as the scripture library renders them

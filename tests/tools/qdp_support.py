@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Shared pieces of the qdp tests: running the tool, small package sources,
 and reading a package's layout back from its bytes.
 

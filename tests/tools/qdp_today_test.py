@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """qdp today: the lines QUILLDAY.TXT would hold, from the program's load."""
 import os
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # resmod: building reference modules and reading them back, usage errors and
 # failures, and the sample modules. Arguments: the build directory, the
 # source directory.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The sample packages: built from their committed sources by the committed
 generator, and usable with the program's rules (reading plan, quiz answers,
 concordance references)."""

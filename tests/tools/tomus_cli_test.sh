@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Tomus's command line without a display: what --show, --search, --help and
 # --version print, the exit statuses, wrong arguments, and the messages
 # that say what to install. Arguments: the build directory, the source

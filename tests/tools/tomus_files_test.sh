@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Tomus and the files around it, through its command line: modules offered
 # by the folder it is started in are not read, a module's name never leads
 # its index out of the cache, and a fifo in place of the index or of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Tomus's word search against counts made here from the module's text.
 
 The King James text comes from diatheke (Debian's SWORD command line), one

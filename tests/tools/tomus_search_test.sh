@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs tomus_search_test.py. Arguments: the build directory, the source directory.
 set -euo pipefail
 export TOMUS_BUILD=$1 PYTHONDONTWRITEBYTECODE=1

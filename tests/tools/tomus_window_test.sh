@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Tomus's window under an X server, on a private session bus, beside
 # Quillday: a reference sent by the program's concordance link (the link
 # code of src/links run by links_driver, while Quillday's window has the

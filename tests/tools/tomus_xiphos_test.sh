@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The bridge to Xiphos, on a private session bus: with --forward-xiphos,
 # each passage sent to Tomus by the concordance link (links_driver, the
 # program's link code) reaches a stand-in for Xiphos's D-Bus remote

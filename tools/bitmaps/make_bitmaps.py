@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the program's bitmaps into src/resources/bitmaps/, one file per id.
 
   1.bmp, 3.bmp   40 x 40, 16 colours: the pictures of the product information

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shape of a Bible module as the reading plans see it: its books in
 // order, their chapters and verses, and how long each verse is (words for
 // balancing the days, bytes of the text a day holds). It names no SWORD

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every command of the tool shares: option parsing, messages, exit
 // statuses and output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Day numbers of a package source and the calendar dates the Date method
 // reads them on. Day n is slot n - 1: day 1 is January 1, day 365 is
 // December 31, and day 366 is February 29 of a leap year (when it holds no

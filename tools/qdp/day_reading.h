@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One day slot seen from both sides: the text and reference a source gives,
 // and the piece records a package stores.
 #pragma once

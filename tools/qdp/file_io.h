@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole-file reading with a size bound, and writing that never leaves a
 // half-written file behind.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // printf-style formatting into a std::string, for the tool's messages.
 #pragma once
 

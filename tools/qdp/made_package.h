@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Packages made from a Bible module (plans, calendars, daily verses) put
 // together as a package image, with every day checked against the limits
 // the program reads a day within.

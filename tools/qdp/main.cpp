@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qdp, the package tool: builds packages from sources and back, shows
 // what the program would load for a day, and makes reading plans and daily
 // verses from SWORD Bible modules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands on single package files: build, dump and info.
 
 #include <cerrno>

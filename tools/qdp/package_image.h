@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A package file held in memory: every field of the binary layout
 // (docs/package-format.md), including the bytes the program ignores, so that
 // a file read here and written again comes out byte for byte the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module texts (UTF-8) as the code page 850 a package holds: characters the
 // code page lacks are written as their plain equivalents from the
 // transliteration table (’ as ', — as --), and those with none as '?', each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The catalogue, and each plan's days as runs of the outline's chapters or
 // verses, cut by PartitionUnits.
 #include "plan_catalogue.h"

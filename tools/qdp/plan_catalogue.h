@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reading plans and calendars qdp makes from a Bible module, computed
 // from the module's own outline so that they fit every versification.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // `qdp plans`, and the commands that read Bible modules (make, verses,
 // modules). Those need the SWORD library, which this program never loads,
 // so that `qdp today` stays small and static: they are carried out by

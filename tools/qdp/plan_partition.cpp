@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // First the least possible longest day is found (a search over its length,
 // each tried by filling the days greedily); then a dynamic programme over
 // (days used, units covered) cuts the units with no day above it. The cost

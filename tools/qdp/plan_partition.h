@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cutting a run of readings (chapters or verses, in order) into a given
 // number of days, each a run of whole units, as even in length as the units
 // allow and each within a byte limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The written form of a plan's days: references in the module's book names,
 // in a form Tomus reads back ("Exodus 40; Leviticus 1-2", "Psalms 1, 31,
 // 61", "Psalms 119:1-88"), and, for a package with text, each passage's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads a package source (docs/package-source.md) into a package image.
 #pragma once
 

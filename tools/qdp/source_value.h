@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Values as a package source writes them: UTF-8 text with a few escapes,
 // turned into the code page 850 bytes a package holds, and back.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes a package image back as a package source (docs/package-source.md)
 // that builds into the same bytes.
 #pragma once

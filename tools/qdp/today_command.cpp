@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "qdp today": the lines QUILLDAY.TXT would hold for the day's load in a
 // directory, from the program's own load steps. Nothing is written: no text
 // file, no profile, no Incremental counter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Typographic characters that code page 850 has no place for, and the plain
 // characters written for them: what word processors and Bible modules use
 // for quotes, dashes and ellipses becomes text the program can show.

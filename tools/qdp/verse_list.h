@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The list `qdp verses` reads: one reference a line (UTF-8), blank lines
 // and lines starting with '#' left out, at most one a day of the year.
 #pragma once

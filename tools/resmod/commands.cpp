@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // resmod build and resmod info. A module is built only from a title that
 // code page 850 can hold and the viewer shows whole, and from a picture that
 // decodes; its file name must be one the program can load it by.

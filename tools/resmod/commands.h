@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands of resmod. Each takes the arguments after its name and
 // returns the exit status (ExitSuccess, ExitFailure or ExitUsage).
 #pragma once

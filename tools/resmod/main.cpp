@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // resmod, the reference-module tool: builds a data-only container NAME.DLL
 // holding a title and a picture, and describes one.
 #include <cstdio>

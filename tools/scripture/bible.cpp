@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SWORD is asked for modules, keys and texts; what it parses is checked
 // here, because its parser is lenient: it reads "Gen 51" as Exodus 1, "3:16"
 // as a verse of whatever book it last saw, and drops words it cannot place.

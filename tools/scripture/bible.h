@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Bible texts of the installed SWORD modules, shared by Tomus and qdp:
 // the Bible modules, references parsed by SWORD's verse key and checked
 // against the module's versification, and verse texts as plain text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module records without SWORD.
 #include "tools/scripture/modules.h"
 

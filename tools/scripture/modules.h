@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed Bible modules as records, without SWORD: a module's names,
 // finding one by what a user calls it, and the signature of its data. Code
 // that must start without SWORD (Tomus's front) uses these on a record of

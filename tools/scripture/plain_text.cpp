@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preparation works on the OSIS text token by token (a tag, or the
 // text between tags); the marks it leaves are a control character that
 // OSIS text cannot hold and SWORD's plain rendering passes through.

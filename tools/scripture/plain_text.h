@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Verse texts as plain text with the spacing of the module's source. SWORD's
 // plain rendering drops markup without a trace, so words on either side of
 // a removed note run together ("God" and its note and "created" become

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands print UTF-8 as SWORD gives it. Messages go to standard
 // error, prefixed "tomus: ", and say what to install when a module is
 // missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus's command line. Without --show or --search it opens its window;
 // with them it prints to standard output and needs no display:
 //

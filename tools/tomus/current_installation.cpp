@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record of the installation, filled from SWORD.
 #include "tools/tomus/current_installation.h"
 

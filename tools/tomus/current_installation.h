@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed Bible modules as SWORD finds them now, for the record of
 // the installation Tomus keeps in its cache.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus with SWORD and its window, started by Tomus's front (main.cpp) for
 // whatever the front cannot answer from the cache. With --show or --search
 // it prints and ends; otherwise it opens its window and waits for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The index kept in the cache, checked against the module SWORD reads now.
 #include <unistd.h>
 

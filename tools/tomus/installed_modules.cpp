@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record is text, one entry a line, fields split by tabs:
 //   tomus-modules 1
 //   variable NAME VALUE|unset

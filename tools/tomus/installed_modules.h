@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What Tomus knows of the installed SWORD modules without SWORD: a record
 // of the installation kept in the cache. The record lets a search that finds its
 // index there answer without opening SWORD at all; it holds the modules

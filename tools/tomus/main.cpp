@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus, a concordance for Quillday on the SWORD library. This front loads
 // neither SWORD nor the window layer: it answers --help, --version and a
 // search whose index is current in the cache itself, which takes a few

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading Tomus's arguments and the texts that need nothing installed:
 // kept apart from the commands so that the program's front can answer them
 // without loading SWORD or the window layer.

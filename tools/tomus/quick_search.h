@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A search answered from the cache alone: the record of the installed
 // modules names the module and where its data lies, and the index kept for
 // it holds every verse's reference and text, so nothing of SWORD is opened.

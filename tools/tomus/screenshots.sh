@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Takes the pictures of docs/tomus.md under Xvfb: Tomus showing the morning
 # reading that Quillday's Concordance Links menu sent (tomus-passage.png),
 # and a word search (tomus-search.png).

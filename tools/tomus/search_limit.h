@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The part of the Bible a search is limited to, as a user names it: a
 // book ("Rom", "Song of Solomon") or a testament ("OT", "Old Testament",
 // "NT", "New Testament").

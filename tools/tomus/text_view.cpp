@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pane keeps its paragraphs and the lines they break into; lines are
 // made again when the pane's width changes. Painting goes from the first
 // line shown down; marks are drawn as a yellow box behind their words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A pane of Tomus's window that shows paragraphs of text (code page 850)
 // broken into lines that fit it, with its own scroll bar: chapter headings,
 // verses with a band behind those of the passage, search results with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's commands. A passage is shown in its chapters (at most ten),
 // its verses banded; results show each verse with its reference and the
 // matched words marked, under a line with their count. Whatever goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus's window and what it does: show a passage (typed, chosen from the
 // results, or sent by Quillday over DDE), step back and forward through
 // what was shown, search words, and switch translations. Everything runs on

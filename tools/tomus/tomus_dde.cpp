@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server side of the concordance conversation. Names are compared
 // without regard to letter case and an empty name means "any"; the answer
 // always gives the names exactly as "TOMUS" and "Verses". Every DDESTRUCT

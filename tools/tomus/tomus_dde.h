@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus as a DDE server on application "TOMUS", topic "Verses": it answers
 // WM_DDE_INITIATE, checks [GoTo("reference")] execute requests at once and
 // acknowledges them (positively when the reference names a passage), shows

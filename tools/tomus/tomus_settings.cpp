@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file is small and read with a bound (a fifo or device in its place
 // is refused, never waited on); a damaged one only loses the remembered
 // choice. It is written whole or not at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What Tomus remembers between runs: the translation last chosen, in
 // ${XDG_CONFIG_HOME:-~/.config}/tomus/settings as a line "module=NAME".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window holds while it runs: the translation, the passage shown,
 // the history of what was shown, the last search and its results, the
 // search index of the translation (loaded on the first search), and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text between SWORD (UTF-8) and the window system (code page 850):
 // typographic quotes and dashes, which the code page lacks, become their
 // plain forms so that "Lord’s" does not show as "Lord?s".

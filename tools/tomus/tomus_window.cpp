@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window: a frame whose client holds the controls in two rows across
 // the top (Back, Forward, the reference box; the search box, the kind of
 // search; the limit and the translation lists at the right) and below them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reference goes to dbus-send as one argument of its own (no shell),
 // so nothing in it can change the command. Finished children are reaped
 // on each call; at most a few may run at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bridge to Xiphos (--forward-xiphos): each reference Tomus shows from a
 // link is also sent to a running Xiphos through its D-Bus remote interface
 // (bus name org.xiphos.remote, object /org/xiphos/remote/ipc, method

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tomus's files in the user's folders: where they go (the XDG base
 // directories), what they are called when a name comes from outside (a
 // module's name), and how they are read and written (whole or not at all,

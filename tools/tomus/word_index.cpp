@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The index file: a magic string and format number, the signature of the
 // module it was made from, a checksum of the body and the body's length,
 // then the body: books, verses (place and text), words (sorted) with

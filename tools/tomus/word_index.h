@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search index of one Bible module: every verse's plain text and, for
 // every word, the verses that hold it (an inverted index). It is built once
 // from the module and kept in the user's cache directory, under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8 is decoded one character at a time; a malformed byte counts as a
 // character of its own that is no letter, so bad text never stops the walk.
 #include "tools/tomus/words.h"

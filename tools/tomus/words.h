@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Words of a verse as a search sees them: a word is a run of letters and
 // digits (any script; punctuation, quotes, dashes and blanks end it), and
 // letter case is ignored by comparing lower-case forms.

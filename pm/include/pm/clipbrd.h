@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clipboard: the desktop's clipboard, so any other program can paste
 // what is put here. CF_TEXT is code page 850 text, converted for the desktop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The time of day as the program reads it. Tests can set it: in-process
 // through pm/seam.h, and for a whole process (the end-to-end tests) through
 // the test-only variable QUILLDAY_CLOCK="YYYY-MM-DD hh:mm:ss", which starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text is single-byte characters of code page 850 inside the program; the
 // layer converts at its edge to and from the desktop's UTF-8.
 #pragma once

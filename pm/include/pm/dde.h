@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dynamic data exchange between windows: within one process window to
 // window, between processes over the D-Bus session bus (docs/dde-dbus.md).
 #pragma once

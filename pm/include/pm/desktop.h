@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the program meets the desktop it is installed on: its installed data
 // folder, the user's own folders and whether a window system can be
 // reached. All are answered without starting the window system, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Base services: directory search, modules, shared memory, system
 // information and the speaker.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One window per folder. The first start of the program in a folder owns a
 // name on the user's session bus made from the folder's canonical path; a
 // later start in the same folder asks that one to come to the front

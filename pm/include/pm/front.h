@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bringing a top-level window to the front on a request that did not come
 // from the user's own input (a message from another program).
 #pragma once

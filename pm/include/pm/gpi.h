@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics: fonts, text measuring and drawing, colours, bitmaps.
 //
 // A presentation space works in pixels with the origin at the bottom-left of

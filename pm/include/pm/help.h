@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help manager: a help instance shows panels of a help library, a text
 // file of panels in a small markup (docs/help-format.md).
 #pragma once

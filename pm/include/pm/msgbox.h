@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Message boxes. The call lives in the Qt-free half of the layer so that code
 // without a window system can report through it: with the window system up
 // it is a modal box; without it the text goes to standard error. Tests

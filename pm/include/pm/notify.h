@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Desktop notifications: org.freedesktop.Notifications on the user's
 // session bus, and whether a window can be seen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Basic types of the platform layer: fixed-width integers with the platform's
 // names, handles, message parameters and the small records every call uses.
 //

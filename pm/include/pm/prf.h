@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Profiles: application name -> key name -> value, kept in files of the
 // binary profile format (docs/profile-format.md).
 //

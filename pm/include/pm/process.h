@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Other programs started by this one, never through a shell: a program run
 // for its result, whose output is read as it comes without blocking the
 // caller (so a window can go on answering while it works), and a program

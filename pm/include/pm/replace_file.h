@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a whole file so that a crash, a kill or a full disk leaves
 // either the old file or the new one, never a mixture or a cut-off file.
 //

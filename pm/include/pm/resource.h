@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's resources as data: menus, accelerator tables, dialog
 // templates, strings and bitmaps, each known by number. The program binds
 // its table once, before WinInitialize; the frame, WinDlgBox, WinLoadString

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test seams of the platform layer. Only tests use these.
 #pragma once
 

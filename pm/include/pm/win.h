@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window system: anchor block and queue, classes and window procedures,
 // messages, the standard frame with its menu bar, accelerators and scroll
 // bar, timers, painting, dialogs and their controls.

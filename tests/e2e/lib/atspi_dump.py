@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Prints what a screen reader sees of an application through AT-SPI: one
 line per accessible object of its tree, "role<TAB>name<TAB>states", with
 the object's text after a fourth tab when it offers the text interface and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared helpers of the end-to-end tests: a scratch folder, waiting, and the
 # program's window under an X server.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A DDE server that, once in a conversation, floods its client with blocks.
 
 usage: dde_block_flood.py BATCHES COUNT SIZE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fixtures for end-to-end tests: package files and profiles, byte by byte.
 
 Packages: a format byte, 2 reserved bytes, the title count, 41-byte title

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Sends malformed DDE calls to a process on the session bus.
 
 usage: links_flood.py TARGET_PID COUNT

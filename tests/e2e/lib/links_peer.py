@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A DDE peer on the session bus that records what reaches it.
 
 It owns org.quillday.Dde.P<pid>, answers Initiate under --app/--topic

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A stand-in desktop notification server on the session bus that records
 what reaches it.
 

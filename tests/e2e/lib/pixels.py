@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Pixels of screenshots for end-to-end tests, read through ImageMagick's
 convert as raw RGB (no imaging library needed), and the colour arithmetic
 the tests check against: relative luminance and contrast ratio as the web's

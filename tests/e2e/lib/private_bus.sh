@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared start of the tests between processes. Source it first thing, with
 # the build dir and source dir as $1 and $2:
 #

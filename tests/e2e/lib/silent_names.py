@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Owns many DDE bus names and never answers a call to any of them.
 
 usage: silent_names.py COUNT

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Stacking order of windows on an X server, for end-to-end tests.
 
 `python3 -m stacking WINDOW...` prints, for each window, the place of its

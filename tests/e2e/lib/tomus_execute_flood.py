@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Swamps a DDE server with well-formed execute requests.
 
 usage: tomus_execute_flood.py TARGET_PID BIG_COUNT SMALL_COUNT [PACE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small program over the concordance link, for the tests between
 // processes: it builds a one-entry EntryList, runs one link command from a
 // client window that routes its DDE messages to ConcordanceDdeMessage, as

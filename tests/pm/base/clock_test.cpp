@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock: the real time, a test's own clock, and the test clock the
 // end-to-end tests set for a whole process through QUILLDAY_CLOCK.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed data folder, the window-system check, the user's folders
 // and the help library search.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Directory search: patterns without regard to letter case, the attributes
 // that hide entries, sorted order, several entries per call, and handles.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small profile written out by hand from the file format: the image our
 // writer must produce for it, and where its fields lie, so that tests can
 // damage it on purpose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Giveable shared memory: zero-filled blocks, refused frees, and the seam
 // that makes allocation fail.
 #include <gtest/gtest.h>

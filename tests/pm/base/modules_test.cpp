@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Modules: built-in modules load through their loader and are counted;
 // other names fail with their name reported; WinLoadString reads the
 // program's strings.

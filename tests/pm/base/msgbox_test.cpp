@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where WinMessageBox goes: the test interceptor, the window system's
 // presenter, or standard error with the answer of an unattended box.
 #include "pm/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damaged profiles: the reader keeps what is sound and stops at the first
 // fault; the first write keeps the damaged file as NAME.bak and stores a
 // sound one.

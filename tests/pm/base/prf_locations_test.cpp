@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user and system profiles: where they are found, and how HINI_PROFILE
 // combines them.
 #include <gtest/gtest.h>

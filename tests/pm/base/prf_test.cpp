@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Profiles: reading and writing values and strings, the exact file image,
 // the write order, and the safety of writes.
 #include "pm/prf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Profile writes: the changes of one open and close stored in one
 // replacement at the close, the user profile written at once, links and
 // files that are not the user's, and temporaries left behind by killed

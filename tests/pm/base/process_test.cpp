@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Child processes: finding programs, reading a child's output without
 // blocking, its exit code, stopping it, and starting a program detached.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole-file replacement: the new file appears whole or not at all, a link
 // in its place is replaced and never followed, and a full disk or a failed
 // write leaves the old file whole with no temporary file behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reference-module container: what is written reads back the same, and
 // every kind of damage is refused without reading outside the image.
 #include <gtest/gtest.h>

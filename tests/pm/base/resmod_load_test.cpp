@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading reference modules by name: NAME.DLL in the current directory,
 // letter case ignored, only bare names, only sound containers; their strings
 // through WinLoadString; reference counting through DosFreeModule.

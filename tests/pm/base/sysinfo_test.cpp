@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // System information: the version the layer reports, the millisecond count
 // and the bounds of the caller's buffer; the speaker.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Accelerators: keys typed into the frame become WM_COMMAND at the client,
 // also with the menu bar hidden, and not while a modal window is up.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Accessibility: each control of a dialog describes itself to a screen
 // reader with its role, name and state, and a window the program paints is
 // a document whose text is the visible text it drew, in drawing order.

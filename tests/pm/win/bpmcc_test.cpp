@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The control library "BPMCC": "BorBtn" sends WM_COMMAND by mouse, Space
 // and BM_CLICK and shows its bitmap faces or a standard face; "BorShade"
 // draws frames and rules and takes neither focus nor mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Buttons: push buttons post WM_COMMAND, check boxes and radio buttons send
 // WM_CONTROL BN_CLICKED; auto radio buttons of one group are exclusive;
 // BM_SETCHECK, BM_QUERYCHECK, BM_QUERYCHECKINDEX and BM_CLICK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clipboard: text in giveable memory goes to the desktop clipboard as
 // UTF-8 and the memory is taken over; the clipboard is opened by one caller
 // at a time; what other programs put there reads back as code page 850.

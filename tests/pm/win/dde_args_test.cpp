@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checking and decoding the arguments of the D-Bus DDE methods: each call
 // of a table gets its verdict, and an accepted one its decoded record.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DDE inside one process: WM_DDE_INITIATE reaches every other top-level
 // window (a frame through its client) while WinDdeInitiate runs, each
 // WinDdeRespond delivers WM_DDE_INITIATEACK to the client at once, and

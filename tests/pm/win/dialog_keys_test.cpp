@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard in dialogs: Tab and Shift+Tab over the tab stops, arrows
 // within a group, Enter, Escape, mnemonics, and the keys a dialog gets as
 // WM_CHAR when no control uses them.

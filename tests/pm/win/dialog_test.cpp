@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dialog manager: creation from templates, dialog units, placement,
 // the modal loop (ending it by command, by WinDismissDlg from the created
 // hook, by the title bar's close, by WM_QUIT), timers behind a modal dialog,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entry fields: the text goes both ways (code page 850), a read-only field
 // cannot be changed by typing, an editable one keeps what the user types,
 // and the styles place the text and draw the margin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The standard frame: its controls and their ids, the client's messages,
 // layout, hiding and restoring the frame controls, placement as the program
 // saves it, the user's close, and the keys and wheel the frame turns into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bitmaps of the program's resources: PNG and BMP bytes, scaling, damaged
 // bytes and deleting.
 #include <gtest/gtest.h>

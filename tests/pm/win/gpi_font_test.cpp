@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fonts and text measuring with the installed DejaVu and Liberation faces:
 // face matching, text boxes, character boxes, break extra and the public
 // font list. "Times New Roman", "Arial" and "Courier New" are not installed;

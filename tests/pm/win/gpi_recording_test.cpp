@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording presentation space: it measures with the metrics a test
 // gives and logs every call with its numbers, so program code can be
 // checked against exact positions.

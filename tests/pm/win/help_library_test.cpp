@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading help libraries: panels and titles, paragraphs, lists, emphasis,
 // links and examples, index entries, the text's encoding, and damage of
 // every kind, which loses only what it touches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help manager: creating an instance with and without its library,
 // associating it, the help messages and their results, the help window's
 // links, history, keys and buttons, and destroying the instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A key held down: the window gets one WM_CHAR press, then presses with
 // KC_PREVDOWN, and one release at the end, whether the display server
 // marks the repeats (Qt's auto-repeat flag) or reports them as pairs of a

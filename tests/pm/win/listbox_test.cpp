@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // List boxes: inserting sorted and unsorted, selection and LN_SELECT (also
 // for LM_SELECTITEM, exactly once and before it returns), the first key that
 // selects in a list with nothing selected, LN_ENTER on Enter and double

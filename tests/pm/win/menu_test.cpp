@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Menus built from a template: texts with mnemonics and hint columns,
 // attributes with and without the submenu search, WM_INITMENU before a
 // submenu opens, and WM_COMMAND when an item is chosen.

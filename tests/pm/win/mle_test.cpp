@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Multi-line entry fields: the text (line ends, code page 850), read-only
 // fields that scroll but do not change, word wrap, and Tab that moves on.
 #include <QPlainTextEdit>

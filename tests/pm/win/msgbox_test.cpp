@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Message boxes: through the test interceptor nothing is shown; through
 // the presenter a modal QMessageBox with the style's icon and buttons runs
 // its own loop, during which posted messages keep reaching their windows.

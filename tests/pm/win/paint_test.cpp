@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting: WinBeginPaint inside and outside a widget paint, WinFillRect,
 // and text drawn at its baseline with the break extra, checked on the
 // pixels of an image painted the way the window core paints a widget: the

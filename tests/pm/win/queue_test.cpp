@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The queue: sent messages run at once (nested sends too), posted ones wait
 // in order for WinGetMsg / WinPeekMsg, WM_QUIT ends the loop, and the
 // default procedure turns WM_CLOSE into WM_QUIT.

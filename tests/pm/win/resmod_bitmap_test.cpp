@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of reference modules: GpiLoadBitmap with a module handle decodes
 // the module's bitmap 1 at the size asked for, and gives no bitmap for a
 // module without one, for a damaged picture and after the module is freed.

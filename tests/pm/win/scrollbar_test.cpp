@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scroll bar: position and range only by messages, the slider sized as
 // visible / total, and what each click or drag reports to the owner.
 #include <QScrollBar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Statics: where SS_TEXT puts its text, SS_BITMAP's bitmap from the
 // template and from SM_SETHANDLE (kept after the program deletes it),
 // SS_FGNDRECT's fill, SS_GROUPBOX's caption; statics take no focus.

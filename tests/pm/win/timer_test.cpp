@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timers: WM_TIMER arrives with the timer's id, at most one waits in the
 // queue per timer, restarting replaces, and timers stop and die with their
 // window.

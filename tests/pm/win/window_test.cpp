@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window table: creation and destruction messages, handles, the window
 // tree and its queries, texts.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's main window for tests: the window system, the program's
 // resources, the custom controls and the "Quillday" client class, in a
 // fresh current directory with its own user profile, as start-up builds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dialog templates and a fixture for the tests of dialogs and their
 // controls.
 //

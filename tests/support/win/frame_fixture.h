@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A frame like the program's main window, for window-system tests: a menu
 // bar and an accelerator table (resource id 1) in a small resource table, a
 // recorder as the client, and helpers that type keys into the frame's Qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Message recording for window-system tests.
 //
 // A window of the recorder class (RecorderClass) logs every message its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qdp make: a reading plan or calendar of the catalogue as a package, from
 // a module's own outline, with the references alone or the passages' text.
 #include <cstdint>

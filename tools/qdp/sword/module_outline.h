@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A Bible module read once through the scripture library into the outline
 // the plans are computed from, with every verse's text kept for the days.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How far a long command has come: "progress DONE TOTAL" lines on standard
 // output for a program that asked for them (--progress), or a bar on
 // standard error when that is a terminal, or nothing.

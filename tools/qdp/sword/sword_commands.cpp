@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the commands of qdp-sword share, and the modules command.
 #include <signal.h>
 

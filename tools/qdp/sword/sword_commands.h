@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands of qdp-sword, the part of qdp that reads SWORD Bible modules:
 // what they share (finding the module, writing the package, warnings).
 #pragma once

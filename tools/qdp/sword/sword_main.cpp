@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qdp-sword: the commands of qdp that read SWORD Bible modules. qdp
 // executes it from the library folder for programs, with the command's
 // name and arguments; it is not meant to be run by hand.

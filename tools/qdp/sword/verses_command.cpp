@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qdp verses: a daily verse package from a list of references, the text
 // from a module; a list shorter than the year is repeated from its start.
 #include <optional>
