@@ -123,10 +123,10 @@ void Describe(HWND dialog) {
   const BibleModule* module = SelectedModule(dialog);
   if (!Unavailable.empty()) return SetText(dialog, GetDescription, Unavailable);
   if (plan == nullptr || module == nullptr) return SetText(dialog, GetDescription, ChooseText);
-  const std::string text = plan->description + "\n" + std::to_string(plan->days) + " days, from " + module->name +
+  const std::string text = plan->description + "\n" + std::to_string(plan->days) + " days, from " + ModuleShortName(*module) +
                            " (" + module->description + "), " +
                            (WithText(dialog) ? "with the passage text." : "references only.") + "\nAdd writes " +
-                           PackageFileName(plan->name, module->name) + " in the reading folder.";
+                           PackageFileName(plan->name, ModuleShortName(*module)) + " in the reading folder.";
   SetText(dialog, GetDescription, text);
 }
 
@@ -243,7 +243,7 @@ void Add(HWND dialog) {
   const CatalogPlan* plan = SelectedPlan(dialog);
   const BibleModule* module = SelectedModule(dialog);
   if (plan == nullptr || module == nullptr) return ShowOops(dialog, ChooseText);
-  const std::string file = PackageFileName(plan->name, module->name);
+  const std::string file = PackageFileName(plan->name, ModuleShortName(*module));
   if (Exists(file)) {
     const std::string question = file + " is already in the reading folder. Replace it?";
     if (WinMessageBox(HWND_DESKTOP, dialog, question.c_str(), Caption, 0, MB_YESNO | MB_ICONQUESTION) != MBID_YES) return;
@@ -262,7 +262,7 @@ MRESULT InitDialog(HWND dialog) {
   Modules.clear();
   Unavailable = LoadLists();
   for (const CatalogPlan& plan : Plans) FillList(dialog, GetPlanList, plan.name);
-  for (const BibleModule& module : Modules) FillList(dialog, GetModuleList, module.name);
+  for (const BibleModule& module : Modules) FillList(dialog, GetModuleList, ModuleShortName(module));
   if (Unavailable.empty()) {
     SelectItem(dialog, GetPlanList, 0);
     SelectItem(dialog, GetModuleList, 0);

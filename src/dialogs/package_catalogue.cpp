@@ -108,6 +108,10 @@ bool LastProgress(const std::string& output, long& done, long& total) {
   return found;
 }
 
+std::string ModuleShortName(const BibleModule& module) {
+  return module.abbreviation.empty() || module.abbreviation == "-" ? module.name : module.abbreviation;
+}
+
 std::string PackageFileName(const std::string& plan, const std::string& module) {
   const std::string modulePart = NamePart(module, ModulePartLength);
   std::string base = NamePart(plan, BaseNameLength - modulePart.size()) + modulePart;

@@ -29,13 +29,17 @@ std::vector<CatalogPlan> ParsePlanList(const std::string& output);
 // Lines without a name, and names that start with '-', are left out.
 std::vector<BibleModule> ParseModuleList(const std::string& output);
 
+// The name a module is shown and known by in the dialog: its abbreviation
+// ("KJV") when it has one, else its SWORD name ("engWEB2015eb").
+std::string ModuleShortName(const BibleModule& module);
+
 // The last "progress DONE TOTAL" line that is complete in the output; false
 // when there is none yet.
 bool LastProgress(const std::string& output, long& done, long& total);
 
 // The package file a plan made from a module is written to: an 8.3 name in
 // upper case, as the program's file-name field holds 12 characters. The
-// module's name, letters and digits only, gives up to 3 characters at the
+// module's short name, letters and digits only, gives up to 3 characters at the
 // end; the plan's name without its dashes fills the rest of the 8: "year"
 // and "KJV" give "YEARKJV.QDP", "psalms-proverbs" and "KJV" "PSALMKJV.QDP".
 std::string PackageFileName(const std::string& plan, const std::string& module);

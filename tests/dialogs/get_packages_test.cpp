@@ -291,6 +291,18 @@ TEST(PackageCatalogue, ReadsPlansAndModulesAndSkipsLinesOfAnotherForm) {
   EXPECT_EQ(modules[1].description, "World English");
 }
 
+TEST(PackageCatalogue, AModuleIsKnownByItsAbbreviationElseItsName) {
+  const std::vector<BibleModule> modules =
+      ParseModuleList("engKJV2006eb KJV King James Version\nengWEB2015eb WEB World English Bible\nMyBible - Mine\n");
+  ASSERT_EQ(modules.size(), 3u);
+  EXPECT_EQ(ModuleShortName(modules[0]), "KJV");
+  EXPECT_EQ(ModuleShortName(modules[1]), "WEB");
+  EXPECT_EQ(ModuleShortName(modules[2]), "MyBible");
+  // Two English modules give two files, not one named after their language.
+  EXPECT_EQ(PackageFileName("year-two", ModuleShortName(modules[0])), "YEARTKJV.QDP");
+  EXPECT_EQ(PackageFileName("year-two", ModuleShortName(modules[1])), "YEARTWEB.QDP");
+}
+
 TEST(PackageCatalogue, ProgressIsTheLastCompleteLine) {
   struct Row {
     const char* output;
