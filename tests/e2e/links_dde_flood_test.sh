@@ -22,8 +22,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
-mkfifo "$work/measured"
-"$python" "$source/tests/e2e/lib/dde_block_flood.py" 6 1000 60000 "$work/measured" > "$work/flood.out" 2>"$work/flood.err" &
+"$python" "$source/tests/e2e/lib/dde_block_flood.py" 6 1000 60000 > "$work/flood.out" 2>"$work/flood.err" &
 started+=($!)
 wait_until 30 file_has "$work/flood.out" ready || { echo "FAIL: the flooding peer did not start"; cat "$work/flood.err"; exit 1; }
 
@@ -40,8 +39,6 @@ for batch in 1 2 3 4 5 6; do
   handled() { [ "$(grep -c '^received 0x' "$work/driver.txt")" -gt $((batch * 1000)) ]; }
   wait_until 120 handled || true  # a short count shows in the check of received messages
   rss[$batch]=$(rss_kib "$driver")
-  # The peer waits for this line before its next batch.
-  timeout 60 sh -c 'echo "$1" >"$2"' - "$batch" "$work/measured" || { echo "FAIL: the peer stopped at batch $batch"; exit 1; }
 done
 kill "$driver"
 received=$(grep -c "^received 0x" "$work/driver.txt" || true)

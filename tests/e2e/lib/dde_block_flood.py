@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """A DDE server that, once in a conversation, floods its client with blocks.
 
-usage: dde_block_flood.py BATCHES COUNT SIZE MEASURED
+usage: dde_block_flood.py BATCHES COUNT SIZE
 
 Answers Initiate as "TOMUS"/"Verses". When the client's WM_DDE_EXECUTE
 arrives, it posts BATCHES batches of COUNT messages to the client window,
@@ -10,12 +10,12 @@ WM_DDE_REQUEST..WM_DDE_LAST (all but WM_DDE_INITIATEACK and
 WM_DDE_TERMINATE, so the client stays in the conversation it thinks it
 left). After each batch it waits until the client has read everything sent
 (a blocking Introspect call, which the client answers after the posts
-before it) and prints "batch N"; then it waits until the caller, having
-measured the client, writes a line to the named pipe MEASURED. It prints
-"ready" once it is on the bus.
+before it) and prints "batch N"; then it pauses a second for the caller to
+measure the client. It prints "ready" once it is on the bus.
 """
 import os
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -30,10 +30,9 @@ MESSAGES = [m for m in range(0xA1, 0xB0) if m not in (0xA8, 0xA9)]
 
 
 class Flooder(dbus.service.Object):
-    def __init__(self, bus, batches, count, size, measured):
+    def __init__(self, bus, batches, count, size):
         super().__init__(bus, PATH)
         self.bus, self.batches, self.count, self.size = bus, batches, count, size
-        self.measured = measured
         self.name = "org.quillday.Dde.P%d" % os.getpid()
         self.started = False
 
@@ -61,18 +60,16 @@ class Flooder(dbus.service.Object):
                                                    "Introspect")
             self.bus.send_message_with_reply_and_block(sync, 60000)
             print("batch %d" % batch, flush=True)
-            with open(self.measured) as pipe:
-                pipe.readline()
+            time.sleep(1)
         print("done", flush=True)
         return False
 
 
 def main():
     batches, count, size = (int(a) for a in sys.argv[1:4])
-    measured = sys.argv[4]
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    flooder = Flooder(bus, batches, count, size, measured)
+    flooder = Flooder(bus, batches, count, size)
     name = dbus.service.BusName(flooder.name, bus)  # held while the peer runs
     print("ready", flush=True)
     GLib.MainLoop().run()
