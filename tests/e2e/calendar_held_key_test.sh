@@ -9,37 +9,34 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-verse_folder 'x=20, y=60, cx=560, cy=420'
+verse_folder 20 60 560 420
 
 write_driver <<'DRIVE'
 start_quillday '2026-03-01 10:00:00'
 # The calendar is the menu bar's last item, right of Help.
 focus_and_key "$win" alt+h Right Return
-wait_until 10 has_window '^Calendar$' || fail "the calendar did not open"
+wait_until 30 has_window '^Calendar$' || fail "the calendar did not open"
 calendar=$(window_named '^Calendar$')
 
-picture() {
-  sleep 0.7
-  import -window "$calendar" "$WORK/$1.png" || fail "no picture of the calendar"
-}
-same() { [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" = 0 ]; }
+shot() { echo "$WORK/$1.png"; }
 
-picture march
+settled_picture "$calendar" "$(shot march)"
 focus_and_key "$calendar" Right
-picture april
-same march april && fail "Right did not step the month"
+wait_until 30 picture_differs "$calendar" "$(shot march)" "$(shot april)" || fail "Right did not step the month"
+settled_picture "$calendar" "$(shot april)"
 focus_and_key "$calendar" Left
-picture march-again
-same march march-again || fail "Left did not step back to March"
+picture_becomes "$calendar" "$(shot march)" "$(shot march-again)" || fail "Left did not step back to March"
 
+# The key is held for a time: the X server repeats it meanwhile.
 xdotool keydown Right
 sleep 1.5
 xdotool keyup Right
-picture held
-same april held || fail "holding Right stepped more than one month"
+picture_becomes "$calendar" "$(shot april)" "$(shot held)" || fail "holding Right did not show April"
+stays 0.7 picture_same_as "$calendar" "$(shot april)" "$(shot held)" ||
+  fail "holding Right stepped more than one month"
 focus_and_key "$calendar" Right
-picture may
-same april may && fail "a new press after the release did not step again"
+wait_until 30 picture_differs "$calendar" "$(shot april)" "$(shot may)" ||
+  fail "a new press after the release did not step again"
 true
 DRIVE
 run_driver || exit 1

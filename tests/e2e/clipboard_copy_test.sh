@@ -24,7 +24,7 @@ focus_and_key "$win" ctrl+c
 # quiz's hidden answer is copied too; the verse's text ends in a blank
 # and its reference keeps the dash the marker rules give it.
 printf 'Daily Bible Quiz\nQuestion 59 ____  word (Gen 1:59)\n\nT\xc3\xa4glicher Vers, King James Version\nVerse of day 59.  - John 3:59\n\n' > expected
-wait_until 10 bash -c 'xclip -o -selection clipboard > clip.txt && cmp -s clip.txt expected' ||
+wait_until 30 bash -c 'xclip -o -selection clipboard > clip.txt && cmp -s clip.txt expected' ||
   fail "clipboard text: $(od -c clip.txt | head -20)"
 kill -0 "$app_pid" || fail "Quillday ended"
 exit_quillday

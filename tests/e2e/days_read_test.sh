@@ -45,16 +45,16 @@ start_quillday '2026-01-21 10:00:00'
 wait_until 20 page_has "Plan reading 20" || fail "the page tells no plan day 20: $(page)"
 page_has "$mark" && fail "an unread day carries the mark"
 focus_and_key "$win" ctrl+e
-wait_until 10 bash -c '[ "$('"$(declare -f read_days)"'; read_days)" = "46 0 1 2 3 4 5 6 7 8 9 20" ]' ||
+wait_until 30 bash -c '[ "$('"$(declare -f read_days)"'; read_days)" = "46 0 1 2 3 4 5 6 7 8 9 20" ]' ||
   fail "Ctrl+E stored: $(read_days)"
-wait_until 10 page_has "$mark" || fail "the marked day's title does not tell it: $(page)"
+wait_until 30 page_has "$mark" || fail "the marked day's title does not tell it: $(page)"
 exit_quillday
 
 start_quillday '2026-01-21 10:05:00'
 wait_until 20 page_has "$mark" || fail "after a restart the mark is gone: $(page)"
 
 focus_and_key "$win" alt+s p
-wait_until 10 has_window '^Plan Progress$' || fail "Plan Progress did not open"
+wait_until 30 has_window '^Plan Progress$' || fail "Plan Progress did not open"
 tree=$(seen "Plan Progress")
 for line in $'label\tDays read: 11 of 365' $'label\tCurrent run: 1 day' $'label\tUnread before the shown day: 10' \
   $'list\tPlans' $'list item\tPLAN.QDP' $'push button\tGo to first unread day\tfocusable' \
@@ -63,13 +63,13 @@ for line in $'label\tDays read: 11 of 365' $'label\tCurrent run: 1 day' $'label\
   grep -q -F -- "$line" <<<"$tree" || { echo "$tree" >&2; fail "Plan Progress: no \"$line\""; }
 done
 focus_and_key "$(window_named '^Plan Progress$')" alt+g
-wait_until 10 gone '^Plan Progress$' || fail "Go to first unread day left the dialog open"
-wait_until 10 page_has "Plan reading 10" || fail "the first unread day is not shown: $(page)"
+wait_until 30 gone '^Plan Progress$' || fail "Go to first unread day left the dialog open"
+wait_until 30 page_has "Plan reading 10" || fail "the first unread day is not shown: $(page)"
 page_has "$mark" && fail "the first unread day carries the mark"
 
 entry="$XDG_CONFIG_HOME/autostart/quillday.desktop"
 focus_and_key "$win" alt+o o
-wait_until 10 test -f "$entry" || fail "Start at login wrote no entry"
+wait_until 30 test -f "$entry" || fail "Start at login wrote no entry"
 # The entry's command as a launcher reads it: the string value, then the
 # quoting rules of the Exec key.
 /usr/bin/python3 - "$entry" "$(realpath "$quillday")" "$PWD" <<'PY' || fail "the entry does not start this folder: $(cat "$entry")"
@@ -83,7 +83,7 @@ argv = GLib.shell_parse_argv(exec_line)[1]
 sys.exit(0 if argv == [program, "--dir", folder] else f"{argv} != {[program, '--dir', folder]}")
 PY
 focus_and_key "$win" alt+o o
-wait_until 10 test ! -e "$entry" || fail "Start at login again left the entry"
+wait_until 30 test ! -e "$entry" || fail "Start at login again left the entry"
 exit_quillday
 DRIVE
 run_driver dbus-run-session -- || exit 1

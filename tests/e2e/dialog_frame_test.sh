@@ -10,13 +10,13 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-verse_folder 'x=20, y=60, cx=560, cy=420'
+verse_folder 20 60 560 420
 
 write_driver <<'DRIVE'
 # check_dialog TITLE: the hints of the open dialog of that title.
 check_dialog() {
   local title=$1 dialog hints functions decorations
-  wait_until 10 has_window "^$title\$" || fail "$title did not open"
+  wait_until 30 has_window "^$title\$" || fail "$title did not open"
   dialog=$(window_named "^$title\$")
   hints=$(xprop -id "$dialog" _MOTIF_WM_HINTS | sed 's/.*= //')
   functions=$(echo "$hints" | awk -F', ' '{print $2}')
@@ -39,7 +39,7 @@ start_quillday '2026-03-01 10:00:00'
 focus_and_key "$win" ctrl+g
 check_dialog "Program Settings"
 focus_and_key "$(window_named '^Program Settings$')" Escape
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." || fail "still open"
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." || fail "still open"
 focus_and_key "$win" alt+h Right Return
 check_dialog "Calendar"
 true

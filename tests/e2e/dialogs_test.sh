@@ -31,7 +31,7 @@ scale=${QT_SCALE_FACTOR:-1}
 suffix=$([ "$scale" = 1 ] && echo "" || echo "-200")
 start_quillday '2026-03-01 10:00:00'
 main=$win
-wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "the first day was not loaded"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day 59" || fail "the first day was not loaded"
 
 # open_dialog TITLE KEY...: types the keys into the main window and waits
 # for the dialog's window; prints its id.
@@ -39,7 +39,7 @@ open_dialog() {
   local title=$1
   shift
   focus_and_key "$main" "$@"
-  wait_until 10 has_window "^$title\$" || fail "$title did not open from $*"
+  wait_until 30 has_window "^$title\$" || fail "$title did not open from $*"
   window_named "^$title\$"
 }
 
@@ -49,7 +49,7 @@ close_dialog() {
   local title=$1 window=$2
   shift 2
   focus_and_key "$window" "$@"
-  wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$title\$' | grep -q ." ||
+  wait_until 30 bash -c "! xdotool search --onlyvisible --name '^$title\$' | grep -q ." ||
     fail "$title did not close on $*"
 }
 
@@ -77,10 +77,7 @@ x.XFlush(display)
 PY
 }
 
-shot() {
-  sleep 0.5
-  import -window "$2" "$WORK/$1$suffix.png" || fail "no picture of $1"
-}
+shot() { settled_picture "$2" "$WORK/$1$suffix.png"; }
 
 if [ "$scale" != 1 ]; then
   dialog=$(open_dialog "Package Settings" ctrl+k)
@@ -98,13 +95,14 @@ shot package-settings "$dialog"
 # The Enabled list has the focus: Down and Up choose its first package,
 # Enter toggles it.
 focus_and_key "$dialog" Down Up Return
-wait_until 10 test -f QUIZ.OFF || fail "On / Off did not rename QUIZ.QDP"
+wait_until 30 test -f QUIZ.OFF || fail "On / Off did not rename QUIZ.QDP"
 [ ! -e QUIZ.QDP ] || fail "QUIZ.QDP is still there"
 close_dialog "Package Settings" "$dialog" Escape
 # Under the Date method the change reloads the day: the quiz is gone.
-wait_until 10 bash -c '! grep -q "Daily Bible Quiz" QUILLDAY.TXT' || fail "the day still shows the quiz"
+wait_until 30 bash -c '! grep -q "Daily Bible Quiz" QUILLDAY.TXT' || fail "the day still shows the quiz"
+loaded=$(file_stamp QUILLDAY.TXT)
 focus_and_key "$main" ctrl+n
-sleep 1
+wait_until 30 file_changed QUILLDAY.TXT "$loaded" || fail "New did not load the day again"
 grep -q "Daily Verse" QUILLDAY.TXT || fail "New lost the verse"
 ! grep -q "Daily Bible Quiz" QUILLDAY.TXT || fail "New brought the disabled quiz back"
 
@@ -112,9 +110,8 @@ dialog=$(open_dialog "Program Settings" ctrl+g)
 shot program-settings "$dialog"
 focus_and_key "$dialog" alt+b alt+s
 # The confirmation box has the focus; Enter closes it, and the dialog ends.
-sleep 1
-xdotool key Return
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." ||
+answer_message_box '^Program Settings$' "$dialog" Return
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." ||
   fail "Program Settings did not close after Save"
 python3 - <<'PY' || fail "Save did not store the settings"
 import fixtures as f
@@ -141,19 +138,20 @@ bottom, given, item, frame = round(4 * unit), round(29 * unit) - round(4 * unit)
 top = bottom + 2 * frame + (given - 2 * frame) // item * item
 print($y + $height - (top - frame - item // 2))")
 xdotool mousemove $((x + width * 4 / 229 + 12)) "$item_y" click --repeat 2 --delay 80 1
-wait_until 10 has_window "^Books of the Bible by section\$" || fail "View did not show BOOKS.DLL"
+wait_until 30 has_window "^Books of the Bible by section\$" || fail "View did not show BOOKS.DLL"
 shot references-books "$dialog"
 close_dialog "Books of the Bible by section" "$dialog" Escape
 
 # The calendar is the menu bar's last item, right of Help.
 dialog=$(open_dialog "Calendar" alt+h Right Return)
 shot calendar "$dialog"
-# Enter and Escape do not end it; the title bar's Close does.
+# Enter and Escape do not end it (the month stepped by the Right typed
+# after them shows they were handled); the title bar's Close does.
 focus_and_key "$dialog" Return Escape Right
-sleep 1
+changed_picture "$dialog" "$WORK/calendar$suffix.png" "$WORK/calendar-stepped.png"
 has_window '^Calendar$' || fail "Enter or Escape ended the calendar"
 title_bar_close "$dialog"
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Calendar\$' | grep -q ." || fail "Calendar did not close"
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Calendar\$' | grep -q ." || fail "Calendar did not close"
 
 dialog=$(open_dialog "About Packages" alt+h k)
 shot package-information "$dialog"

@@ -14,7 +14,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-verse_folder '("SaveFile", f.short(1)), x=20, y=60, cx=560, cy=420'
+verse_folder 20 60 560 420 SaveFile=1
 
 # The stand-in: the plan maker's command line, with a package made from a
 # "fill monthly" source by the real qdp build.
@@ -49,15 +49,14 @@ name=get-packages$([ "${PALETTE:-}" = dark ] && echo -dark)$([ "${QT_SCALE_FACTO
 [ "${PALETTE:-}" != dark ] || export XDG_CONFIG_HOME="$WORK/dark" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
 rm -f QUILLDAY.TXT
 start_quillday '2026-03-14 10:00:00'
-wait_until 10 file_has QUILLDAY.TXT "Verse of day" || fail "the day was not loaded"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day" || fail "the day was not loaded"
 focus_and_key "$win" alt+s e
-wait_until 10 has_window '^Get Packages$' || fail "Get Packages did not open from Alt+S, P"
+wait_until 30 has_window '^Get Packages$' || fail "Get Packages did not open from Alt+S, P"
 dialog=$(window_named '^Get Packages$')
-sleep 1
-import -window "$dialog" "$WORK/$name.png" || fail "no picture of Get Packages"
+settled_picture "$dialog" "$WORK/$name.png"
 if [ "$name" != get-packages ]; then
   focus_and_key "$dialog" Escape
-  wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Get Packages\$' | grep -q ." || fail "Escape left it open"
+  wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Get Packages\$' | grep -q ." || fail "Escape left it open"
   exit_quillday
   exit 0
 fi
@@ -66,7 +65,7 @@ fi
 focus_and_key "$dialog" alt+m Down Up alt+a
 wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Get Packages\$' | grep -q ." || fail "Add did not end the dialog"
 [ "$(cat make-arguments)" = "make year --module KJV --progress -o YEARKJV.QDP" ] || fail "make ran with: $(cat make-arguments)"
-wait_until 10 file_has QUILLDAY.TXT "Plan reading 14" || fail "the day does not show the new package: $(cat QUILLDAY.TXT)"
+wait_until 30 file_has QUILLDAY.TXT "Plan reading 14" || fail "the day does not show the new package: $(cat QUILLDAY.TXT)"
 file_has QUILLDAY.TXT "Verse of day" || fail "the verse went missing"
 exit_quillday
 
@@ -81,15 +80,15 @@ cp "$quillday" inst/bin/quillday
 rm -f make-arguments QUILLDAY.TXT
 quillday="$WORK/inst/bin/quillday"
 start_quillday '2026-03-14 10:00:00'
-wait_until 10 file_has QUILLDAY.TXT "Plan reading 14" || fail "the installed program did not load the day"
+wait_until 30 file_has QUILLDAY.TXT "Plan reading 14" || fail "the installed program did not load the day"
 focus_and_key "$win" alt+s e
-wait_until 10 has_window '^Get Packages$' || fail "Get Packages did not open in the installed program"
+wait_until 30 has_window '^Get Packages$' || fail "Get Packages did not open in the installed program"
 dialog=$(window_named '^Get Packages$')
 focus_and_key "$dialog" Down alt+a
 wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Get Packages\$' | grep -q ." || fail "Add did not end the dialog"
 cmp -s PSALMKJV.QDP inst/share/quillday/plans/psalms-proverbs.qdp || fail "PSALMKJV.QDP is not the installed plan"
 [ ! -e make-arguments ] || fail "qdp make ran for an installed plan: $(cat make-arguments)"
-wait_until 10 file_has QUILLDAY.TXT "Installed reading 14" || fail "the day does not show the copied plan"
+wait_until 30 file_has QUILLDAY.TXT "Installed reading 14" || fail "the day does not show the copied plan"
 exit_quillday
 DRIVE
 run_driver || exit 1

@@ -21,9 +21,14 @@ cp "$source_dir/samples/QUILLDAY.HLP" "$work/"
 write_driver <<'DRIVE'
 start_quillday '2026-03-01 10:00:00'
 focus_and_key "$win" ctrl+g
-wait_until 10 has_window '^Program Settings$' || fail "Program Settings did not open"
+wait_until 30 has_window '^Program Settings$' || fail "Program Settings did not open"
 dialog=$(window_named '^Program Settings$')
-shot() { sleep 0.4; import -window "$dialog" "$WORK/$1.png" || fail "no picture $1"; }
+# shot NAME: the dialog's picture once the keys typed have changed it.
+shot() {
+  changed_picture "$dialog" "$WORK/last.png" "$WORK/$1.png"
+  cp "$WORK/$1.png" "$WORK/last.png"
+}
+settled_picture "$dialog" "$WORK/last.png"
 
 # The focus starts on OK, the first tab stop; then Cancel, Save, Help, the
 # three radio buttons and the check boxes follow in the template's order.
@@ -43,9 +48,8 @@ shot on-justify
 # Space checks Justify Text; Alt+D goes to Date and Down moves the check to
 # Incremental; Alt+S saves, and Enter closes the confirmation.
 focus_and_key "$dialog" space alt+d Down alt+s
-sleep 1
-xdotool key Return
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." ||
+answer_message_box '^Program Settings$' "$dialog" Return
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." ||
   fail "Program Settings did not close after Save"
 python3 - <<'PY' || fail "the keys did not choose what was saved"
 import fixtures as f
@@ -56,9 +60,9 @@ PY
 
 # The calendar is the menu bar's last item, right of Help.
 focus_and_key "$win" alt+h Right Return
-wait_until 10 has_window '^Calendar$' || fail "Calendar did not open"
+wait_until 30 has_window '^Calendar$' || fail "Calendar did not open"
 focus_and_key "$(window_named '^Calendar$')" Escape alt+F4
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Calendar\$' | grep -q ." || fail "Alt+F4 did not close the calendar"
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Calendar\$' | grep -q ." || fail "Alt+F4 did not close the calendar"
 exit_quillday
 DRIVE
 run_driver || exit 1

@@ -30,12 +30,12 @@ title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
 # step KEY PLAN SHORT VERSE TITLE: the key, then the readings and the title.
 step() {
   focus_and_key "$win" "$1"
-  wait_until 10 shows "$2" "$3" "$4" || fail "$1: not plan $2, short $3, verse $4: $(cat QUILLDAY.TXT)"
+  wait_until 30 shows "$2" "$3" "$4" || fail "$1: not plan $2, short $3, verse $4: $(cat QUILLDAY.TXT)"
   wait_until 5 title_is "$5" || fail "$1: title \"$(xdotool getwindowname "$win")\", not \"$5\""
 }
 
 start_quillday '2028-02-28 12:00:00'
-wait_until 10 shows 90 58 58 || fail "28 February: $(cat QUILLDAY.TXT)"
+wait_until 30 shows 90 58 58 || fail "28 February: $(cat QUILLDAY.TXT)"
 exit_quillday
 
 # The change of date to 29 February (Update Daily is on).

@@ -28,6 +28,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1:thread_local_quarantine_size_kb=64:allocator_release_to_os_interval_ms=0"
 python=/usr/bin/python3  # the system Python has python3-dbus
 flood=$source/tests/e2e/lib/links_flood.py
+source "$source/tests/e2e/lib/wait.sh"
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -43,12 +44,11 @@ rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 # check NAME: floods the process $pid twice and checks it.
 check() {
   local name=$1
-  for _ in $(seq 100); do
-    busctl --user list 2>/dev/null | grep -q "^org.quillday.Dde.P$pid " && break
-    sleep 0.1
-  done
+  wait_until 30 on_bus "org.quillday.Dde.P$pid" || fail "$name did not come on the bus"
   local start first second
-  sleep 1  # let start-up finish before the first measure
+  # Start-up's last allocations show nowhere outside the process: a second
+  # lets them finish, so that they do not count as growth under the flood.
+  sleep 1
   start=$(rss_kib "$pid")
   "$python" "$flood" "$pid" 10000 > "$work/$name.flood1" || fail "$name: wrong answers: $(cat "$work/$name.flood1")"
   first=$(rss_kib "$pid")
@@ -76,16 +76,16 @@ cat "$work/Tomus.flood1" | tail -n +2
 # stay small in memory and in its log.
 "$build/tools/tomus/tomus" > "$work/tomus-execute.out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do grep -q "tomus: ready" "$work/tomus-execute.out" 2>/dev/null && break; sleep 0.1; done
-sleep 1
+wait_until 30 file_has "$work/tomus-execute.out" "tomus: ready" || fail "Tomus did not start for the execute flood"
+sleep 1  # start-up's last allocations, as in check
 start=$(rss_kib "$pid")
 "$python" "$source/tests/e2e/lib/tomus_execute_flood.py" "$pid" 1500 300 > "$work/execute-flood.txt" 2>&1 ||
   fail "execute flood: $(cat "$work/execute-flood.txt")"
-for _ in $(seq 600); do
-  grep -q "tomus: showing Revelation of John 22:21" "$work/tomus-execute.out" && break
-  sleep 0.1
-done
-sleep 2  # Tomus hands freed memory back a second after the last request
+wait_until 60 file_has "$work/tomus-execute.out" "tomus: showing Revelation of John 22:21" || true  # checked below
+# Tomus hands freed memory back a second after the last request: the
+# bound checked below is waited for.
+back_within_bound() { [ $(($(rss_kib "$pid") - start)) -le 16384 ]; }
+wait_until 20 back_within_bound || true  # checked below, with the figures
 after=$(rss_kib "$pid")
 kill -0 "$pid" 2>/dev/null || fail "Tomus died under the execute flood"
 grep -q "tomus: showing Revelation of John 22:21" "$work/tomus-execute.out" ||

@@ -57,12 +57,9 @@ sed -n '/^```python$/,/^```$/p' "$source/docs/dde-dbus.md" | sed '1d;$d' > "$wor
 [ "$(wc -l < "$work/example.py")" -eq 10 ] || fail "the example peer is not ten lines"
 "$python" -u "$work/example.py" > "$work/example.out" 2>"$work/example.err" &
 started+=($!)
-for _ in $(seq 100); do
-  busctl --user list 2>/dev/null | grep -q "org.quillday.Dde.P${started[0]} " && break
-  sleep 0.1
-done
+wait_until 30 on_bus "org.quillday.Dde.P${started[0]}" || fail "the example peer did not start: $(cat "$work/example.err")"
 verse "- Romans 8:28-30" > "$work/driver.txt"
-sleep 0.3
+wait_until 30 file_has "$work/example.out" "0xa8" || fail "the example peer was not sent the terminate"
 cat > "$work/expected" <<'EOF'
 0xa7 Verses b'[GoTo("Romans 8:28")]\x00'
 0xa8  b''
@@ -84,7 +81,7 @@ stop_peers
 start tomus "$tomus"
 morning > "$work/driver.txt"
 verse "- Hezekiah 3:1" > "$work/unknown.txt"
-sleep 0.3
+wait_until 30 file_has "$work/tomus.out" 'tomus: cannot show "Hezekiah 3:1"' || fail "Tomus did not log Hezekiah"
 grep -qxF 'tomus: WM_DDE_EXECUTE cbData=20 offszItemName=12 offabData=19 fsStatus=0x0000 usFormat=1 item="Verses" data="[GoTo("Genesis 1")]"' \
   "$work/tomus.out" || fail "Tomus did not log the execute request"
 grep -qxF "tomus: showing Genesis 1" "$work/tomus.out" || fail "Tomus did not show Genesis 1"
@@ -134,7 +131,9 @@ intruder: org.freedesktop.DBus.Error.AccessDenied
 partner: accepted
 EOF
 same "only partners may post" "$work/expected" "$work/partners.txt"
-sleep 0.3
+# The intruder was refused before the partner posted: once the partner's
+# passage is shown, the intruder's would have been.
+wait_until 30 file_has "$work/tomus.out" "tomus: showing Leviticus 1"
 if grep -q "Exodus 1" "$work/tomus.out"; then fail "Tomus carried out the intruder's request"; fi
 grep -qxF "tomus: showing Leviticus 1" "$work/tomus.out" || fail "Tomus did not carry out its partner's request"
 
@@ -161,7 +160,9 @@ same "calls without an interface" "$work/expected" "$work/nointerface.txt"
 start recorder "$python" "$source/tests/e2e/lib/links_peer.py" --record "$work/both.txt" --ack
 tomus_before=$(grep -c "WM_DDE_EXECUTE" "$work/tomus.out")
 morning > "$work/driver.txt"
-sleep 0.3
+executes_logged() { [ "$(grep -c "WM_DDE_EXECUTE" "$work/tomus.out")" -gt "$tomus_before" ] || grep -q "msg=0xa7" "$work/both.txt"; }
+wait_until 30 executes_logged || fail "both answered: the request reached neither"
+wait_until 30 file_has "$work/both.txt" "msg=0xa8" || fail "both answered: the peer got no terminate"
 tomus_executes=$(( $(grep -c "WM_DDE_EXECUTE" "$work/tomus.out") - tomus_before ))
 peer_executes=$(grep -c "msg=0xa7" "$work/both.txt" || true)
 peer_terminates=$(grep -c "msg=0xa8" "$work/both.txt" || true)

@@ -24,8 +24,7 @@ rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
 "$python" "$source/tests/e2e/lib/dde_block_flood.py" 6 1000 60000 > "$work/flood.out" 2>"$work/flood.err" &
 started+=($!)
-for _ in $(seq 100); do grep -q ready "$work/flood.out" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/flood.out" || { echo "FAIL: the flooding peer did not start"; cat "$work/flood.err"; exit 1; }
+wait_until 30 file_has "$work/flood.out" ready || { echo "FAIL: the flooding peer did not start"; cat "$work/flood.err"; exit 1; }
 
 "$build/tests/links_driver" 5210 "Through the Bible" "Morning: Genesis 1-2 / Evening: Matthew 1" "" 120 \
   > "$work/driver.txt" 2>&1 &
@@ -34,14 +33,11 @@ started+=($driver)
 
 declare -A rss
 for batch in 1 2 3 4 5 6; do
-  for _ in $(seq 1200); do grep -qx "batch $batch" "$work/flood.out" && break; sleep 0.1; done
-  grep -qx "batch $batch" "$work/flood.out" || { echo "FAIL: batch $batch never ended"; cat "$work/flood.err"; exit 1; }
+  wait_until 120 grep -qx "batch $batch" "$work/flood.out" || { echo "FAIL: batch $batch never ended"; cat "$work/flood.err"; exit 1; }
   # Measured once the client has handled the whole batch (and the first
   # acknowledgement).
-  for _ in $(seq 1200); do
-    [ "$(grep -c '^received 0x' "$work/driver.txt")" -gt $((batch * 1000)) ] && break
-    sleep 0.1
-  done
+  handled() { [ "$(grep -c '^received 0x' "$work/driver.txt")" -gt $((batch * 1000)) ]; }
+  wait_until 120 handled || true  # a short count shows in the check of received messages
   rss[$batch]=$(rss_kib "$driver")
 done
 kill "$driver"

@@ -25,9 +25,9 @@ trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
 choose() { focus_and_key "$win" alt+o l "$1"; }
 # answer_box CAPTION: the box appears; Enter closes it.
 answer_box() {
-  wait_until 10 has_window "^$1\$" || fail "no \"$1\" box"
+  wait_until 30 has_window "^$1\$" || fail "no \"$1\" box"
   focus_and_key "$(window_named "^$1\$")" Return
-  wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$1\$' | grep -q ." || fail "\"$1\" stayed open"
+  wait_until 30 bash -c "! xdotool search --onlyvisible --name '^$1\$' | grep -q ." || fail "\"$1\" stayed open"
 }
 
 USER_INI="$WORK/OS2.INI" start_quillday
@@ -39,11 +39,10 @@ answer_box "DDE Error"
 tomus_pid=$!
 wait_until 20 file_has tomus.out "tomus: ready" || fail "Tomus did not start"
 choose m
-wait_until 10 file_has tomus.out "tomus: showing Genesis 1" || fail "Tomus did not show the morning reading"
+wait_until 30 file_has tomus.out "tomus: showing Genesis 1" || fail "Tomus did not show the morning reading"
 choose e
-wait_until 10 file_has tomus.out "tomus: showing Matthew 1" || fail "Tomus did not show the evening reading"
-sleep 0.5
-has_window '^DDE Error$' && fail "a DDE Error box appeared while Tomus ran"
+wait_until 30 file_has tomus.out "tomus: showing Matthew 1" || fail "Tomus did not show the evening reading"
+stays 0.5 no_window '^DDE Error$' || fail "a DDE Error box appeared while Tomus ran"
 import -window root "$WORK/tomus.png" || fail "no screenshot"
 
 choose d

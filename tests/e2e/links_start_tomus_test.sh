@@ -35,7 +35,7 @@ PATH="$WORK/empty-bin:/usr/bin:/bin" USER_INI="$WORK/OS2.INI" start_quillday
 choose m
 wait_until 5 has_window '^DDE Error$' || fail "no \"DDE Error\" box without a Tomus to start"
 focus_and_key "$(window_named '^DDE Error$')" Return
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^DDE Error\$' | grep -q ." || fail "the box stayed"
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^DDE Error\$' | grep -q ." || fail "the box stayed"
 exit_quillday
 
 # Tomus installed but not running: the link starts it and it shows the
@@ -54,7 +54,7 @@ wait_until 15 title_is "Tomus - Genesis 1 (KJV)" || fail "Tomus shows \"$(tomus_
 has_window '^DDE Error$' && fail "a DDE Error box although Tomus was started"
 # Tomus now runs: the next link goes straight to it.
 choose e
-wait_until 10 title_is "Tomus - Matthew 1 (KJV)" || fail "the evening reading: \"$(tomus_title)\""
+wait_until 30 title_is "Tomus - Matthew 1 (KJV)" || fail "the evening reading: \"$(tomus_title)\""
 has_window '^DDE Error$' && fail "a DDE Error box with Tomus running"
 exit_quillday
 DRIVE

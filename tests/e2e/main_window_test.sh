@@ -19,31 +19,33 @@ PY
 
 write_driver <<'DRIVE'
 start_quillday '2026-03-01 10:00:00'
-wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "first load is not slot 59: $(cat QUILLDAY.TXT)"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day 59" || fail "first load is not slot 59: $(cat QUILLDAY.TXT)"
 # CR LF line ends, two lines per reading, in search order (QUIZ before VERSE);
 # the reference line is the text, a blank and the reference after the marker rules.
 printf 'Daily Bible Quiz\r\nQuestion 59 ____  word (Gen 1:59)\r\nDaily Verse, King James Version\r\n' > expected
 head -c "$(stat -c %s expected)" QUILLDAY.TXT | cmp -s - expected || fail "text file: $(od -c QUILLDAY.TXT | head)"
 
 focus_and_key "$win" ctrl+Right
-wait_until 10 file_has QUILLDAY.TXT "Verse of day 60" || fail "Ctrl+Right did not show slot 60"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day 60" || fail "Ctrl+Right did not show slot 60"
 focus_and_key "$win" ctrl+Left ctrl+Left
-wait_until 10 file_has QUILLDAY.TXT "Verse of day 58" || fail "Ctrl+Left twice did not show slot 58"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day 58" || fail "Ctrl+Left twice did not show slot 58"
 focus_and_key "$win" ctrl+Home
-wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "Ctrl+Home did not show slot 59"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day 59" || fail "Ctrl+Home did not show slot 59"
 focus_and_key "$win" ctrl+Right
-wait_until 10 file_has QUILLDAY.TXT "Verse of day 60" || fail "Ctrl+Right after reset"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day 60" || fail "Ctrl+Right after reset"
 focus_and_key "$win" ctrl+n
-wait_until 10 file_has QUILLDAY.TXT "Verse of day 59" || fail "Ctrl+N did not return to today"
+wait_until 30 file_has QUILLDAY.TXT "Verse of day 59" || fail "Ctrl+N did not return to today"
 
 before=$(geometry "$win")
+settled_picture "$win" "$WORK/menus.png"
 focus_and_key "$win" ctrl+m
-sleep 1
+changed_picture "$win" "$WORK/menus.png" "$WORK/no-menus.png"
 hidden=$(window_named '^Quillday$')
 [ -n "$hidden" ] || fail "the window disappeared when the menus were hidden"
 focus_and_key "$hidden" ctrl+m
-sleep 1
+wait_until 30 has_window '^Quillday$' || fail "the window disappeared when the menus were shown"
 win=$(window_named '^Quillday$')
+changed_picture "$win" "$WORK/no-menus.png" "$WORK/menus-again.png"
 after=$(geometry "$win")
 [ "$before" = "$after" ] || fail "hide and show menus moved the window: $before -> $after"
 

@@ -9,30 +9,29 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-verse_folder 'x=20, y=60, cx=560, cy=420'
+verse_folder 20 60 560 420
 
 write_driver <<'DRIVE'
 # bar_height: the height of the grey menu bar at the top of the window's
 # own area, down to the white page.
 bar_height() {
-  import -window "$win" "$WORK/bar.png" || fail "no picture of the window"
+  settled_picture "$win" "$WORK/bar.png"
   convert "$WORK/bar.png" -crop 1x200+2+0 +repage txt:- |
     awk -F'[,:]' 'NR > 1 && /#FFFFFF/ {print $2; found = 1; exit} END {if (!found) print 0}'
 }
 
 start_quillday '2026-03-01 10:00:00'
-sleep 1
 one_row=$(bar_height)
 [ "$one_row" -gt 10 ] || fail "no menu bar found: $one_row"
 read -r x y width height < <(geometry "$win")
 xdotool windowsize "$win" 250 "$height"
-sleep 1.5
-[ "$(geometry "$win" | awk '{print $3}')" = 250 ] || fail "the window is not 250 pixels wide: $(geometry "$win")"
-two_rows=$(bar_height)
-[ "$two_rows" -ge $((2 * one_row - 2)) ] || fail "the menu bar did not wrap: $two_rows pixels high, one row is $one_row"
+is_narrow() { [ "$(geometry "$win" | awk '{print $3}')" = 250 ]; }
+wait_until 30 is_narrow || fail "the window is not 250 pixels wide: $(geometry "$win")"
+wrapped() { [ "$(bar_height)" -ge $((2 * one_row - 2)) ]; }
+wait_until 30 wrapped || fail "the menu bar did not wrap: $(bar_height) pixels high, one row is $one_row"
 read -r x y width height < <(geometry "$win")
 xdotool mousemove $((x + 20)) $((y + one_row + one_row / 2)) click 1
-wait_until 10 has_window '^Calendar$' || fail "no calendar item at the start of the second row"
+wait_until 30 has_window '^Calendar$' || fail "no calendar item at the start of the second row"
 true
 DRIVE
 run_driver || exit 1

@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
 mkdir first second held no-bus
-for folder in first second held; do (cd "$folder" && verse_folder 'x=100, y=100, cx=420, cy=380'); done
+for folder in first second held; do (cd "$folder" && verse_folder 100 100 420 380); done
 
 write_driver <<'DRIVE'
 # above LOWER UPPER: the window UPPER is stacked above LOWER.
@@ -75,11 +75,11 @@ print("holding", name, flush=True)
 GLib.MainLoop().run()
 PY
 holder_pid=$!
-wait_until 10 file_has "$WORK/holder.out" holding || fail "the holder did not start: $(cat "$WORK/holder.out")"
+wait_until 30 file_has "$WORK/holder.out" holding || fail "the holder did not start: $(cat "$WORK/holder.out")"
 cd "$WORK/held"
 USER_INI="$WORK/OS2.INI" "$quillday" &
 held_pid=$!
-wait_until 10 bash -c "xdotool search --onlyvisible --name '^Quillday\$' | grep -v -x -e $first_win -e $second_win -e $lonely_win | grep -q ." ||
+wait_until 30 bash -c "xdotool search --onlyvisible --name '^Quillday\$' | grep -v -x -e $first_win -e $second_win -e $lonely_win | grep -q ." ||
   fail "no message for the folder held by a silent process"
 box=$(xdotool search --onlyvisible --name '^Quillday$' | grep -v -x -e "$first_win" -e "$second_win" -e "$lonely_win" | head -n 1)
 focus_and_key "$box" Return

@@ -38,19 +38,16 @@ if [ "$PALETTE" != default ]; then
 fi
 rm -f QUILLDAY.TXT
 start_quillday '2026-03-01 10:00:00'
-wait_until 10 file_has QUILLDAY.TXT "Noah built it" || fail "the day was not loaded"
-sleep 1
-import -window "$win" "$WORK/main-$name.png" || fail "no picture of the main window"
+wait_until 30 file_has QUILLDAY.TXT "Noah built it" || fail "the day was not loaded"
+settled_picture "$win" "$WORK/main-$name.png"
 focus_and_key "$win" ctrl+a
-sleep 1
-import -window "$win" "$WORK/answers-$name.png" || fail "no picture with the answers"
+changed_picture "$win" "$WORK/main-$name.png" "$WORK/answers-$name.png"
 focus_and_key "$win" ctrl+g
-wait_until 10 has_window '^Program Settings$' || fail "Program Settings did not open"
+wait_until 30 has_window '^Program Settings$' || fail "Program Settings did not open"
 dialog=$(window_named '^Program Settings$')
-sleep 0.5
-import -window "$dialog" "$WORK/program-settings-$name.png" || fail "no picture of Program Settings"
+settled_picture "$dialog" "$WORK/program-settings-$name.png"
 focus_and_key "$dialog" Escape
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." || fail "Program Settings stayed"
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." || fail "Program Settings stayed"
 exit_quillday
 DRIVE
 

@@ -29,7 +29,7 @@ if [ "$PALETTE" != default ]; then
 fi
 start_quillday '2026-03-01 10:00:00'
 focus_and_key "$win" alt+s p
-wait_until 10 has_window '^Plan Progress$' || fail "Plan Progress did not open"
+wait_until 30 has_window '^Plan Progress$' || fail "Plan Progress did not open"
 dialog=$(window_named '^Plan Progress$')
 # The picture is taken again until it shows the figures and the grid drawn.
 shot="$WORK/plan-progress-$name.png"
@@ -38,11 +38,10 @@ drawn() {
 shot = p.Picture(sys.argv[1])
 sys.exit(0 if shot.colours((0, 0, shot.width - 1, shot.height - 1))[(0, 128, 0)] > 0 else 1)' "$shot"
 }
-wait_until 10 drawn || fail "no picture of Plan Progress with its grid drawn"
-sleep 0.5
-import -window "$dialog" "$shot" || fail "no picture of Plan Progress"
+wait_until 30 drawn || fail "no picture of Plan Progress with its grid drawn"
+settled_picture "$dialog" "$shot"
 focus_and_key "$dialog" Escape
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Plan Progress\$' | grep -q ." || fail "Plan Progress stayed"
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Plan Progress\$' | grep -q ." || fail "Plan Progress stayed"
 exit_quillday
 DRIVE
 

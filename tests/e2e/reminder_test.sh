@@ -24,7 +24,7 @@ write_driver <<'DRIVE'
 /usr/bin/python3 -u "$fixtures/notification_server.py" --record "$WORK/notified.txt" >"$WORK/server.out" 2>&1 &
 server=$!
 trap 'kill $server ${cover:-} 2>/dev/null; cleanup' EXIT
-wait_until 10 file_has "$WORK/server.out" ready || fail "the stand-in server did not start: $(cat "$WORK/server.out")"
+wait_until 30 file_has "$WORK/server.out" ready || fail "the stand-in server did not start: $(cat "$WORK/server.out")"
 notifications() { grep -c '^Notify' "$WORK/notified.txt" 2>/dev/null || echo 0; }
 
 # 1. Visible: the new day is loaded and not told.
@@ -34,12 +34,12 @@ exit_quillday
 
 # 2. Covered by a window over the whole screen: told once.
 start_quillday '2026-01-21 23:59:50'
-wait_until 10 file_has QUILLDAY.TXT "Plan reading 20" || fail "the day was not loaded"
+wait_until 30 file_has QUILLDAY.TXT "Plan reading 20" || fail "the day was not loaded"
 xmessage -geometry 1024x768+0+0 -name cover "A window over everything" &
 cover=$!
-wait_until 10 has_window '^cover$' || fail "the covering window did not appear"
+wait_until 30 has_window '^cover$' || fail "the covering window did not appear"
 cover_win=$(window_named '^cover$')
-wait_until 10 bash -c "[ \"\$(python3 -m stacking $win $cover_win | awk '{print (\$1 < \$2)}')\" = 1 ]" ||
+wait_until 30 bash -c "[ \"\$(python3 -m stacking $win $cover_win | awk '{print (\$1 < \$2)}')\" = 1 ]" ||
   fail "the covering window is not above: $(python3 -m stacking "$win" "$cover_win")"
 wait_until 20 file_has "$WORK/notified.txt" "Notify" || fail "the change of day was not told"
 [ "$(notifications)" -eq 1 ] || fail "told $(notifications) times: $(cat "$WORK/notified.txt")"
@@ -55,11 +55,10 @@ dbus-send --session --type=signal /org/freedesktop/Notifications \
   org.freedesktop.Notifications.ActionInvoked uint32:1 string:default
 dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
   org.quillday.StandIn.Invoke uint32:1 string:other >/dev/null || fail "the stand-in server did not answer"
-sleep 1
-below || fail "a forged or foreign activation raised the window"
+stays 1 below || fail "a forged or foreign activation raised the window"
 dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
   org.quillday.StandIn.Invoke uint32:1 string:default >/dev/null || fail "the stand-in server did not answer"
-wait_until 10 bash -c "$(declare -f below); win=$win cover_win=$cover_win; ! below" ||
+wait_until 30 bash -c "$(declare -f below); win=$win cover_win=$cover_win; ! below" ||
   fail "the activation did not bring the window up: $(python3 -m stacking "$win" "$cover_win")"
 kill $cover
 exit_quillday
@@ -68,14 +67,14 @@ exit_quillday
 if under_window_manager; then
   viewable() { xwininfo -id "$win" | grep -q IsViewable; }
   start_quillday '2026-01-21 23:59:52'
-  wait_until 10 file_has QUILLDAY.TXT "Plan reading 20" || fail "the day was not loaded"
+  wait_until 30 file_has QUILLDAY.TXT "Plan reading 20" || fail "the day was not loaded"
   xdotool windowminimize "$win"
-  wait_until 10 bash -c "! xwininfo -id $win | grep -q IsViewable" || fail "the window was not minimized"
+  wait_until 30 bash -c "! xwininfo -id $win | grep -q IsViewable" || fail "the window was not minimized"
   wait_until 20 bash -c '[ "$(grep -c "^Notify.*-> 2\$" "$WORK/notified.txt")" = 1 ]' ||
     fail "the change of day while minimized was not told: $(cat "$WORK/notified.txt")"
   dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
     org.quillday.StandIn.Invoke uint32:2 string:default >/dev/null || fail "the stand-in server did not answer"
-  wait_until 10 viewable || fail "the activation did not restore the minimized window"
+  wait_until 30 viewable || fail "the activation did not restore the minimized window"
   exit_quillday
 fi
 DRIVE

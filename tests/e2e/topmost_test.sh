@@ -8,7 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-verse_folder '("Topmost", f.short(1)), x=100, y=100, cx=420, cy=380'
+verse_folder 100 100 420 380 Topmost=1
 
 write_driver <<'DRIVE'
 # above LOWER UPPER: the window UPPER is stacked above LOWER.
@@ -31,28 +31,24 @@ wait_until 5 above "$covering" "$main" || fail "Topmost did not bring the main w
 # Program Settings is open: each second the main window rises, and the
 # dialog with it.
 focus_and_key "$main" ctrl+g
-wait_until 10 has_window '^Program Settings$' || fail "Program Settings did not open"
+wait_until 30 has_window '^Program Settings$' || fail "Program Settings did not open"
 dialog=$(window_named '^Program Settings$')
-sleep 2.5
-above "$main" "$dialog" || fail "the main window rose over its own dialog"
+# Over two rises and more, neither may come out of place.
+stays 2.5 above "$main" "$dialog" || fail "the main window rose over its own dialog"
 above "$covering" "$main" || fail "the main window did not stay above the covering window"
 xdotool windowraise "$covering"
-sleep 2.5
-above "$covering" "$main" || fail "the main window did not rise again over the covering window"
-above "$main" "$dialog" || fail "the dialog did not rise with the main window"
+wait_until 5 above "$covering" "$main" || fail "the main window did not rise again over the covering window"
+wait_until 5 above "$main" "$dialog" || fail "the dialog did not rise with the main window"
 
 # A message box of the dialog (Save's confirmation, captioned like the
 # dialog) stays above both.
-message_box() { xdotool search --onlyvisible --name '^Program Settings$' | grep -v -x -e "$dialog" | head -n 1; }
 focus_and_key "$dialog" alt+s
-wait_until 10 bash -c "[ -n \"\$(xdotool search --onlyvisible --name '^Program Settings\$' | grep -v -x -e $dialog)\" ]" ||
-  fail "no message box after Save"
-box=$(message_box)
-sleep 2.5
-above "$dialog" "$box" || fail "the message box went below its dialog"
-above "$main" "$box" || fail "the message box went below the main window"
+wait_until 30 has_other_window '^Program Settings$' "$dialog" || fail "no message box after Save"
+box=$(other_window '^Program Settings$' "$dialog")
+box_on_top() { above "$dialog" "$box" && above "$main" "$box"; }
+stays 2.5 box_on_top || fail "the message box went below its dialog or the main window: $(python3 -m stacking "$main" "$dialog" "$box")"
 xdotool key Return
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." ||
+wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Program Settings\$' | grep -q ." ||
   fail "Program Settings did not close"
 exit_quillday
 DRIVE

@@ -17,7 +17,7 @@ fi
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 
 cd "$work"
-verse_folder '("SaveFile", f.short(1)), x=100, y=100, cx=420, cy=380'
+verse_folder 100 100 420 380 SaveFile=1
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -25,7 +25,7 @@ socket=wayland-quillday
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
 weston_pid=$!
 trap 'kill "$weston_pid" 2>/dev/null; cleanup' EXIT
-if ! wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket"; then
+if ! wait_until 30 test -S "$XDG_RUNTIME_DIR/$socket"; then
   echo "SKIP: weston's headless compositor did not start: $(tail -n 3 "$work/weston.log")"
   exit 77
 fi

@@ -11,14 +11,14 @@ set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
 
 cd "$work"
-verse_folder 'x=100, y=100, cx=420, cy=380'
+verse_folder 100 100 420 380
 
 write_driver <<'DRIVE'
 rectangle_is() { [ "$(pm_rectangle "$win")" = "$1" ]; }
 
 # expect_rectangle WHAT "X Y CX CY": the window with its decorations stands there.
 expect_rectangle() {
-  wait_until 5 rectangle_is "$2" || fail "$1: the window stands at $(pm_rectangle "$win"), not $2"
+  wait_until 30 rectangle_is "$2" || fail "$1: the window stands at $(pm_rectangle "$win"), not $2"
 }
 
 # title_bar_button OFFSET: clicks the window manager's title bar OFFSET
@@ -32,11 +32,12 @@ title_bar_button() {
 start_quillday '2026-03-01 10:00:00'
 expect_rectangle "at start-up" "100 100 420 380"
 
+settled_picture "$win" "$WORK/menus.png"
 focus_and_key "$win" ctrl+m
-sleep 1
+changed_picture "$win" "$WORK/menus.png" "$WORK/no-menus.png"
 expect_rectangle "with the menus hidden" "100 100 420 380"
 focus_and_key "$win" ctrl+m
-sleep 1
+changed_picture "$win" "$WORK/no-menus.png" "$WORK/menus-again.png"
 expect_rectangle "with the menus shown again" "100 100 420 380"
 
 # The user moves the window by 60 right and 40 down, then makes it 20
@@ -48,8 +49,8 @@ else
   read -r x y width height < <(geometry "$win")
   xdotool windowmove "$win" $((x + 60)) $((y + 40))
 fi
-sleep 2
-expect_rectangle "after the first move (no jump back)" "160 60 420 380"
+expect_rectangle "after the first move" "160 60 420 380"
+stays 2 rectangle_is "160 60 420 380" || fail "after the first move the window jumped to $(pm_rectangle "$win")"
 if under_window_manager; then
   read -r x y width height < <(outer_geometry "$win")
   drag $((x + width - 2)) $((y + height - 2)) 20 10
@@ -57,8 +58,8 @@ else
   read -r x y width height < <(geometry "$win")
   xdotool windowsize "$win" $((width + 20)) $((height + 10))
 fi
-sleep 2
 expect_rectangle "after resizing" "160 50 440 390"
+stays 2 rectangle_is "160 50 440 390" || fail "after resizing the window jumped to $(pm_rectangle "$win")"
 
 if under_window_manager; then
   for press in 1 2; do
@@ -93,7 +94,7 @@ python3 -c 'import fixtures as f; f.write_settings(x=100, y=100, cx=10, cy=380)'
 write_driver <<'DRIVE'
 start_quillday '2026-03-01 10:00:00'
 rectangle_is() { [ "$(pm_rectangle "$win")" = "$1" ]; }
-wait_until 5 rectangle_is "0 0 1024 768" || fail "whole screen: $(pm_rectangle "$win")"
+wait_until 30 rectangle_is "0 0 1024 768" || fail "whole screen: $(pm_rectangle "$win")"
 read -r x y width height < <(geometry "$win")
 [ "$y" -gt 0 ] || ! under_window_manager || fail "the title bar is above the screen: the client starts at $y"
 exit_quillday

@@ -2,8 +2,8 @@
 """Shared pieces of the qdp tests: running the tool, small package sources,
 and reading a package's layout back from its bytes.
 
-Each *_test.sh runs the test module of the same name with QDP_BUILD and
-QDP_SOURCE set to the build directory and the source directory."""
+ctest runs each *_test.py with QDP_BUILD and QDP_SOURCE set to the build
+directory and the source directory."""
 import os
 import pathlib
 import struct

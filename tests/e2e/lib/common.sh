@@ -33,20 +33,7 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs the command every 0.1 s until it succeeds.
-wait_until() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while [ $tries -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-file_has() { grep -q -F -- "$2" "$1" 2>/dev/null; }
+source "$fixtures/wait.sh"
 
 # The window id of the first visible window whose title matches.
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
@@ -69,7 +56,59 @@ geometry() {
 # colours PNG: the number of distinct colours of a picture.
 colours() { convert "$1" -format '%k' info:; }
 
+# same_picture PNG PNG: the two pictures have the same pixels.
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+# settled_picture WINDOW PNG: a picture of the window once it is drawn and
+# has stopped changing: two pictures 0.2 s apart are the same and show more
+# than a bare background (at most 30 s).
+settled_picture() {
+  local window=$1 file=$2 previous="$2.before.png"
+  import -window "$window" "$previous" 2>/dev/null
+  wait_until 30 picture_repeats "$window" "$file" "$previous" || fail "$window was not drawn or kept changing"
+  rm -f "$previous"
+}
+picture_repeats() {
+  import -window "$1" "$2" || return 1
+  if same_picture "$2" "$3" && [ "$(colours "$2")" -gt 2 ]; then return 0; fi
+  mv -f "$2" "$3"
+  return 1
+}
+
+# changed_picture WINDOW BEFORE PNG: waits until the window no longer
+# looks as in the picture BEFORE, then takes its settled picture.
+changed_picture() {
+  wait_until 30 picture_differs "$1" "$2" "$3" || fail "$1 did not change"
+  settled_picture "$1" "$3"
+}
+picture_differs() { import -window "$1" "$3" && ! same_picture "$2" "$3"; }
+
+# picture_becomes WINDOW EXPECTED PNG: waits until the window looks as in
+# the picture EXPECTED (at most 30 s); PNG keeps the last picture taken.
+picture_becomes() { wait_until 30 picture_same_as "$1" "$2" "$3"; }
+picture_same_as() { import -window "$1" "$3" && same_picture "$2" "$3"; }
+
 has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { ! has_window "$1"; }
+
+# other_window TITLE WINDOW: a visible window whose title matches, other
+# than WINDOW (a message box captioned like its dialog).
+other_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -v -x -e "$2" | head -n 1; }
+has_other_window() { [ -n "$(other_window "$1" "$2")" ]; }
+
+# has_focus WINDOW: the window has the X input focus.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# answer_message_box TITLE DIALOG KEY: waits until the message box
+# captioned TITLE over DIALOG has appeared and taken the focus, then types
+# KEY to whatever has the focus.
+answer_message_box() {
+  wait_until 30 has_other_window "$1" "$2" || fail "no message box $1 over $2"
+  local box
+  box=$(other_window "$1" "$2")
+  wait_until 30 has_focus "$box" || fail "the message box $1 did not take the focus"
+  xdotool key "$3"
+}
 
 # start_quillday [DATE]: starts the program in the current folder, its clock
 # at DATE ("YYYY-MM-DD hh:mm:ss", local time, then running on) when given,
@@ -115,16 +154,18 @@ run_driver() {
     xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
 }
 
-# verse_folder [SETTINGS]: fills the current folder with the help library,
-# one package of a verse a day (VERSE.QDP) and QUILLDAY.INI written by
-# fixtures.write_settings(SETTINGS), SETTINGS being its Python arguments.
+# verse_folder X Y CX CY [KEY=VALUE...]: fills the current folder with the
+# help library, one package of a verse a day (VERSE.QDP) and QUILLDAY.INI
+# with the window at X Y, CX by CY, and each KEY a short of VALUE.
 verse_folder() {
   cp "$source_dir/samples/QUILLDAY.HLP" .
-  python3 - "${1:-}" <<'PY'
+  python3 - "$@" <<'PY'
 import sys
 import fixtures as f
 f.write_package("VERSE.QDP", ["Daily Verse"], "-", lambda k: "Verse of day %d. -John 3:%d" % (k, k % 30 + 1))
-eval("f.write_settings(%s)" % sys.argv[1])
+x, y, cx, cy = (int(n) for n in sys.argv[1:5])
+keys = [(name, f.short(int(value))) for name, value in (key.split("=", 1) for key in sys.argv[5:])]
+f.write_settings(*keys, x=x, y=y, cx=cx, cy=cy)
 PY
 }
 
@@ -145,7 +186,7 @@ start_accessibility() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
   trap 'kill $launcher 2>/dev/null; cleanup' EXIT
-  wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
+  wait_until 30 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
     fail "the accessibility bus did not start"
   wait_until 20 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi
 Atspi.get_desktop(0).get_child_count()' || fail "the accessibility registry did not start"
@@ -179,7 +220,7 @@ start_window_manager() {
     openbox) openbox --sm-disable >"$WORK/openbox.log" 2>&1 & ;;
     *) fail "unknown window manager QD_WM=$QD_WM" ;;
   esac
-  wait_until 10 has_window_manager || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+  wait_until 30 has_window_manager || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
 }
 
 under_window_manager() { [ -n "${QD_WM:-}" ]; }

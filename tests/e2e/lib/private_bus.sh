@@ -21,6 +21,7 @@ lib=$source/tests/e2e/lib
 driver=$build/tests/links_driver
 work=$(mktemp -d)
 started=()
+source "$lib/wait.sh"
 cleanup() {
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
@@ -35,9 +36,6 @@ start() {
   local name=$1; shift
   "$@" > "$work/$name.out" 2>"$work/$name.err" &
   started+=($!)
-  for _ in $(seq 100); do
-    grep -q "ready" "$work/$name.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
+  wait_until 30 file_has "$work/$name.out" "ready" && return 0
   echo "FAIL: $name did not start"; cat "$work/$name.err"; exit 1
 }
