@@ -5,7 +5,8 @@
 # besides the compiler: Ninja makes the folders of a custom command's
 # outputs, the Makefiles do not. So this configures the tree with the
 # default generator in a scratch folder and runs, there, every custom
-# command and custom target (CMake's own AUTOMOC targets aside), then
+# command and custom target (CMake's own AUTOMOC targets and those that
+# run a program the tree compiles aside), then
 # installs the packaging folder's files (the data of the install set, all
 # made by custom commands or taken from the sources) into a staging
 # folder. The compiler is not run: the rest of the suite builds the same
@@ -38,11 +39,16 @@ import glob, json, os, sys
 build = sys.argv[1]
 reply = os.path.join(build, ".cmake/api/v1/reply")
 model = json.load(open(glob.glob(os.path.join(reply, "codemodel-v2-*.json"))[0]))
-for target in model["configurations"][0]["targets"]:
-    info = json.load(open(os.path.join(reply, target["jsonFile"])))
+targets = model["configurations"][0]["targets"]
+infos = {target["id"]: json.load(open(os.path.join(reply, target["jsonFile"]))) for target in targets}
+for info in infos.values():
     name = info["name"]
     if info["type"] == "UTILITY":
-        if not name.endswith("_autogen") and not name.endswith("_autogen_timestamp_deps"):
+        # A custom target that runs a program of the tree (the plans made
+        # by qdp) would compile it; its commands make their folders as the
+        # others do, and the rest of the suite runs them with Ninja.
+        compiled = any(infos[d["id"]]["type"] != "UTILITY" for d in info.get("dependencies", []) if d["id"] in infos)
+        if not compiled and not name.endswith("_autogen") and not name.endswith("_autogen_timestamp_deps"):
             print("target", name)
         continue
     makefile = os.path.join(info["paths"]["build"], "CMakeFiles", name + ".dir", "build.make")
