@@ -9,8 +9,8 @@
 #include "display/layout.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
+#include "packages/settings_record.h"
 #include "pm/win.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "packages/core_test_directory.h"
 #include "pm/prf.h"
 #include "pm/seam.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 #include "support/scoped_env.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "packages/load_day.h"
 #include "pm/prf.h"
 #include "pm/seam.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 #include "support/package_writer.h"
 #include "support/utc_time.h"
 

@@ -12,6 +12,7 @@
 #include "pm/prf.h"
 #include "pm/seam.h"
 #include "pm/win.h"
+#include "dialogs/dialog_common.h"
 #include "shell/globals.h"
 #include "support/program/program_fixture.h"
 #include "support/win/recorder.h"

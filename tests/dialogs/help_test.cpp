@@ -10,7 +10,7 @@
 #include "pm/resource.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
-#include "shell/help.h"
+#include "dialogs/help.h"
 #include "support/files.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "pm/msgbox.h"
 #include "pm/prf.h"
 #include "pm/seam.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 #include "support/files.h"
 #include "support/msgbox_recorder.h"
 #include "support/package_writer.h"

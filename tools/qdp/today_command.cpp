@@ -14,9 +14,9 @@
 #include "command_line.h"
 #include "days/day_index.h"
 #include "packages/load_day.h"
+#include "packages/settings_record.h"
 #include "pm/cp850.h"
 #include "pm/prf.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "resources/resources.h"
 #include "shell/client_window.h"
 #include "shell/custom_controls.h"
+#include "dialogs/dialog_common.h"
 #include "shell/globals.h"
 #include "shell/reminder.h"
 #include "shell/settings.h"
