@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pm/gpi.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 class QPainter;
 struct PmFontMetricsEntry;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pm/prf.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 #include "shell/globals.h"
 #include "support/program/program_fixture.h"
