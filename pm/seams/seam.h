@@ -76,7 +76,8 @@ struct PmRecordingMetrics {
 // One recorded call and its numbers:
 //   GpiMove               a, b: the point
 //   GpiCharString         a, b: the start on the baseline; c: the colour; d: the break
-//                         extra; text: the characters; selection: fsSelection of the font
+//                         extra; text: the characters; selection: fsSelection of the font;
+//                         concealed: drawn while PmGpiSetConcealed was on
 //   GpiQueryTextBox       a: the width (TXTBOX_TOPRIGHT x); b: the ascent; c: the count;
 //                         text: the characters measured
 //   GpiSetCharBreakExtra  a: the extra (16.16)
@@ -96,6 +97,7 @@ struct PmGpiCall {
   USHORT codepage = 0;
   FATTRS attrs = {};
   RECTL rect = {};
+  bool concealed = false;
 };
 
 HPS PmSeamCreateRecordingPS(const PmRecordingMetrics& metrics);
