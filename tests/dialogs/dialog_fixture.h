@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pm/prf.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 #include "dialogs/dialog_common.h"
 #include "shell/globals.h"

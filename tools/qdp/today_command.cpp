@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "days/day_index.h"
 #include "packages/load_day.h"
 #include "packages/settings_record.h"

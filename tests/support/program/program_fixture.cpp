@@ -10,7 +10,7 @@
 #include "pm/dos.h"
 #include "pm/prf.h"
 #include "pm/resource.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "resources/resources.h"
 #include "shell/client_window.h"
 #include "shell/custom_controls.h"
