@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 
 namespace {
 

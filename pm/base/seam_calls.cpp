@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Calls that tests make fail on purpose (base/seam_calls.h).
-#include "base/seam_calls.h"
+// Calls that tests make fail on purpose (seams/seam_calls.h).
+#include "seams/seam_calls.h"
 
 #include <array>
 #include <cstddef>

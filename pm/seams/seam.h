@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "pm/gpi.h"
 #include "pm/os2def.h"
 

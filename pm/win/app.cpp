@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "base/routing.h"
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"

@@ -17,7 +17,7 @@
 
 #include "pm/clipbrd.h"
 #include "pm/dos.h"
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QWindow>
 
 #include "pm/resource.h"
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 #include "win/internal.h"
 

@@ -10,7 +10,7 @@
 #include "base/help_path.h"
 #include "base/resmod.h"
 #include "pm/help.h"
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 #include "win/help_viewer.h"
 

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <deque>
 
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "seams/seam.h"
 #include "win/core.h"
 #include "win/dde_bus.h"

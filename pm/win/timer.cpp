@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 
 namespace {

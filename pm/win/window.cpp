@@ -11,7 +11,7 @@
 #include <deque>
 #include <map>
 
-#include "base/seam_calls.h"
+#include "seams/seam_calls.h"
 #include "seams/seam.h"
 #include "win/core.h"
 #include "win/dde_bus.h"
