@@ -4,7 +4,9 @@
 #
 # A new build folder is configured without the tests and benchmarks, so
 # `make run`, `make install` and `make deb` compile only the programs;
-# `make test` switches them on in the same folder and reuses what is built.
+# `make test` switches them on in the same folder and reuses what is built,
+# and `make install` and `make deb` switch them off again, so that what is
+# installed carries no test hooks.
 # SANITIZE=1: build in build-san with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and run the whole suite, end-to-end tests included, under them.
 ifeq ($(SANITIZE),1)
@@ -15,7 +17,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
-LEAN_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQD_TESTS=OFF -DQD_BENCH=OFF)
+SHIP_FLAGS = -DQD_TESTS=OFF -DQD_BENCH=OFF
+LEAN_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(SHIP_FLAGS))
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: setup setup-test setup-deb configure build run test install deb clean
@@ -47,13 +50,16 @@ test: setup-test
 	@./scripts/run-tests $(BUILD)
 
 # make install [PREFIX=/usr/local] [DESTDIR=staging folder]
+# Installed programs are built without the tests, and so without the test
+# hooks (pm/CMakeLists.txt); `make test` switches them on again.
 install: configure
-	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(SHIP_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
 
 # The Debian package, copied here: apt install ./quillday_*.deb
 deb: setup-deb configure
+	@cmake -S . -B $(BUILD) $(SHIP_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@cp $(BUILD)/quillday_*.deb .

@@ -30,7 +30,7 @@
 #include "days/day_index.h"
 #include "packages/entry_list.h"
 #include "pm/prf.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "days/day_index.h"
 #include "packages/package_reader.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 
 namespace {
 

@@ -8,16 +8,18 @@
 #include <mutex>
 #include <string>
 
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 std::function<time_t()> ClockOverride;
 
-// A test seam for the end-to-end tests, which start the real program as a
+#ifdef PM_TEST_HOOKS
+// A test hook for the end-to-end tests, which start the real program as a
 // process of its own and so cannot call PmSeamSetClock: when the variable
 // QUILLDAY_CLOCK holds "YYYY-MM-DD hh:mm:ss", the clock starts at that local
 // time and runs on from there. The program takes no settings from the
-// environment; this one exists for tests only and is no setting for users.
+// environment; this one is compiled into test and benchmark builds only
+// (pm/CMakeLists.txt) and is no setting for users.
 const char* const TestClockVariable = "QUILLDAY_CLOCK";
 
 // Reads "YYYY-MM-DD hh:mm:ss" as a local time; false unless the text is
@@ -66,6 +68,10 @@ time_t TestClockTime(time_t real) {
   }
   return real + offset;
 }
+#else
+// Without the test hooks the clock is the real one.
+time_t TestClockTime(time_t real) { return real; }
+#endif
 }  // namespace
 
 time_t PmTime(time_t* t) {

@@ -8,7 +8,7 @@
 
 #include "base/shared_memory.h"
 #include "pm/dos.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 

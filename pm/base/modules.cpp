@@ -14,7 +14,7 @@
 #include "base/routing.h"
 #include "pm/dos.h"
 #include "pm/resource.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 
 namespace {

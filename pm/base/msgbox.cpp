@@ -9,7 +9,7 @@
 
 #include "base/routing.h"
 #include "pm/cp850.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 

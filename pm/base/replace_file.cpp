@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ bool PmIsReplacementTemporary(const std::string& path, std::string_view name) {
 }
 
 bool PmWriteAll(int fd, std::string_view bytes) {
-  if (PmSeamCallFails("write")) {
+  if (PmSeamCallFails(PmSeamCall::FileWrite)) {
     errno = ENOSPC;
     return false;
   }

@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Calls that tests make fail on purpose, by name.
-#include <set>
-#include <string>
+// Calls that tests make fail on purpose (seams/seam_calls.h).
+#include "seams/seam_calls.h"
 
-#include "pm/seam.h"
+#include <array>
+#include <cstddef>
+
+#include "seams/seam.h"
 
 namespace {
-std::set<std::string>& FailingCalls() {
-  static std::set<std::string> calls;
-  return calls;
-}
+std::array<bool, size_t(PmSeamCall::Count)> FailingCalls = {};
 }  // namespace
 
-void PmSeamFailCall(const std::string& callName, bool fail) {
-  if (fail) {
-    FailingCalls().insert(callName);
-  } else {
-    FailingCalls().erase(callName);
-  }
-}
+void PmSeamFailCall(PmSeamCall call, bool fail) { FailingCalls[size_t(call)] = fail; }
 
-bool PmSeamCallFails(const std::string& callName) {
-  return !FailingCalls().empty() && FailingCalls().count(callName) != 0;
-}
+bool PmSeamCallFails(PmSeamCall call) { return FailingCalls[size_t(call)]; }

@@ -7,10 +7,17 @@
 #include <cstring>
 
 #include "pm/dos.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 
+// Major 20, minor 45 is what the last releases of the platform report: every
+// release this program was written for answers major 20 (the 2.x line's
+// number, kept by all later releases) and a minor of 30, 40 or 45. A user's
+// program therefore sees the newest system it knows, and its start-up takes
+// the same path here as there: 20 and 45 make SystemVersion 2.45, below 4.0,
+// so the default face is "Times New Roman", as on a real desktop. Reporting a
+// major of 40 would send the program down a path no real system takes.
 constexpr ULONG DefaultMajor = 20;
 constexpr ULONG DefaultMinor = 45;
 ULONG VersionMajor = DefaultMajor;

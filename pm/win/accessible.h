@@ -61,7 +61,8 @@ QString PmWithoutMnemonic(const QString& text);
 // Called by the painting calls: a paint of the window begins, fills its
 // page with a colour, draws a line of text in a colour, ends. The text of
 // a finished paint becomes the window's text; lines drawn in the colour of
-// the page are invisible and left out.
+// the page are invisible and left out. Concealed text (PmGpiSetConcealed)
+// never comes here.
 void PmPageTextBegin(HWND hwnd);
 void PmPageTextFill(HWND hwnd, const QColor& color);
 void PmPageTextLine(HWND hwnd, const QString& text, const QColor& color);

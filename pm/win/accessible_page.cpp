@@ -3,8 +3,10 @@
 // reader: the lines the window's last paint drew, in the order it drew
 // them (for the readings: each title, text and reference, top to bottom),
 // one line each. A line drawn in the colour of the page cannot be seen and
-// is left out, as a quiz answer is while it is hidden. The text is what the
-// window shows; scrolling shows, and so tells, the rest.
+// is left out. A hidden quiz answer is left out because the program draws
+// it concealed (PmGpiSetConcealed), whatever its colour and the page's, so
+// no palette can read it aloud. The text is what the window shows;
+// scrolling shows, and so tells, the rest.
 //
 // The lines are collected only while accessibility is active. A window
 // asked for its text before it has painted since then paints at once.

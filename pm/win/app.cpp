@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "base/routing.h"
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
 #include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"
@@ -32,7 +32,7 @@ char* Arguments[] = {program_invocation_short_name, nullptr};
 }  // namespace
 
 HAB WinInitialize(ULONG /*flOptions*/) {
-  if (PmSeamCallFails("WinInitialize")) return 0;
+  if (PmSeamCallFails(PmSeamCall::WinInitialize)) return 0;
   Connection& connection = TheConnection();
   if (connection.up) return TheAnchorBlock;
   if (!QApplication::instance()) connection.application = new QApplication(ArgumentCount, Arguments);

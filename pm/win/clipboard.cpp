@@ -17,7 +17,7 @@
 
 #include "pm/clipbrd.h"
 #include "pm/dos.h"
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 
 namespace {
@@ -48,13 +48,13 @@ bool OpenFor(HAB hab) { return hab && IsOpen() && DesktopClipboard(); }
 }  // namespace
 
 BOOL WinOpenClipbrd(HAB hab) {
-  if (!hab || !DesktopClipboard() || IsOpen() || PmSeamCallFails("WinOpenClipbrd")) return FALSE;
+  if (!hab || !DesktopClipboard() || IsOpen() || PmSeamCallFails(PmSeamCall::WinOpenClipbrd)) return FALSE;
   TheClipboard().openBy = QCoreApplication::instance();
   return TRUE;
 }
 
 BOOL WinEmptyClipbrd(HAB hab) {
-  if (!OpenFor(hab) || PmSeamCallFails("WinEmptyClipbrd")) return FALSE;
+  if (!OpenFor(hab) || PmSeamCallFails(PmSeamCall::WinEmptyClipbrd)) return FALSE;
   DesktopClipboard()->clear();
   return TRUE;
 }

@@ -193,7 +193,7 @@ void PmSetFrameAccelTable(HWND frame, ULONG idAccelTable);
 void PmForgetFrameAccelTable(HWND frame);
 void PmInstallAccelFilter();
 
-// ---- Message boxes (msgbox.cpp) -----------------------------------------------------------------
+// ---- Message boxes (msgbox_presenter.cpp) ------------------------------------------------------
 ULONG PmPresentMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG id, ULONG style);
 
 // ---- The built-in module "BPMCC" (bpmcc.cpp) ----------------------------------------------------

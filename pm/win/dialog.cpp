@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "pm/resource.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"

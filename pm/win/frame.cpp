@@ -13,7 +13,7 @@
 #include <QWindow>
 
 #include "pm/resource.h"
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 #include "win/internal.h"
 
@@ -300,7 +300,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
                         PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod, ULONG idResources,
                         HWND* phwndClient) {
   if (phwndClient) *phwndClient = 0;
-  if (PmSeamCallFails("WinCreateStdWindow")) return 0;
+  if (PmSeamCallFails(PmSeamCall::WinCreateStdWindow)) return 0;
   FrameCreateData data{pflCreateFlags ? *pflCreateFlags : 0, hmod, idResources};
   const HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0,
                                      HWND_TOP, 0, &data, nullptr);

@@ -102,6 +102,7 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
     PmGpiCall call = PmCallRecord("GpiCharString", attrs.position.x, attrs.position.y, attrs.color, attrs.breakExtra);
     if (lCount > 0) call.text.assign(pchString, size_t(lCount));
     call.selection = logical ? logical->attrs.fsSelection : 0;
+    call.concealed = attrs.concealed;
     PmRecordCall(*space, call);
   }
   if (space->painter && lCount > 0) {
@@ -115,11 +116,18 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
     const QString text = PmQString(std::string(pchString, size_t(lCount)));
     space->painter->drawText(QPointF(attrs.position.x, space->deviceHeight - attrs.position.y), text);
     space->painter->restore();
-    PmPageTextLine(space->hwnd, text, color);
+    if (!attrs.concealed) PmPageTextLine(space->hwnd, text, color);
   }
   const int64_t x = int64_t(attrs.position.x) + PmTextWidth(*space, pchString, lCount);
   space->attrs.position.x = LONG(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
   return GPI_OK;
+}
+
+BOOL PmGpiSetConcealed(HPS hps, BOOL fConcealed) {
+  PmPresentationSpace* space = PmFindPresentationSpace(hps);
+  if (!space) return FALSE;
+  space->attrs.concealed = fConcealed != FALSE;
+  return TRUE;
 }
 
 BOOL GpiSetColor(HPS hps, LONG lColor) {

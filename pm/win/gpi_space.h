@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pm/gpi.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 class QPainter;
 struct PmFontMetricsEntry;
@@ -37,6 +37,7 @@ struct PmRecording {
 struct PmSpaceAttributes {
   POINTL position = {0, 0};
   LONG color = CLR_DEFAULT;
+  bool concealed = false;  // PmGpiSetConcealed: text drawn is kept from screen readers
   FIXED breakExtra = 0;
   FIXED charBoxHeight = 0;  // 16.16 pixels; 0 until GpiSetCharBox: the font's own size
   LONG lcid = LCID_DEFAULT;

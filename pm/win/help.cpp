@@ -10,7 +10,7 @@
 #include "base/help_path.h"
 #include "base/resmod.h"
 #include "pm/help.h"
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 #include "win/help_viewer.h"
 
@@ -100,7 +100,7 @@ MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND WinCreateHelpInstance(HAB hab, HELPINIT* phinitHMInitStructure) {
   HELPINIT* init = phinitHMInitStructure;
-  if (!hab || !init || init->cb < sizeof(HELPINIT) || PmSeamCallFails("WinCreateHelpInstance")) return 0;
+  if (!hab || !init || init->cb < sizeof(HELPINIT) || PmSeamCallFails(PmSeamCall::WinCreateHelpInstance)) return 0;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   PmClassInfo info;
   info.proc = HelpInstanceProc;
@@ -119,7 +119,7 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT* phinitHMInitStructure) {
 
 BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp) {
   HelpInstance* instance = FindInstance(hwndHelpInstance);
-  if (!instance || !PmFindWindow(hwndApp) || PmSeamCallFails("WinAssociateHelpInstance")) return FALSE;
+  if (!instance || !PmFindWindow(hwndApp) || PmSeamCallFails(PmSeamCall::WinAssociateHelpInstance)) return FALSE;
   instance->viewer->SetOwnerWindow(PmTopLevelOf(hwndApp));
   return TRUE;
 }

@@ -96,15 +96,19 @@ BOOL ReleaseSpace(HPS hps, const char* call) {
   return TRUE;
 }
 
-// The start-up benchmark runs a program with PM_EXIT_AFTER_FIRST_PAINT set:
-// the end of the first real paint of a window ends the message loop, so the
-// whole run lasts from start-up to the first painted window.
+#ifdef PM_TEST_HOOKS
+// A test hook, compiled into test and benchmark builds only (pm/CMakeLists.txt):
+// the start-up benchmarks and a few tests run a program with
+// PM_EXIT_AFTER_FIRST_PAINT set, and the end of the first real paint of a
+// window ends the message loop, so the whole run lasts from start-up to the
+// first painted window.
 void EndRunAfterFirstPaint(HWND hwnd) {
   static bool painted = false;
   if (painted || !std::getenv("PM_EXIT_AFTER_FIRST_PAINT")) return;
   painted = true;
   WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
 }
+#endif
 
 }  // namespace
 
@@ -117,7 +121,9 @@ void PmEndWidgetPaint(HWND hwnd) {
   if (found == ActivePaints().end()) return;
   PmDetachPainter(found->second.painter);
   ActivePaints().erase(found);
+#ifdef PM_TEST_HOOKS
   EndRunAfterFirstPaint(hwnd);
+#endif
 }
 
 void PmSeamUseRecordingPS(HWND hwnd, HPS hpsRecording) {

@@ -7,7 +7,8 @@
 #include <QElapsedTimer>
 #include <deque>
 
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
+#include "seams/seam.h"
 #include "win/core.h"
 #include "win/dde_bus.h"
 
@@ -87,7 +88,7 @@ bool DispatchWaiting() {
 }  // namespace
 
 HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
-  if (!hab || !QCoreApplication::instance() || PmSeamCallFails("WinCreateMsgQueue")) return 0;
+  if (!hab || !QCoreApplication::instance() || PmSeamCallFails(PmSeamCall::WinCreateMsgQueue)) return 0;
   TheMessageQueue().exists = true;
   return TheQueue;
 }

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 
 namespace {
@@ -27,7 +27,7 @@ void Tick(HWND hwnd, ULONG id) {
 }  // namespace
 
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
-  if (PmSeamCallFails("WinStartTimer")) return 0;
+  if (PmSeamCallFails(PmSeamCall::WinStartTimer)) return 0;
   // A timer needs a window and an id that fits WM_TIMER's 16 bits.
   if (!hab || !QCoreApplication::instance() || !PmFindWindow(hwnd) || idTimer == 0 || idTimer > 0xFFFF) return 0;
   std::unique_ptr<QTimer>& timer = Timers()[TimerKey(hwnd, idTimer)];

@@ -11,7 +11,8 @@
 #include <deque>
 #include <map>
 
-#include "pm/seam.h"
+#include "seams/seam_calls.h"
+#include "seams/seam.h"
 #include "win/core.h"
 #include "win/dde_bus.h"
 #include "win/internal.h"
@@ -184,7 +185,7 @@ BOOL PmRegisterWindowClass(const std::string& name, const PmClassInfo& info) {
 void PmForgetWindowClasses() { Classes().clear(); }
 
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG /*cbWindowData*/) {
-  if (!hab || !pszClassName || PmSeamCallFails("WinRegisterClass")) return FALSE;
+  if (!hab || !pszClassName || PmSeamCallFails(PmSeamCall::WinRegisterClass)) return FALSE;
   PmClassInfo info;
   info.proc = pfnWndProc;
   info.style = flStyle;

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "packages/settings_record.h"
 #include "pm/clock.h"
 #include "pm/prf.h"
-#include "shell/globals.h"
 
 SHORT DayIndex = 0;
 SHORT DayOffset = 0;

@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 #include "packages/load_day.h"
+#include "packages/settings_record.h"
 #include "pm/prf.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -4,25 +4,7 @@
 #pragma once
 
 #include "pm/os2def.h"
-
-// Controls of dialog 4103. The day cells are 201 to 242, six rows of seven,
-// Sunday first: row r (0 at the top), column c is 201 + 7r + c.
-enum CalendarItem : USHORT {
-  CalFirstCell = 201,
-  CalLastCell = 242,
-  CalGridFrame = 243,
-  CalSundayHeading = 144,
-  CalSaturdayHeading = 145,
-  CalMondayHeading = 146,
-  CalTuesdayHeading = 147,
-  CalWednesdayHeading = 148,
-  CalThursdayHeading = 149,
-  CalFridayHeading = 150,
-  CalHeadingFrame = 151,
-  CalPreviousMonth = 37,
-  CalTitle = 250,
-  CalNextMonth = 38,
-};
+#include "resources/dialog_items.h"
 
 // The month and year shown (the full year, for example 1997).
 extern int ShownMonth;

@@ -2,6 +2,7 @@
 #include "dialogs/dialog_commands.h"
 
 #include "dialogs/calendar.h"
+#include "dialogs/dialog_common.h"
 #include "dialogs/get_packages.h"
 #include "dialogs/package_info.h"
 #include "dialogs/package_settings.h"
@@ -10,10 +11,11 @@
 #include "dialogs/program_settings.h"
 #include "dialogs/references.h"
 #include "dialogs/start_date.h"
+#include "display/main_window.h"
 #include "display/scroll.h"
+#include "packages/settings_record.h"
 #include "pm/win.h"
 #include "resources/ids.h"
-#include "shell/globals.h"
 
 namespace {
 

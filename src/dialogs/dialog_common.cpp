@@ -3,6 +3,8 @@
 
 #include "pm/win.h"
 
+USHORT ReloadRequested = 0;
+
 SHORT SelectedIndex(HWND dialog, USHORT listId) {
   return static_cast<SHORT>(
       SHORT1FROMMR(WinSendDlgItemMsg(dialog, listId, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "pm/os2def.h"
+#include "resources/dialog_items.h"
 
-// The Help button of the settings dialogs.
-constexpr USHORT HelpButtonId = 998;
+// Set by a dialog that changed what the shown day is made of, so the day is
+// loaded again when it closes; 0 at start.
+extern USHORT ReloadRequested;
 
 // Length of an item text buffer for LM_QUERYITEMTEXT: 255 characters and
 // the terminator.

@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/help.h"
 #include "dialogs/package_catalogue.h"
+#include "packages/settings_record.h"
 #include "pm/cp850.h"
 #include "pm/desktop.h"
 #include "pm/process.h"
 #include "pm/replace_file.h"
 #include "pm/win.h"
 #include "resources/ids.h"
-#include "shell/globals.h"
-#include "shell/help.h"
 
 namespace {
 

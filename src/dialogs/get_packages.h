@@ -7,18 +7,6 @@
 #pragma once
 
 #include "pm/os2def.h"
-
-// Controls of dialog 4130.
-enum GetPackagesItem : USHORT {
-  GetPlanLabel = 101,
-  GetPlanList = 102,
-  GetModuleLabel = 103,
-  GetModuleList = 104,
-  GetTextCheck = 105,
-  GetDescriptionLabel = 106,
-  GetDescription = 107,
-  GetProgress = 108,
-  GetAddButton = 109,
-};
+#include "resources/dialog_items.h"
 
 MRESULT GetPackagesDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);

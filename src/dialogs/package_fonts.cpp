@@ -11,9 +11,9 @@
 #include "dialogs/dialog_common.h"
 #include "packages/entry_list.h"
 #include "packages/load_day.h"
+#include "packages/settings_record.h"
 #include "pm/prf.h"
 #include "pm/win.h"
-#include "shell/globals.h"
 
 namespace {
 

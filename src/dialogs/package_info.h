@@ -5,12 +5,6 @@
 #pragma once
 
 #include "pm/os2def.h"
-
-// Controls of dialog 4107.
-enum PackageInfoItem : USHORT {
-  InfoList = 109,
-  InfoRule = 101,
-  InfoDescription = 102,
-};
+#include "resources/dialog_items.h"
 
 MRESULT PackageInfoDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -14,14 +14,14 @@
 #include <cstring>
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/help.h"
 #include "dialogs/package_fonts.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
+#include "packages/settings_record.h"
 #include "pm/dos.h"
 #include "pm/win.h"
 #include "resources/ids.h"
-#include "shell/globals.h"
-#include "shell/help.h"
 
 USHORT LastPackageAction = ActionNone;
 

@@ -5,22 +5,7 @@
 #pragma once
 
 #include "pm/os2def.h"
-
-// Controls of dialog 4098.
-enum PackageSettingsItem : USHORT {
-  PkgEnabledList = 109,
-  PkgDisabledList = 110,
-  PkgFontList = 111,
-  PkgSizeList = 112,
-  PkgOnOffButton = 11,
-  PkgAssignButton = 159,
-  PkgEnabledLabel = 257,
-  PkgDisabledLabel = 258,
-  PkgListFrame = 101,
-  PkgSizeLabel = 102,
-  PkgFontLabel = 103,
-  PkgButtonRule = 104,
-};
+#include "resources/dialog_items.h"
 
 // What the user did last; a font or size choice is pending (and OK asks
 // about it) only while it is PkgFontList or PkgSizeList.

@@ -13,10 +13,10 @@
 #include "dialogs/dialog_common.h"
 #include "display/paint_day.h"
 #include "packages/entry_list.h"
+#include "packages/settings_record.h"
 #include "pm/gpi.h"
 #include "pm/prf.h"
 #include "pm/win.h"
-#include "shell/globals.h"
 
 USHORT PlanDayChosen = 0;
 

@@ -9,22 +9,7 @@
 
 #include "days/days_read.h"
 #include "pm/os2def.h"
-
-// Controls of dialog 4131.
-enum PlanProgressItem : USHORT {
-  PlanListLabel = 101,
-  PlanList = 102,
-  PlanDaysReadLine = 103,
-  PlanRunLine = 104,
-  PlanUnreadLine = 105,
-  PlanGrid = 106,
-  PlanReadDaysLabel = 107,
-  PlanReadDaysText = 108,
-  PlanFirstUnreadButton = 109,
-};
-
-// The window class of the grid of days.
-constexpr const char* PlanGridClass = "QuilldayPlanGrid";
+#include "resources/dialog_items.h"
 
 MRESULT PlanProgressDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Registers the grid's class; called before the dialog is made.

@@ -4,11 +4,11 @@
 #include "dialogs/program_settings.h"
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/help.h"
+#include "packages/settings_record.h"
 #include "pm/prf.h"
 #include "pm/win.h"
 #include "resources/ids.h"
-#include "shell/globals.h"
-#include "shell/help.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "dialogs/dialog_common.h"
 #include "dialogs/package_settings.h"
+#include "packages/settings_record.h"
 #include "pm/dos.h"
 #include "pm/gpi.h"
 #include "pm/win.h"
-#include "shell/globals.h"
 
 namespace {
 

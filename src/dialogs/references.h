@@ -5,14 +5,7 @@
 #pragma once
 
 #include "pm/os2def.h"
-
-// Controls of dialog 4099.
-enum ReferencesItem : USHORT {
-  RefList = 109,
-  RefViewButton = 13,
-  RefPicture = 102,
-  RefPictureFrame = 101,
-};
+#include "resources/dialog_items.h"
 
 MRESULT ReferencesDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 

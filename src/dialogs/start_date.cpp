@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "dialogs/dialog_common.h"
+#include "packages/settings_record.h"
 #include "pm/prf.h"
 #include "pm/win.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -4,19 +4,7 @@
 #pragma once
 
 #include "pm/os2def.h"
-
-// Controls of dialog 4121.
-enum StartDateItem : USHORT {
-  StartMonthField = 101,
-  StartMonthBack = 102,
-  StartMonthForward = 103,
-  StartDayField = 104,
-  StartDayBack = 105,
-  StartDayForward = 106,
-  StartMonthFrame = 107,
-  StartDayFrame = 108,
-  StartButtonRule = 109,
-};
+#include "resources/dialog_items.h"
 
 MRESULT StartDateDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -13,8 +13,8 @@
 #include <new>
 
 #include "display/scroll.h"
+#include "packages/settings_record.h"
 #include "pm/gpi.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "display/layout.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
+#include "packages/settings_record.h"
 #include "pm/win.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -55,9 +55,14 @@ const ReferenceStyle& ReferenceStyleOf(char marker) {
 void LayOutReference(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layout, USHORT paint) {
   if (entry->Marker == '\0') return;
   const ReferenceStyle& style = ReferenceStyleOf(entry->Marker);
+  // A hidden answer is drawn in the page's white and concealed, so that a
+  // screen reader does not read it out either.
+  const bool hiddenAnswer = style.answer && !ShowAnswers;
   if (style.answer) GpiSetColor(hps, ShowAnswers ? CLR_BLACK : CLR_WHITE);
+  if (hiddenAnswer) PmGpiSetConcealed(hps, TRUE);
   if (style.selection) SelectPackageFont(hps, attrs, entry->FaceName, entry->FontSize, style.selection);
   LayoutParagraph(hps, entry->Reference, layout, style.alignment, paint);
+  if (hiddenAnswer) PmGpiSetConcealed(hps, FALSE);
 }
 
 void LayOutEntry(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layout, USHORT paint) {

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "display/main_window.h"
 #include "display/paint_day.h"
 #include "packages/entry_list.h"
 #include "pm/win.h"
-#include "shell/globals.h"
 
 SCROLLSTATE ScrollState = {0, 0, 0, 0, 0};
 

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include "display/main_window.h"
 #include "packages/entry_list.h"
+#include "packages/settings_record.h"
 #include "pm/pm.h"
-#include "shell/globals.h"
 
 namespace {
 

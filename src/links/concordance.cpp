@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/main_window.h"
 #include "links/reference_extraction.h"
 #include "packages/entry_list.h"
+#include "packages/settings_record.h"
 #include "pm/pm.h"
 #include "pm/process.h"
 #include "resources/ids.h"
-#include "shell/globals.h"
 
 CONCORDANCECONVERSATION ConcordanceConversation = {0, 0, 0};
 

@@ -5,6 +5,8 @@
 #include <cstring>
 
 PackageEntry* EntryList = nullptr;
+USHORT ShowAnswers = 0;
+USHORT AnswersPresent = 0;
 
 void FreeTextPieces(TextPiece* piece) {
   while (piece) {

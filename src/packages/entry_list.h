@@ -38,6 +38,10 @@ struct PackageEntry {
 // every entry and each entry the pieces behind its FirstPiece.
 extern PackageEntry* EntryList;
 
+// Flags of the shown day, 0 at start.
+extern USHORT ShowAnswers;     // quiz answers shown; toggled by Show answers, cleared by LoadDay
+extern USHORT AnswersPresent;  // the shown day has a quiz; set by the package reader
+
 // Rebuilds the EntryList for the current settings and date.
 void LoadDay();
 

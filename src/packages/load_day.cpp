@@ -13,10 +13,10 @@
 #include "days/day_index.h"
 #include "days/days_read.h"
 #include "packages/package_reader.h"
+#include "packages/settings_record.h"
 #include "pm/msgbox.h"
 #include "pm/prf.h"
 #include "pm/replace_file.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "days/day_index.h"
 #include "days/days_read.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 
 namespace {
 

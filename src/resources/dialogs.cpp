@@ -4,17 +4,8 @@
 // order, the first on top.
 #include <array>
 
-#include "dialogs/calendar.h"
-#include "dialogs/dialog_common.h"
-#include "dialogs/get_packages.h"
-#include "dialogs/package_info.h"
-#include "dialogs/package_settings.h"
-#include "dialogs/plan_progress.h"
-#include "dialogs/product_info.h"
-#include "dialogs/program_settings.h"
-#include "dialogs/references.h"
-#include "dialogs/start_date.h"
 #include "pm/resource.h"
+#include "resources/dialog_items.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
 

@@ -5,6 +5,7 @@
 // placed, shown and laid out, and the one-second timer started.
 #include "shell/startup.h"
 
+#include "dialogs/help.h"
 #include "display/scroll.h"
 #include "pm/dos.h"
 #include "pm/folder_instance.h"
@@ -16,7 +17,6 @@
 #include "shell/commands.h"
 #include "shell/custom_controls.h"
 #include "shell/globals.h"
-#include "shell/help.h"
 #include "shell/settings.h"
 
 namespace {

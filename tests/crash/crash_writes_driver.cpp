@@ -43,7 +43,7 @@
 #include "dialogs/package_fonts.h"
 #include "packages/load_day.h"
 #include "pm/prf.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "days/day_index.h"
 #include "support/utc_time.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "support/utc_time.h"
 #include "packages/core_test_directory.h"
 #include "pm/prf.h"
-#include "pm/seam.h"
-#include "shell/globals.h"
+#include "seams/seam.h"
+#include "packages/settings_record.h"
 #include "support/scoped_env.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "packages/core_test_directory.h"
 #include "packages/load_day.h"
 #include "pm/prf.h"
-#include "pm/seam.h"
-#include "shell/globals.h"
+#include "seams/seam.h"
+#include "packages/settings_record.h"
 #include "support/package_writer.h"
 #include "support/utc_time.h"
 

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "pm/prf.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
+#include "dialogs/dialog_common.h"
 #include "shell/globals.h"
 #include "support/program/program_fixture.h"
 #include "support/win/recorder.h"

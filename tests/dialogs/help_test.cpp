@@ -4,13 +4,14 @@
 // buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "dialogs/dialog_fixture.h"
 #include "pm/resource.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
-#include "shell/help.h"
+#include "dialogs/help.h"
 #include "support/files.h"
 
 namespace {
@@ -33,8 +34,8 @@ class HelpTest : public DialogCommandTest {
  protected:
   void TearDown() override {
     DestroyHelp();
-    PmSeamFailCall("WinCreateHelpInstance", false);
-    PmSeamFailCall("WinAssociateHelpInstance", false);
+    PmSeamFailCall(PmSeamCall::WinCreateHelpInstance, false);
+    PmSeamFailCall(PmSeamCall::WinAssociateHelpInstance, false);
     PmUseProgramResources(&QuilldayResources);
     DialogCommandTest::TearDown();
   }
@@ -75,7 +76,7 @@ TEST_F(HelpTest, AWorkingLibraryMakesHelpAvailable) {
 struct FailureRow {
   const char* name;
   const char* library;     // null: no QUILLDAY.HLP
-  const char* failedCall;  // made to fail; null: none
+  std::optional<PmSeamCall> failedCall;  // made to fail; none: no call fails
   bool noStrings;          // the program's string table is missing
   const char* message;
   bool instanceKept;  // a handle remains for shutdown to destroy
@@ -90,7 +91,7 @@ TEST_P(HelpFailure, ShowsItsMessageAndLeavesHelpOff) {
   withoutStrings.strings = nullptr;
   withoutStrings.stringCount = 0;
   if (row.noStrings) PmUseProgramResources(&withoutStrings);
-  if (row.failedCall) PmSeamFailCall(row.failedCall, true);
+  if (row.failedCall) PmSeamFailCall(*row.failedCall, true);
   StartWithHelp(row.library);
   EXPECT_EQ(HelpAvailable, 0u);
   EXPECT_EQ(HelpInstance != 0, row.instanceKept);
@@ -116,11 +117,11 @@ TEST_P(HelpFailure, ShowsItsMessageAndLeavesHelpOff) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, HelpFailure,
     ::testing::Values(
-        FailureRow{"NoLibrary", nullptr, nullptr, false, "Unable create help instance", true},
-        FailureRow{"InstanceRefused", FullLibrary, "WinCreateHelpInstance", false, "Unable create help instance", false},
-        FailureRow{"NotAssociated", FullLibrary, "WinAssociateHelpInstance", false,
+        FailureRow{"NoLibrary", nullptr, std::nullopt, false, "Unable create help instance", true},
+        FailureRow{"InstanceRefused", FullLibrary, PmSeamCall::WinCreateHelpInstance, false, "Unable create help instance", false},
+        FailureRow{"NotAssociated", FullLibrary, PmSeamCall::WinAssociateHelpInstance, false,
                    "Unable to associate help instance", true},
-        FailureRow{"NoStrings", FullLibrary, nullptr, true, "Unable to load string", false}),
+        FailureRow{"NoStrings", FullLibrary, std::nullopt, true, "Unable to load string", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HelpTest, AFailingRequestIsReportedEveryTime) {

@@ -11,7 +11,7 @@
 
 #include "packages/entry_list.h"
 #include "pm/gpi.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 // Every character but the blank is 10 pixels wide, a blank 5. The ascent
 // is 12 pixels in any font, the descent 3.

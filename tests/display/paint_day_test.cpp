@@ -137,16 +137,17 @@ TEST_F(PaintDayTest, ReferenceLineFollowsTheMarker) {
     LONG x;
     LONG colour;
     USHORT selection;
+    bool concealed;  // kept from screen readers
   };
   // "Genesis 1:3" is 105 pixels wide.
   const Row rows[] = {
-      {"no marker: no reference line", '\0', 0, false, 0, 0, 0},
-      {"hyphen: flush right", '-', 0, true, 191, CLR_BLACK, 0},
-      {"backslash, answers hidden: white", '\\', 0, true, 191, CLR_WHITE, 0},
-      {"backslash, answers shown: black", '\\', 1, true, 191, CLR_BLACK, 0},
-      {"tilde: flush left in italic", '~', 0, true, 4, CLR_BLACK, FATTR_SEL_ITALIC},
-      {"vertical bar: flush left", '|', 0, true, 4, CLR_BLACK, 0},
-      {"any other marker: flush left", '*', 0, true, 4, CLR_BLACK, 0},
+      {"no marker: no reference line", '\0', 0, false, 0, 0, 0, false},
+      {"hyphen: flush right", '-', 0, true, 191, CLR_BLACK, 0, false},
+      {"backslash, answers hidden: white and concealed", '\\', 0, true, 191, CLR_WHITE, 0, true},
+      {"backslash, answers shown: black", '\\', 1, true, 191, CLR_BLACK, 0, false},
+      {"tilde: flush left in italic", '~', 0, true, 4, CLR_BLACK, FATTR_SEL_ITALIC, false},
+      {"vertical bar: flush left", '|', 0, true, 4, CLR_BLACK, 0, false},
+      {"any other marker: flush left", '*', 0, true, 4, CLR_BLACK, 0, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -163,7 +164,22 @@ TEST_F(PaintDayTest, ReferenceLineFollowsTheMarker) {
     EXPECT_EQ(drawn[2].b, 164);
     EXPECT_EQ(drawn[2].c, row.colour);
     EXPECT_EQ(drawn[2].selection, row.selection);
+    EXPECT_EQ(drawn[2].concealed, row.concealed);
+    EXPECT_FALSE(drawn[0].concealed || drawn[1].concealed) << "the title and text are read";
   }
+}
+
+// Concealment ends with the hidden answer: the next reading is read out.
+TEST_F(PaintDayTest, OnlyTheHiddenAnswerIsConcealed) {
+  UseEntries({NewEntry("Quiz", "Who was first", '\\', "Adam"), NewEntry("Next", "More text", '-', "Genesis 2:1")});
+  ShowAnswers = 0;
+  PaintDay(ClientWindow, 1);
+  std::vector<std::pair<std::string, bool>> drawn;
+  for (const PmGpiCall& call : CallsNamed(hps, "GpiCharString")) drawn.emplace_back(call.text, call.concealed);
+  const std::vector<std::pair<std::string, bool>> expected = {{"Quiz", false}, {"Who was first", false}, {"Adam", true},
+                                                              {"Next", false}, {"More text", false},
+                                                              {"Genesis 2:1", false}};
+  EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(PaintDayTest, OnlyTheTildeReferenceIsItalicAndTheNextTitleIsBoldAgain) {

@@ -6,12 +6,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "links/links_fixture.h"
 #include "packages/entry_list.h"
 #include "pm/pm.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "shell/globals.h"
 #include "support/msgbox_recorder.h"
 #include "support/win/recorder.h"
@@ -28,8 +29,8 @@ class ClipboardCopy : public WinTestBase {
 
   void TearDown() override {
     PmSeamFailSharedMemory(false);
-    PmSeamFailCall("WinOpenClipbrd", false);
-    PmSeamFailCall("WinEmptyClipbrd", false);
+    PmSeamFailCall(PmSeamCall::WinOpenClipbrd, false);
+    PmSeamFailCall(PmSeamCall::WinEmptyClipbrd, false);
     FreeEntryList();
     ShowAnswers = 0;
     hab = 0;
@@ -105,8 +106,10 @@ TEST_F(ClipboardCopy, NoMemoryWarnsAndLeavesTheClipboardEmptyAndClosed) {
 // The clipboard cannot be opened or emptied: nothing is shown, the old
 // text stays, and the clipboard is left closed.
 TEST_F(ClipboardCopy, FailingClipboardShowsNothingAndStaysClosed) {
-  for (const char* call : {"WinOpenClipbrd", "WinEmptyClipbrd"}) {
-    SCOPED_TRACE(call);
+  const std::pair<const char*, PmSeamCall> failures[] = {{"WinOpenClipbrd", PmSeamCall::WinOpenClipbrd},
+                                                        {"WinEmptyClipbrd", PmSeamCall::WinEmptyClipbrd}};
+  for (const auto& [name, call] : failures) {
+    SCOPED_TRACE(name);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     UseReadings({{"A", "x", "r"}});
     PmSeamFailCall(call, true);

@@ -20,7 +20,7 @@
 #include "links/links_fixture.h"
 #include "packages/entry_list.h"
 #include "pm/pm.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "shell/globals.h"
 #include "support/msgbox_recorder.h"
 #include "support/scoped_env.h"

@@ -10,7 +10,7 @@
 
 #include "display/display_fixture.h"
 #include "pm/msgbox.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 struct Reading {
   const char* title;

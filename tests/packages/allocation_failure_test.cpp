@@ -14,7 +14,7 @@
 #include "days/day_index.h"
 #include "packages/core_test_directory.h"
 #include "packages/entry_list.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 #include "support/files.h"
 #include "support/package_writer.h"
 

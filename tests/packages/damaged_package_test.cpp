@@ -13,7 +13,7 @@
 #include "packages/core_test_directory.h"
 #include "packages/read_package.h"
 #include "packages/package_reader.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 #include "support/package_writer.h"
 
 namespace {

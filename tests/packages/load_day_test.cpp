@@ -18,8 +18,8 @@
 #include "packages/core_test_directory.h"
 #include "pm/msgbox.h"
 #include "pm/prf.h"
-#include "pm/seam.h"
-#include "shell/globals.h"
+#include "seams/seam.h"
+#include "packages/settings_record.h"
 #include "support/files.h"
 #include "support/msgbox_recorder.h"
 #include "support/package_writer.h"
@@ -438,9 +438,9 @@ TEST_F(LoadDayTest, TextFileThatCannotBeWrittenWholeKeepsTheOldOne) {
   WritePackage("A.QDP", NamedPackage("Alpha", 0));
   pw::WriteFile(DayTextFileName, "old day\r\n");
   Settings.SaveFile = 1;
-  PmSeamFailCall("write", true);
+  PmSeamFailCall(PmSeamCall::FileWrite, true);
   LoadDay();
-  PmSeamFailCall("write", false);
+  PmSeamFailCall(PmSeamCall::FileWrite, false);
   ExpectOldTextFileKept(".");
 }
 

@@ -11,7 +11,7 @@
 #include "days/day_index.h"
 #include "packages/core_test_directory.h"
 #include "packages/read_package.h"
-#include "shell/globals.h"
+#include "packages/settings_record.h"
 #include "support/package_writer.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "packages/entry_list.h"
 #include "pm/resource.h"
 #include "pm/win.h"
 #include "resources/ids.h"

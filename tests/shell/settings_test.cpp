@@ -7,7 +7,7 @@
 #include "packages/entry_list.h"
 #include "pm/dos.h"
 #include "pm/prf.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
 #include "shell/settings.h"

@@ -2,9 +2,10 @@
 // The main function's failure paths: what the user gets and the exit code.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "shell/startup.h"
 #include "support/msgbox_recorder.h"
 #include "support/program/program_fixture.h"
@@ -14,7 +15,7 @@ namespace {
 
 struct FailureRow {
   const char* name;
-  const char* failingCall;  // seam name; modules fail through PmSeamFailModule
+  std::optional<PmSeamCall> failingCall;  // none: the custom-control module BPMCC fails to load
   int exitCode;
   const char* text;  // "" when no box is shown
   const char* caption;
@@ -25,7 +26,7 @@ struct FailureRow {
 class StartupFailure : public ::testing::TestWithParam<FailureRow> {
  protected:
   void TearDown() override {
-    PmSeamFailCall(GetParam().failingCall, false);
+    if (GetParam().failingCall) PmSeamFailCall(*GetParam().failingCall, false);
     PmSeamFailModule("BPMCC", false);
     ResetProgramState();
   }
@@ -34,10 +35,10 @@ class StartupFailure : public ::testing::TestWithParam<FailureRow> {
 
 TEST_P(StartupFailure, EndsWithItsMessageAndExitCode) {
   const FailureRow& row = GetParam();
-  if (std::string(row.failingCall) == "BPMCC") {
-    PmSeamFailModule("BPMCC", true);
+  if (row.failingCall) {
+    PmSeamFailCall(*row.failingCall, true);
   } else {
-    PmSeamFailCall(row.failingCall, true);
+    PmSeamFailModule("BPMCC", true);
   }
   MessageBoxRecorder boxes(MBID_OK);
   EXPECT_EQ(QuilldayMain(), row.exitCode);
@@ -56,11 +57,11 @@ TEST_P(StartupFailure, EndsWithItsMessageAndExitCode) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, StartupFailure,
     ::testing::Values(
-        FailureRow{"NoWindowSystem", "WinInitialize", 1, "", "", 0},
-        FailureRow{"NoQueue", "WinCreateMsgQueue", 1, "", "", 0},
-        FailureRow{"NoCustomControls", "BPMCC", 1, "Failed to Load Custom Controls", "Borland BPMCC", 32},
-        FailureRow{"NoClass", "WinRegisterClass", 1, "Initialization Failed", "Application Error", 64},
-        FailureRow{"NoWindow", "WinCreateStdWindow", 1, "Window creation failed", "Application Error", 64}),
+        FailureRow{"NoWindowSystem", PmSeamCall::WinInitialize, 1, "", "", 0},
+        FailureRow{"NoQueue", PmSeamCall::WinCreateMsgQueue, 1, "", "", 0},
+        FailureRow{"NoCustomControls", std::nullopt, 1, "Failed to Load Custom Controls", "Borland BPMCC", 32},
+        FailureRow{"NoClass", PmSeamCall::WinRegisterClass, 1, "Initialization Failed", "Application Error", 64},
+        FailureRow{"NoWindow", PmSeamCall::WinCreateStdWindow, 1, "Window creation failed", "Application Error", 64}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

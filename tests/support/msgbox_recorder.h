@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pm/msgbox.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 // While it lives, every WinMessageBox is recorded (text, caption, style,
 // owner...) and answered with answer(); on destruction the interceptor is

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 
 namespace {
 

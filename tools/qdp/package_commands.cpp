@@ -7,7 +7,7 @@
 #include <optional>
 #include <strings.h>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "file_io.h"
 #include "packages/package_reader.h"
 #include "pm/cp850.h"

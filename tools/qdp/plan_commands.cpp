@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "format_message.h"
 #include "plan_catalogue.h"
 

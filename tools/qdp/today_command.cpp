@@ -11,12 +11,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "days/day_index.h"
 #include "packages/load_day.h"
+#include "packages/settings_record.h"
 #include "pm/cp850.h"
 #include "pm/prf.h"
-#include "shell/globals.h"
 
 namespace {
 

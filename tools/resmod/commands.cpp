@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "base/resmod.h"
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "commands.h"
 #include "file_io.h"
 #include "format_message.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "commands.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // whatever the front cannot answer from the cache. With --show or --search
 // it prints and ends; otherwise it opens its window and waits for
 // references from Quillday's concordance links.
-#include "tools/tomus/command_line.h"
+#include "tools/tomus/options.h"
 #include "tools/tomus/tomus_app.h"
 #include "tools/tomus/user_files.h"
 

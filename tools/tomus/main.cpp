@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/tomus/command_line.h"
+#include "tools/tomus/options.h"
 #include "tools/tomus/quick_search.h"
 #include "tools/tomus/user_files.h"
 

@@ -4,7 +4,7 @@
 // without loading SWORD or the window layer.
 #include <cstdio>
 
-#include "tools/tomus/command_line.h"
+#include "tools/tomus/options.h"
 
 #ifndef TOMUS_VERSION
 #define TOMUS_VERSION "2.0"

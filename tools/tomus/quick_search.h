@@ -4,7 +4,7 @@
 // it holds every verse's reference and text, so nothing of SWORD is opened.
 #pragma once
 
-#include "tools/tomus/command_line.h"
+#include "tools/tomus/options.h"
 #include "tools/tomus/word_index.h"
 
 // The query the search options ask for (words folded as the index keeps them).

@@ -108,6 +108,11 @@ BOOL GpiQueryCurrentPosition(HPS hps, POINTL* pptlPoint);
 LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString);
 BOOL GpiSetColor(HPS hps, LONG lColor);
 LONG GpiQueryColor(HPS hps);
+// This layer's own: text drawn while concealment is on is painted as usual
+// but never told to a screen reader. A program draws what must stay unread
+// with it (a hidden quiz answer), so that no colour of the page, whatever
+// the palette, decides what is read aloud. Every paint starts with it off.
+BOOL PmGpiSetConcealed(HPS hps, BOOL fConcealed);
 
 // ---- Font enumeration ---------------------------------------------------------
 #define QF_PUBLIC 0x0001

@@ -2,7 +2,7 @@
 // Message boxes. The call lives in the Qt-free half of the layer so that code
 // without a window system can report through it: with the window system up
 // it is a modal box; without it the text goes to standard error. Tests
-// intercept it (pm/seam.h).
+// intercept it (pm/seams/seam.h).
 #pragma once
 
 #include "pm/os2def.h"

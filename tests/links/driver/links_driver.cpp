@@ -20,7 +20,7 @@
 #include "links/concordance.h"
 #include "packages/entry_list.h"
 #include "pm/pm.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "shell/globals.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "pm/clock.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 

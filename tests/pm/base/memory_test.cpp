@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pm/dos.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "base/routing.h"
 #include "pm/dos.h"
 #include "pm/resource.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 #include "support/temp_dir.h"
 

@@ -18,7 +18,7 @@
 
 #include "pm/base/known_profile.h"
 #include "pm/prf.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "support/files.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -118,9 +118,9 @@ TEST_F(ProfileWriteTest, AStoreThatFailsAtTheCloseKeepsTheOldFileAndSaysSo) {
   HINI hini = PrfOpenProfile(0, "P.INI");
   EXPECT_TRUE(WriteNumber(hini, "x", 7));
   EXPECT_TRUE(WriteNumber(hini, "y", 8));
-  PmSeamFailCall("write", true);
+  PmSeamFailCall(PmSeamCall::FileWrite, true);
   EXPECT_FALSE(PrfCloseProfile(hini));
-  PmSeamFailCall("write", false);
+  PmSeamFailCall(PmSeamCall::FileWrite, false);
   EXPECT_EQ(ReadFileBytes("P.INI"), known_profile::Image());
   EXPECT_EQ(FolderNames("."), std::vector<std::string>{"P.INI"});
   EXPECT_EQ(StoredInFile("P.INI", "Quillday", "y"), std::nullopt);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "support/files.h"
 #include "support/small_filesystem.h"
 #include "support/temp_dir.h"
@@ -46,9 +46,9 @@ TEST_F(ReplaceFileTest, ALinkInThePlaceOfTheFileIsReplacedNotFollowed) {
 
 TEST_F(ReplaceFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   WriteFileBytes("F.TXT", "old");
-  PmSeamFailCall("write", true);
+  PmSeamFailCall(PmSeamCall::FileWrite, true);
   EXPECT_FALSE(PmReplaceFile("F.TXT", "new", 0644));
-  PmSeamFailCall("write", false);
+  PmSeamFailCall(PmSeamCall::FileWrite, false);
   EXPECT_EQ(ReadFileBytes("F.TXT"), "old");
   EXPECT_EQ(FolderNames("."), std::vector<std::string>{"F.TXT"});
 }

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "pm/dos.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 namespace {
 

@@ -91,21 +91,27 @@ class Page : public WinTestBase {
     PmSeamRecordPageText(false);
     WinTestBase::TearDown();
   }
+  struct Line {
+    LONG colour;
+    const char* text;
+    bool concealed = false;
+  };
   // Paints the window as its widget paint would: the page, then each line
   // in its colour, one below the other.
-  void PaintLines(const std::vector<std::pair<LONG, const char*>>& lines) {
+  void PaintLines(const std::vector<Line>& lines, LONG page = SYSCLR_WINDOW) {
     QImage image(300, 100, QImage::Format_RGB32);
     QPainter painter(&image);
     PmBeginWidgetPaint(window, &painter, image.rect());
     RECTL area;
     const HPS hps = WinBeginPaint(window, NULLHANDLE, &area);
-    WinFillRect(hps, &area, SYSCLR_WINDOW);
+    WinFillRect(hps, &area, page);
     LONG y = 90;
-    for (const auto& [colour, text] : lines) {
-      GpiSetColor(hps, colour);
+    for (const Line& line : lines) {
+      GpiSetColor(hps, line.colour);
+      PmGpiSetConcealed(hps, line.concealed);
       const POINTL at = {4, y};
       GpiMove(hps, &at);
-      GpiCharString(hps, LONG(std::strlen(text)), text);
+      GpiCharString(hps, LONG(std::strlen(line.text)), line.text);
       y -= 20;
     }
     WinEndPaint(hps);
@@ -130,6 +136,20 @@ TEST_F(Page, IsADocumentOfTheVisibleLinesInDrawingOrder) {
 
   PaintLines({{CLR_BLUE, "Daily Quiz"}, {CLR_BLACK, "Who built the ark?"}, {CLR_BLACK, "Noah"}});
   EXPECT_EQ(PageText(), QStringLiteral("Daily Quiz\nWho built the ark?\nNoah")) << "the answer shown is read";
+}
+
+// Whatever the colours, a concealed line is not read: on a page of another
+// colour than the white a hidden answer is drawn in, the answer stays
+// unread, while the same line drawn plainly is read.
+TEST_F(Page, AConcealedLineIsNeverReadWhateverThePageColour) {
+  for (const LONG page : {LONG(SYSCLR_WINDOW), LONG(CLR_PALEGRAY), LONG(CLR_BLACK)}) {
+    SCOPED_TRACE(page);
+    PaintLines({{CLR_BLUE, "Daily Quiz"}, {CLR_BLACK, "Who built the ark?"}, {CLR_WHITE, "Noah", true}}, page);
+    EXPECT_FALSE(PageText().contains(QStringLiteral("Noah"))) << "the concealed answer is read";
+    EXPECT_TRUE(PageText().contains(QStringLiteral("Daily Quiz"))) << "the visible title is left out";
+  }
+  PaintLines({{CLR_BLUE, "Daily Quiz"}, {CLR_WHITE, "Noah"}}, CLR_PALEGRAY);
+  EXPECT_EQ(PageText(), QStringLiteral("Daily Quiz\nNoah")) << "white on grey, not concealed, is read";
 }
 
 TEST_F(Page, NothingIsKeptWhileNoScreenReaderListens) {

@@ -9,7 +9,7 @@
 
 #include "pm/clipbrd.h"
 #include "pm/dos.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "support/win/recorder.h"
 
 namespace {
@@ -17,8 +17,8 @@ namespace {
 class Clipboard : public WinTestBase {
  protected:
   void TearDown() override {
-    PmSeamFailCall("WinOpenClipbrd", false);
-    PmSeamFailCall("WinEmptyClipbrd", false);
+    PmSeamFailCall(PmSeamCall::WinOpenClipbrd, false);
+    PmSeamFailCall(PmSeamCall::WinEmptyClipbrd, false);
     WinCloseClipbrd(hab_);
     WinTestBase::TearDown();
   }
@@ -135,12 +135,12 @@ TEST_F(Clipboard, MemoryNotGivenByTheLayerIsRefused) {
 
 TEST_F(Clipboard, FailingCallsLeaveTheClipboardAlone) {
   QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-  PmSeamFailCall("WinOpenClipbrd", true);
+  PmSeamFailCall(PmSeamCall::WinOpenClipbrd, true);
   EXPECT_FALSE(WinOpenClipbrd(hab_));
   EXPECT_EQ(WinQueryClipbrdData(hab_, CF_TEXT), 0u);
-  PmSeamFailCall("WinOpenClipbrd", false);
+  PmSeamFailCall(PmSeamCall::WinOpenClipbrd, false);
   ASSERT_TRUE(WinOpenClipbrd(hab_));
-  PmSeamFailCall("WinEmptyClipbrd", true);
+  PmSeamFailCall(PmSeamCall::WinEmptyClipbrd, true);
   EXPECT_FALSE(WinEmptyClipbrd(hab_));
   EXPECT_EQ(Queried(), "kept");
 }

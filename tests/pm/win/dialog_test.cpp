@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "pm/resource.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "support/win/dialog_fixture.h"
 #include "win/core.h"
 #include "win/dialog.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 #include "support/win/frame_fixture.h"
 #include "win/internal.h"
@@ -345,12 +345,12 @@ TEST_F(Frame, MouseButtonsArePostedInWindowCoordinatesFromTheBottom) {
 }
 
 TEST_F(Frame, FailingCallCreatesNothing) {
-  PmSeamFailCall("WinCreateStdWindow", true);
+  PmSeamFailCall(PmSeamCall::WinCreateStdWindow, true);
   HWND client = 99;
   ULONG flags = MainFrameFlags;
   EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, 0, &flags, RecorderClass, "x", 0, 0, 1, &client), 0u);
   EXPECT_EQ(client, 0u);
-  PmSeamFailCall("WinCreateStdWindow", false);
+  PmSeamFailCall(PmSeamCall::WinCreateStdWindow, false);
   EXPECT_TRUE(RecordedFor(0).empty());
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "pm/gpi.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 
 namespace {

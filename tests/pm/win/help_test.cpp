@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "pm/help.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "support/win/recorder.h"
@@ -51,8 +51,8 @@ class Help : public WinTestBase {
     WriteFileBytes("quillday.hlp", Library);
   }
   void TearDown() override {
-    PmSeamFailCall("WinCreateHelpInstance", false);
-    PmSeamFailCall("WinAssociateHelpInstance", false);
+    PmSeamFailCall(PmSeamCall::WinCreateHelpInstance, false);
+    PmSeamFailCall(PmSeamCall::WinAssociateHelpInstance, false);
     WinTestBase::TearDown();
   }
 
@@ -119,7 +119,7 @@ TEST_F(Help, CreationFailsWithoutAHandle) {
   EXPECT_EQ(WinCreateHelpInstance(hab_, &small), 0u);
   EXPECT_EQ(WinCreateHelpInstance(hab_, nullptr), 0u);
   EXPECT_EQ(WinCreateHelpInstance(0, &small), 0u);
-  PmSeamFailCall("WinCreateHelpInstance", true);
+  PmSeamFailCall(PmSeamCall::WinCreateHelpInstance, true);
   EXPECT_EQ(Create("QUILLDAY.HLP"), 0u);
 }
 
@@ -132,7 +132,7 @@ TEST_F(Help, AssociationNeedsAnInstanceAndAWindow) {
   EXPECT_FALSE(WinAssociateHelpInstance(instance, 0));
   EXPECT_FALSE(WinAssociateHelpInstance(instance, frame + 0x10000));  // a stale handle
   EXPECT_FALSE(WinAssociateHelpInstance(frame, frame));               // not a help instance
-  PmSeamFailCall("WinAssociateHelpInstance", true);
+  PmSeamFailCall(PmSeamCall::WinAssociateHelpInstance, true);
   EXPECT_FALSE(WinAssociateHelpInstance(instance, frame));
 }
 

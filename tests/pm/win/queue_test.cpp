@@ -2,7 +2,7 @@
 // The queue: sent messages run at once (nested sends too), posted ones wait
 // in order for WinGetMsg / WinPeekMsg, WM_QUIT ends the loop, and the
 // default procedure turns WM_CLOSE into WM_QUIT.
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 #include "support/win/recorder.h"
 
@@ -181,17 +181,17 @@ TEST_F(Queue, PumpLeavesWmQuitWaiting) {
 }
 
 TEST(QueueSetup, FailingCallsGiveZero) {
-  PmSeamFailCall("WinInitialize", true);
+  PmSeamFailCall(PmSeamCall::WinInitialize, true);
   EXPECT_EQ(WinInitialize(0), 0u);
-  PmSeamFailCall("WinInitialize", false);
+  PmSeamFailCall(PmSeamCall::WinInitialize, false);
   HAB hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);
-  PmSeamFailCall("WinCreateMsgQueue", true);
+  PmSeamFailCall(PmSeamCall::WinCreateMsgQueue, true);
   EXPECT_EQ(WinCreateMsgQueue(hab, 0), 0u);
-  PmSeamFailCall("WinCreateMsgQueue", false);
-  PmSeamFailCall("WinRegisterClass", true);
+  PmSeamFailCall(PmSeamCall::WinCreateMsgQueue, false);
+  PmSeamFailCall(PmSeamCall::WinRegisterClass, true);
   EXPECT_FALSE(RegisterRecorderClass(hab));
-  PmSeamFailCall("WinRegisterClass", false);
+  PmSeamFailCall(PmSeamCall::WinRegisterClass, false);
   EXPECT_TRUE(WinTerminate(hab));
   EXPECT_FALSE(WinTerminate(hab));
 }

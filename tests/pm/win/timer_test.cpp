@@ -4,7 +4,7 @@
 // window.
 #include <unistd.h>
 
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "pm/win.h"
 #include "support/win/recorder.h"
 
@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Starts, TimerRefusal,
 
 TEST_F(Timer, FailingCallGivesZero) {
   HWND window = CreateRecorder(HWND_OBJECT);
-  PmSeamFailCall("WinStartTimer", true);
+  PmSeamFailCall(PmSeamCall::WinStartTimer, true);
   EXPECT_EQ(WinStartTimer(hab_, window, 1, 1000), 0u);
-  PmSeamFailCall("WinStartTimer", false);
+  PmSeamFailCall(PmSeamCall::WinStartTimer, false);
   EXPECT_EQ(WinStartTimer(hab_, window, 1, 1000), 1u);
 }
 

@@ -8,7 +8,7 @@
 
 #include "pm/dos.h"
 #include "pm/resource.h"
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "win/core.h"
 #include "win/internal.h"
 

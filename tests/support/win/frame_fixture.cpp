@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "pm/seam.h"
+#include "seams/seam.h"
 #include "win/internal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "pm/seam.h"
+#include "seams/seam.h"
 
 const char* const RecorderClass = "TestRecorder";
 

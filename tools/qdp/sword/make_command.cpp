@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "format_message.h"
 #include "module_outline.h"
 #include "plan_catalogue.h"

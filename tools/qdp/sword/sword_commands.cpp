@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "file_io.h"
 #include "sword_commands.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "sword_commands.h"
 
 int main(int argc, char** argv) {

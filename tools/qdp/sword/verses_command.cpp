@@ -3,7 +3,7 @@
 // from a module; a list shorter than the year is repeated from its start.
 #include <optional>
 
-#include "command_line.h"
+#include "qdp_arguments.h"
 #include "file_io.h"
 #include "format_message.h"
 #include "sword_commands.h"

@@ -2,12 +2,13 @@
 // The program's side of online help. The help manager is given the
 // addresses of the title and library-name buffers, so both live for the
 // whole run.
-#include "shell/help.h"
+#include "dialogs/help.h"
 
+#include "display/main_window.h"
+#include "packages/settings_record.h"
 #include "pm/help.h"
 #include "pm/win.h"
 #include "resources/ids.h"
-#include "shell/globals.h"
 
 HWND HelpInstance = 0;
 ULONG HelpAvailable = 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "command_line.h"
+#include "qdp_arguments.h"
 
 #include <unistd.h>
 

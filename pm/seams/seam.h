@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Test seams of the platform layer. Only tests use these.
+// Test seams of the platform layer: what a test sets to drive the layer
+// (a clock, a failing call, recorded message boxes and drawing). Only tests
+// and the test drivers include this file; it is not part of the layer's
+// interface (pm/include), so the program cannot reach it.
 #pragma once
 
 #include <ctime>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "seams/seam_calls.h"
 #include "pm/gpi.h"
 #include "pm/os2def.h"
 
@@ -39,6 +43,11 @@ void PmSeamFailModule(const std::string& moduleName, bool fail);
 // Makes every DosAllocSharedMem fail while set.
 void PmSeamFailSharedMemory(bool fail);
 
+// ---- Failing calls ---------------------------------------------------------------
+// Makes one of the layer's calls fail (true) or behave normally (false);
+// the calls are listed in base/seam_calls.h.
+void PmSeamFailCall(PmSeamCall call, bool fail);
+
 // ---- Window system ----------------------------------------------------------------
 // Runs after a dialog's controls exist and WM_INITDLG has been handled,
 // before its modal loop starts, so a test can drive the dialog by messages
@@ -51,12 +60,6 @@ void PmSeamPumpUntilIdle();
 // message by WinDispatchMsg, false when it was called by WinSendMsg (message
 // recorders tell the two apart with it).
 bool PmSeamDispatchingPosted();
-// Makes the window-system call of this name fail: "WinInitialize",
-// "WinCreateMsgQueue", "WinRegisterClass", "WinCreateStdWindow",
-// "WinStartTimer", "WinCreateHelpInstance", "WinAssociateHelpInstance",
-// "WinOpenClipbrd", "WinEmptyClipbrd".
-void PmSeamFailCall(const std::string& callName, bool fail);
-bool PmSeamCallFails(const std::string& callName);
 
 // ---- Recording presentation space -------------------------------------------------
 // A presentation space that draws nothing, measures with fixed metrics and
@@ -73,7 +76,8 @@ struct PmRecordingMetrics {
 // One recorded call and its numbers:
 //   GpiMove               a, b: the point
 //   GpiCharString         a, b: the start on the baseline; c: the colour; d: the break
-//                         extra; text: the characters; selection: fsSelection of the font
+//                         extra; text: the characters; selection: fsSelection of the font;
+//                         concealed: drawn while PmGpiSetConcealed was on
 //   GpiQueryTextBox       a: the width (TXTBOX_TOPRIGHT x); b: the ascent; c: the count;
 //                         text: the characters measured
 //   GpiSetCharBreakExtra  a: the extra (16.16)
@@ -93,6 +97,7 @@ struct PmGpiCall {
   USHORT codepage = 0;
   FATTRS attrs = {};
   RECTL rect = {};
+  bool concealed = false;
 };
 
 HPS PmSeamCreateRecordingPS(const PmRecordingMetrics& metrics);

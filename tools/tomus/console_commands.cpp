@@ -2,7 +2,7 @@
 // The commands print UTF-8 as SWORD gives it. Messages go to standard
 // error, prefixed "tomus: ", and say what to install when a module is
 // missing.
-#include "tools/tomus/command_line.h"
+#include "tools/tomus/options.h"
 
 #include <cstdio>
 #include <cstring>

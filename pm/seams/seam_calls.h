@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Calls of the layer that a test can make fail on purpose, to see what the
+// program does when each of them fails. Internal to pm: the layer only asks
+// whether a call is to fail; tests set it through seams/seam.h.
+#pragma once
+
+enum class PmSeamCall {
+  WinInitialize,
+  WinCreateMsgQueue,
+  WinRegisterClass,
+  WinCreateStdWindow,
+  WinStartTimer,
+  WinCreateHelpInstance,
+  WinAssociateHelpInstance,
+  WinOpenClipbrd,
+  WinEmptyClipbrd,
+  FileWrite,  // every write of file contents (PmWriteAll)
+  Count
+};
+
+// True while a test has made this call fail.
+bool PmSeamCallFails(PmSeamCall call);
