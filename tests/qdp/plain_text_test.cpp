@@ -54,11 +54,4 @@ TEST(PlainText, DamagedUtf8BecomesQuestionMarksWithoutReadingPastTheEnd) {
   }
 }
 
-TEST(PlainText, CountsWords) {
-  EXPECT_EQ(CountWords(""), 0u);
-  EXPECT_EQ(CountWords("  "), 0u);
-  EXPECT_EQ(CountWords("In the beginning"), 3u);
-  EXPECT_EQ(CountWords(" God  created\tthe\nheaven "), 4u);
-}
-
 }  // namespace

@@ -98,14 +98,3 @@ std::vector<std::string> DescribeReport(const PlainTextReport& report) {
   }
   return lines;
 }
-
-uint32_t CountWords(const std::string& text) {
-  uint32_t words = 0;
-  bool inWord = false;
-  for (const char c : text) {
-    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    if (!blank && !inWord) ++words;
-    inWord = !blank;
-  }
-  return words;
-}

@@ -24,6 +24,3 @@ std::vector<std::string> DescribeReport(const PlainTextReport& report);
 // Decodes the UTF-8 sequence at text[i] and advances i past it; a malformed
 // or cut-off sequence is U+FFFD and takes one byte.
 uint32_t NextCodePoint(const std::string& text, size_t& i);
-
-// The number of blank-separated words of a text.
-uint32_t CountWords(const std::string& text);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plan_text.h"
+#include "tools/scripture/plain_text.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool ReadModuleOutline(const BibleModule& module, ModuleOutline& read, const Rea
       for (size_t v = 0; v < texts[b][c].size(); ++v) {
         const std::string& text = texts[b][c][v];
         const VersePlace place{int(read.outline.books.size()), int(c + 1), int(v + 1)};
-        book.chapters.back().push_back({CountWords(text), VerseBytes(place, PlainCp850(text, unused).size())});
+        book.chapters.back().push_back({uint32_t(WordCount(text)), VerseBytes(place, PlainCp850(text, unused).size())});
       }
     }
     read.outline.books.push_back(std::move(book));
