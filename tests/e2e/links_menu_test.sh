@@ -7,22 +7,16 @@
 # Daily verse item says which packages it needs.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
+source "$(dirname "$0")/lib/links.sh"
 
 cd "$work"
-cp "$source_dir/samples/QUILLDAY.HLP" .
-python3 - <<'PY'
-import fixtures as f
-f.write_package("PLAN.QDP", ["Through the Bible in a Year"], "",
-                lambda k: "Morning: Genesis 1-2 / Evening: Matthew 1")
-f.write_settings(y=300)
-PY
+plan_folder
 
 write_driver <<'DRIVE'
+source "$SOURCE/tests/e2e/lib/links.sh"
 tomus_pid=
 trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
 
-# choose LETTER: Options, Concordance Links, then the item with that mnemonic.
-choose() { focus_and_key "$win" alt+o l "$1"; }
 # answer_box CAPTION: the box appears; Enter closes it.
 answer_box() {
   wait_until 30 has_window "^$1\$" || fail "no \"$1\" box"

@@ -7,15 +7,10 @@
 # Tomus to start, the "DDE Error" box appears at once.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh" "$1" "$2"
+source "$(dirname "$0")/lib/links.sh"
 
 cd "$work"
-cp "$source_dir/samples/QUILLDAY.HLP" .
-python3 - <<'PY'
-import fixtures as f
-f.write_package("PLAN.QDP", ["Through the Bible in a Year"], "",
-                lambda k: "Morning: Genesis 1-2 / Evening: Matthew 1")
-f.write_settings(y=300)
-PY
+plan_folder
 # The Tomus on PATH takes two seconds more to start, so that the link is
 # sure to be waiting while the test uses the window.
 mkdir bin empty-bin
@@ -23,12 +18,10 @@ printf '#!/bin/sh\nsleep 2\nexec "%s" "$@"\n' "$build_dir/tools/tomus/tomus" >bi
 chmod +x bin/tomus
 
 write_driver <<'DRIVE'
+source "$SOURCE/tests/e2e/lib/links.sh"
 export XDG_CACHE_HOME="$WORK/cache" XDG_CONFIG_HOME="$WORK/config"
 tomus_pid=
 trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
-choose() { focus_and_key "$win" alt+o l "$1"; }
-tomus_title() { xdotool getwindowname "$(window_named '^Tomus')" 2>/dev/null; }
-title_is() { [ "$(tomus_title)" = "$1" ]; }
 
 # No Tomus anywhere: the message comes at once.
 PATH="$WORK/empty-bin:/usr/bin:/bin" USER_INI="$WORK/OS2.INI" start_quillday

@@ -8,24 +8,19 @@
 # Arguments: the build directory, the source directory.
 set -uo pipefail
 source "$(dirname "$0")/../e2e/lib/common.sh" "$1" "$2"
+source "$(dirname "$0")/../e2e/lib/links.sh"
 
 cd "$work"
-python3 - <<'PY'
-import fixtures as f
-f.write_package("PLAN.QDP", ["Through the Bible in a Year"], "",
-                lambda k: "Morning: Genesis 1-2 / Evening: Matthew 1")
-f.write_settings(y=300)
-PY
+plan_folder
 
 write_driver <<'DRIVE'
+source "$SOURCE/tests/e2e/lib/links.sh"
 export XDG_CACHE_HOME="$WORK/cache" XDG_CONFIG_HOME="$WORK/config"
 tomus_pid=
 trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
 failures=0
 check() { echo "FAIL: $*"; failures=$((failures + 1)); }
 focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
-tomus_title() { xdotool getwindowname "$(window_named '^Tomus')" 2>/dev/null; }
-title_is() { [ "$(tomus_title)" = "$1" ]; }
 
 USER_INI="$WORK/OS2.INI" start_quillday
 "$TOMUS" > tomus.out 2>&1 &
@@ -69,8 +64,7 @@ wait_until 5 title_is "Tomus - Psalms 23 (KJV)" || check "typed reference: $(tom
 focus_and_key "$tomus_win" alt+r ctrl+a
 xdotool type --delay 30 "Hezekiah 3"
 xdotool key Return
-sleep 0.5
-title_is "Tomus - Psalms 23 (KJV)" || check "an unknown reference changed the title: $(tomus_title)"
+stays 0.5 title_is "Tomus - Psalms 23 (KJV)" || check "an unknown reference changed the title: $(tomus_title)"
 kill -0 "$tomus_pid" || check "Tomus ended after an unknown reference"
 
 # The second translation, chosen in its list, is used and remembered.
