@@ -40,15 +40,22 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# rss_settled PID: the resident size stays the same over a quarter second.
+# Start-up's last allocations show nowhere outside the process, so the
+# baseline is taken once they have stopped, lest they count as growth.
+rss_settled() {
+  local before
+  before=$(rss_kib "$1")
+  sleep 0.25
+  [ "$before" = "$(rss_kib "$1")" ]
+}
 
 # check NAME: floods the process $pid twice and checks it.
 check() {
   local name=$1
   wait_until 30 on_bus "org.quillday.Dde.P$pid" || fail "$name did not come on the bus"
   local start first second
-  # Start-up's last allocations show nowhere outside the process: a second
-  # lets them finish, so that they do not count as growth under the flood.
-  sleep 1
+  wait_until 10 rss_settled "$pid" || true  # a process still growing shows in the figures below
   start=$(rss_kib "$pid")
   "$python" "$flood" "$pid" 10000 > "$work/$name.flood1" || fail "$name: wrong answers: $(cat "$work/$name.flood1")"
   first=$(rss_kib "$pid")
@@ -77,7 +84,7 @@ cat "$work/Tomus.flood1" | tail -n +2
 "$build/tools/tomus/tomus" > "$work/tomus-execute.out" 2>&1 &
 pid=$!
 wait_until 30 file_has "$work/tomus-execute.out" "tomus: ready" || fail "Tomus did not start for the execute flood"
-sleep 1  # start-up's last allocations, as in check
+wait_until 10 rss_settled "$pid" || true  # as in check
 start=$(rss_kib "$pid")
 "$python" "$source/tests/e2e/lib/tomus_execute_flood.py" "$pid" 1500 300 > "$work/execute-flood.txt" 2>&1 ||
   fail "execute flood: $(cat "$work/execute-flood.txt")"

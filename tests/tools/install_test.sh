@@ -160,13 +160,13 @@ start_menu_entry() {
   app_pid=$!
   wait_until 20 has_window '^Quillday$' || fail "no Quillday window; $(cat "$WORK/program.err")"
   win=$(window_named '^Quillday$')
-  sleep 1
 }
-# only_the_main_window: fails when any other window shows (a message box).
+shown_titles() { for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do xdotool getwindowname "$w"; done; }
+main_window_alone() { [ "$(shown_titles)" = "Quillday" ]; }
+# only_the_main_window: fails when any other window (a message box) shows
+# within a second of the main window.
 only_the_main_window() {
-  local shown
-  shown=$(for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do xdotool getwindowname "$w"; done)
-  [ "$shown" = "Quillday" ] || fail "windows shown: $shown"
+  stays 1 main_window_alone || fail "windows shown: $(shown_titles)"
 }
 stop_program() {
   kill "$app_pid"

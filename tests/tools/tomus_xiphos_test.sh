@@ -18,16 +18,16 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
-wait_for() { for _ in $(seq 100); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+source "$2/tests/e2e/lib/wait.sh"
 morning() { "$build/tests/links_driver" 5210 "Through the Bible" "Morning: Psalms 23 / Evening: Matthew 1" ""; }
 
 # 1. No Xiphos: the link is shown and acknowledged without delay.
 "$build/tools/tomus/tomus" --forward-xiphos > "$work/alone.out" 2>&1 &
 pids+=($!)
-wait_for "$work/alone.out" "tomus: ready" || fail "Tomus did not start"
+wait_until 10 file_has "$work/alone.out" "tomus: ready" || fail "Tomus did not start"
 begin=$(date +%s%N)
 morning > "$work/driver.txt"
-wait_for "$work/alone.out" "tomus: showing Psalms 23" || fail "without Xiphos: Psalms 23 not shown"
+wait_until 10 file_has "$work/alone.out" "tomus: showing Psalms 23" || fail "without Xiphos: Psalms 23 not shown"
 elapsed=$((($(date +%s%N) - begin) / 1000000))
 grep -qx "received 0xA2 fsStatus=0x0001" "$work/driver.txt" || fail "without Xiphos: no positive acknowledgement"
 echo "without Xiphos the link took $elapsed ms"
@@ -51,25 +51,25 @@ print("ready", flush=True)
 GLib.MainLoop().run()
 PY
 pids+=($!)
-wait_for "$work/xiphos.out" "ready" || fail "the stand-in for Xiphos did not start"
+wait_until 10 file_has "$work/xiphos.out" "ready" || fail "the stand-in for Xiphos did not start"
 "$build/tools/tomus/tomus" --forward-xiphos > "$work/bridge.out" 2>&1 &
 pids+=($!)
-wait_for "$work/bridge.out" "tomus: ready" || fail "Tomus did not start with the bridge"
+wait_until 10 file_has "$work/bridge.out" "tomus: ready" || fail "Tomus did not start with the bridge"
 morning > /dev/null
-wait_for "$work/xiphos.txt" "sword://Psalms 23" || fail "Xiphos was not sent Psalms 23: $(cat "$work/xiphos.txt" 2>&1)"
+wait_until 10 file_has "$work/xiphos.txt" "sword://Psalms 23" || fail "Xiphos was not sent Psalms 23: $(cat "$work/xiphos.txt" 2>&1)"
 "$build/tests/links_driver" 5240 "King James Version" "For we know" "- Hezekiah 3:1" > /dev/null
-sleep 0.5
-[ "$(cat "$work/xiphos.txt")" = "sword://Psalms 23" ] || fail "Xiphos got more: $(cat "$work/xiphos.txt")"
+only_psalms_23() { [ "$(cat "$work/xiphos.txt")" = "sword://Psalms 23" ]; }
+stays 0.5 only_psalms_23 || fail "Xiphos got more: $(cat "$work/xiphos.txt")"
 
 # 3. Without the option nothing goes to Xiphos.
 kill "${pids[1]}"; wait "${pids[1]}" 2>/dev/null
 "$build/tools/tomus/tomus" > "$work/plain.out" 2>&1 &
 pids+=($!)
-wait_for "$work/plain.out" "tomus: ready" || fail "Tomus did not start without the bridge"
+wait_until 10 file_has "$work/plain.out" "tomus: ready" || fail "Tomus did not start without the bridge"
 morning > /dev/null
-wait_for "$work/plain.out" "tomus: showing Psalms 23" || fail "without the bridge: Psalms 23 not shown"
-sleep 0.5
-[ "$(wc -l < "$work/xiphos.txt")" -eq 1 ] || fail "Xiphos was sent a passage without --forward-xiphos"
+wait_until 10 file_has "$work/plain.out" "tomus: showing Psalms 23" || fail "without the bridge: Psalms 23 not shown"
+one_passage_sent() { [ "$(wc -l < "$work/xiphos.txt")" -eq 1 ]; }
+stays 0.5 one_passage_sent || fail "Xiphos was sent a passage without --forward-xiphos"
 
 [ "$failures" -eq 0 ] && echo "tomus_xiphos: all passed"
 exit "$failures"
