@@ -7,6 +7,7 @@
 
 #include "seams/seam.h"
 
+#ifdef PM_TEST_HOOKS
 namespace {
 std::array<bool, size_t(PmSeamCall::Count)> FailingCalls = {};
 }  // namespace
@@ -14,3 +15,4 @@ std::array<bool, size_t(PmSeamCall::Count)> FailingCalls = {};
 void PmSeamFailCall(PmSeamCall call, bool fail) { FailingCalls[size_t(call)] = fail; }
 
 bool PmSeamCallFails(PmSeamCall call) { return FailingCalls[size_t(call)]; }
+#endif

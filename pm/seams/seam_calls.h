@@ -19,4 +19,10 @@ enum class PmSeamCall {
 };
 
 // True while a test has made this call fail.
+#ifdef PM_TEST_HOOKS
 bool PmSeamCallFails(PmSeamCall call);
+#else
+// A build without the tests (an installed program) makes no call fail: the
+// checks fold away and the program carries none of them.
+constexpr bool PmSeamCallFails(PmSeamCall) { return false; }
+#endif
