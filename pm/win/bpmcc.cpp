@@ -147,5 +147,5 @@ bool PmLoadBpmcc() {
   shade.proc = ShadeWndProc;
   shade.factory = MakeShade;
   shade.applyText = ShowShadeText;
-  return PmRegisterWindowClass("BorBtn", button) && PmRegisterWindowClass("BorShade", shade);
+  return PmRegisterWindowClass(PmBpmccButtonClass, button) && PmRegisterWindowClass(PmBpmccShadeClass, shade);
 }

@@ -28,6 +28,7 @@
 #include "win/accessible.h"
 #include "win/core.h"
 #include "win/dialog.h"
+#include "win/dialog_labels.h"
 #include "win/internal.h"
 
 namespace {
@@ -145,67 +146,20 @@ RECTL ControlRect(const PMDLGCONTROL& control) {
                PmDialogUnitsToPixelsY(control.y + control.cy)};
 }
 
-bool IsTextLabel(const PMDLGCONTROL& control) {
-  return std::string_view(control.className) == WC_STATIC && (control.style & 0x000F) == SS_TEXT && control.text &&
-         *control.text;
+// The name a label gives the control it names: a static's text without its
+// "~" where it marks a mnemonic, or a frame's caption as it stands.
+QString NameFromLabel(const PMDLGCONTROL& label) {
+  const bool marksMnemonic = std::string_view(label.className) == WC_STATIC && (label.style & DT_MNEMONIC);
+  return marksMnemonic ? PmWithoutMnemonic(PmMnemonicText(label.text)) : PmQString(label.text);
 }
 
-// Whether a screen reader needs a name for the control from a label: the
-// controls that show no text of their own.
-bool TakesLabel(const PMDLGCONTROL& control) {
-  const std::string_view className(control.className);
-  return className == WC_LISTBOX || className == WC_ENTRYFIELD || className == WC_MLE;
-}
-
-// The text label that names a control: one that stands on the control's top
-// edge (a few units either way, as labels sit in a frame's notch) and starts
-// within the control's width. The nearest wins.
-const PMDLGCONTROL* LabelAbove(const PMDLGTEMPLATE& dialogTemplate, const PMDLGCONTROL& control) {
-  constexpr int Slack = 4;  // dialog units
-  const int top = control.y + control.cy;
-  const PMDLGCONTROL* best = nullptr;
-  for (size_t i = 0; i < dialogTemplate.count; ++i) {
-    const PMDLGCONTROL& label = dialogTemplate.controls[i];
-    if (!IsTextLabel(label) || label.x < control.x || label.x >= control.x + control.cx) continue;
-    const int gap = std::abs(label.y - top);
-    if (gap <= Slack && (!best || gap < std::abs(best->y - top))) best = &label;
-  }
-  return best;
-}
-
-// A "BorShade" frame with a caption (rules have none that shows).
-bool IsCaptionedFrame(const PMDLGCONTROL& control) {
-  const USHORT shape = USHORT(control.style & 0xFFFF);
-  return std::string_view(control.className) == "BorShade" && control.text && *control.text &&
-         shape != PmShadeHorizontalRule && shape != PmShadeVerticalRule;
-}
-
-// The smallest captioned frame that holds the whole control.
-const PMDLGCONTROL* FrameAround(const PMDLGTEMPLATE& dialogTemplate, const PMDLGCONTROL& control) {
-  const PMDLGCONTROL* best = nullptr;
-  for (size_t i = 0; i < dialogTemplate.count; ++i) {
-    const PMDLGCONTROL& frame = dialogTemplate.controls[i];
-    const bool holds = frame.x <= control.x && frame.y <= control.y && frame.x + frame.cx >= control.x + control.cx &&
-                       frame.y + frame.cy >= control.y + control.cy;
-    if (holds && IsCaptionedFrame(frame) && (!best || frame.cx * frame.cy < best->cx * best->cy)) best = &frame;
-  }
-  return best;
-}
-
-// Gives lists and entry fields the name of the label above them, or else
-// the caption of the frame around them, as a sighted user reads the dialog;
-// the template's order does not say which label belongs to which control.
+// Names each control that shows no text of its own after the control that
+// labels it (PmLabelOfControl).
 void NameControlsByLabels(const PMDLGTEMPLATE& dialogTemplate, const std::vector<HWND>& controls) {
   for (size_t i = 0; i < dialogTemplate.count && i < controls.size(); ++i) {
-    const PMDLGCONTROL& control = dialogTemplate.controls[i];
+    const PMDLGCONTROL* label = PmLabelOfControl(dialogTemplate, dialogTemplate.controls[i]);
     QWidget* widget = PmWidgetOfWindow(controls[i]);
-    if (!TakesLabel(control) || !widget) continue;
-    if (const PMDLGCONTROL* label = LabelAbove(dialogTemplate, control)) {
-      widget->setAccessibleName(label->style & DT_MNEMONIC ? PmWithoutMnemonic(PmMnemonicText(label->text))
-                                                           : PmQString(label->text));
-    } else if (const PMDLGCONTROL* frame = FrameAround(dialogTemplate, control)) {
-      widget->setAccessibleName(PmQString(frame->text));
-    }
+    if (label && widget) widget->setAccessibleName(NameFromLabel(*label));
   }
 }
 

@@ -22,7 +22,13 @@ void PmRegisterEntryFieldClass();
 void PmRegisterListBoxClass();
 void PmRegisterMleClass();
 
-// The styles of a "BorShade" (bpmcc.cpp) that draw a rule; every other
+// The window classes the built-in control library "BPMCC" registers
+// (bpmcc.cpp) and the program's templates name: a push button with bitmap
+// faces, and a frame or rule that only draws.
+constexpr const char* PmBpmccButtonClass = "BorBtn";
+constexpr const char* PmBpmccShadeClass = "BorShade";
+
+// The styles of a PmBpmccShadeClass window that draw a rule; every other
 // style draws a frame, captioned when it has a text.
 constexpr USHORT PmShadeHorizontalRule = 0x8002;
 constexpr USHORT PmShadeVerticalRule = 0x8003;

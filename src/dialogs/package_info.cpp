@@ -4,7 +4,7 @@
 #include "dialogs/package_info.h"
 
 #include "dialogs/dialog_common.h"
-#include "dialogs/package_settings.h"
+#include "dialogs/folder_list.h"
 #include "packages/entry_list.h"
 #include "packages/package_reader.h"
 #include "pm/win.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Package Settings dialog (template 4098): turns packages on and off by
 // renaming them between ".QDP" and ".OFF", and assigns each enabled package
-// its font face and size. Also the directory lister the other dialogs use.
+// its font face and size.
 #pragma once
 
 #include "pm/os2def.h"
@@ -22,14 +22,3 @@ enum PackageAction : USHORT {
 extern USHORT LastPackageAction;
 
 MRESULT PackageSettingsDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
-
-// Lists the names of the plain files of the current directory that match
-// pattern into the dialog's list box, sorted ascending, leaving out
-// "BPMCC.DLL"; empties the list first when clear is set.
-void FillFileList(HWND dialog, USHORT listId, const char* pattern, BOOL clear);
-
-// The file name the package gets when it is switched: everything from its
-// last '.' becomes ".OFF" when the letter after that '.' is 'Q' or 'q',
-// else ".QDP" (a name without '.' gets the ending added). newName holds
-// ItemTextSize + 4 bytes.
-void SwitchedPackageName(const char* name, char* newName);

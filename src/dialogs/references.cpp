@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "dialogs/dialog_common.h"
-#include "dialogs/package_settings.h"
+#include "dialogs/folder_list.h"
 #include "packages/settings_record.h"
 #include "pm/dos.h"
 #include "pm/gpi.h"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The client window: routes each message to the part of the program that
-// handles it. A first stage takes the messages the program answers itself;
-// the second passes layout, scrolling and DDE on, and the rest to the
-// default procedure.
+// handles it. ClientWindowProc answers the commands, painting, the timer,
+// the close and the menus itself; the concordance link's DDE, sizing and
+// scrolling go on to the links and the display, and the rest (after a close
+// or a double click too) to the default procedure.
 #include "shell/client_window.h"
 
 #include "display/paint_day.h"
@@ -13,7 +14,7 @@
 #include "shell/commands.h"
 #include "shell/globals.h"
 #include "shell/rollover.h"
-#include "shell/settings.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ bool IsConcordanceMessage(ULONG msg) {
   return (msg >= WM_DDE_INITIATE && msg <= WM_DDE_INITIATEACK) || msg == WM_DDE_LAST;
 }
 
-MRESULT SecondStage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+// The concordance link's DDE goes to the links, sizing and scrolling to the
+// display, and everything else to the default window procedure.
+MRESULT PassToLinksDisplayOrDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (IsConcordanceMessage(msg)) return ConcordanceDdeMessage(hwnd, msg, mp1, mp2);
   switch (msg) {
     case WM_SIZE:
@@ -61,15 +64,15 @@ MRESULT ClientWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       CheckDateRollover();
       return 0;
     case WM_CLOSE:
-      SaveSettings();
-      return SecondStage(hwnd, msg, mp1, mp2);
+      SaveSettingsAndReleaseDay();
+      return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
     case WM_INITMENU:
       HandleInitMenu(SHORT1FROMMP(mp1), HWNDFROMMP(mp2));
       return 0;
     case WM_BUTTON1DBLCLK:
       ShowFrameControlsOnDoubleClick(hwnd);
-      return SecondStage(hwnd, msg, mp1, mp2);
+      return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
     default:
-      return SecondStage(hwnd, msg, mp1, mp2);
+      return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
   }
 }

@@ -16,7 +16,7 @@
 #include "shell/globals.h"
 #include "shell/reminder.h"
 #include "shell/rollover.h"
-#include "shell/settings.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void NewDay() {
 }
 
 void ExitProgram() {
-  SaveSettings();
+  SaveSettingsAndReleaseDay();
   WinPostMsg(ClientWindow, WM_QUIT, MPVOID, MPVOID);
 }
 

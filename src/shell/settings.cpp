@@ -5,12 +5,9 @@
 
 #include <cstdio>
 
-#include "days/date_label.h"
-#include "packages/entry_list.h"
 #include "pm/dos.h"
 #include "pm/prf.h"
 #include "pm/win.h"
-#include "resources/ids.h"
 #include "shell/globals.h"
 #include "shell/reminder.h"
 
@@ -58,19 +55,6 @@ void CheckWindowPlacement(SHORT screenWidth, SHORT screenHeight) {
   }
 }
 
-void ShowDateLabel() {
-  ComputeDateLabel(DateLabel, sizeof DateLabel);
-  WinSendMsg(WinWindowFromID(MainFrame, FID_MENU), MM_SETITEMTEXT, MPFROM2SHORT(CmdCalendar, FALSE),
-             MPFROMP(DateLabel));
-}
-
-void RecordFrameControls() {
-  FrameControls.TitleBar = WinWindowFromID(MainFrame, FID_TITLEBAR);
-  FrameControls.SysMenu = WinWindowFromID(MainFrame, FID_SYSMENU);
-  FrameControls.MinMax = WinWindowFromID(MainFrame, FID_MINMAX);
-  FrameControls.Menu = WinWindowFromID(MainFrame, FID_MENU);
-}
-
 void WriteSetting(HINI ini, const char* key, const void* field, ULONG width) {
   PrfWriteProfileData(ini, ProfileAppName, key, field, width);
 }
@@ -92,11 +76,7 @@ void LoadSettings() {
   ReadSettingKeys(ini);
   CheckPlanOffset();
   CheckWindowPlacement(screenWidth, screenHeight);
-  ShowDateLabel();
-  LoadDay();
   PrfCloseProfile(ini);
-
-  RecordFrameControls();
 }
 
 void SaveSettings() {
@@ -115,6 +95,4 @@ void SaveSettings() {
   WriteSetting(ini, "cy", &Settings.cy, 4);
   WriteSetting(ini, "HideMenu", &Settings.HideMenu, 2);
   PrfCloseProfile(ini);
-
-  FreeEntryList();
 }

@@ -2,11 +2,11 @@
 // Loading the settings at start-up and saving the window placement at the end.
 #pragma once
 
-// Fills Settings and DefaultFace from QUILLDAY.INI, sets the Calendar item's
-// text, performs the first LoadDay and records FrameControls.
+// Fills Settings and DefaultFace from QUILLDAY.INI, replacing a plan offset
+// or a window placement that cannot be used.
 void LoadSettings();
 
-// Stores the window placement and HideMenu, then releases the EntryList.
+// Stores the window placement and HideMenu in QUILLDAY.INI.
 void SaveSettings();
 
 // The system version as major × 0.1 + minor × 0.01, in single precision.

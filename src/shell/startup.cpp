@@ -2,11 +2,14 @@
 // Start-up, message loop and shutdown, in the order the window system and
 // the settings need: the queue, the control library, the class and the
 // hidden main window, the settings and the first day, then the window is
-// placed, shown and laid out, and the one-second timer started.
+// placed, shown and laid out, and the one-second timer started. The run
+// ends with the settings saved and the day released.
 #include "shell/startup.h"
 
+#include "days/date_label.h"
 #include "dialogs/help.h"
 #include "display/scroll.h"
+#include "packages/entry_list.h"
 #include "pm/dos.h"
 #include "pm/folder_instance.h"
 #include "pm/resource.h"
@@ -17,6 +20,7 @@
 #include "shell/commands.h"
 #include "shell/custom_controls.h"
 #include "shell/globals.h"
+#include "shell/rollover.h"
 #include "shell/settings.h"
 
 namespace {
@@ -58,13 +62,28 @@ int ClaimFolder() {
   return KeepStarting;
 }
 
+void RecordFrameControls() {
+  FrameControls.TitleBar = WinWindowFromID(MainFrame, FID_TITLEBAR);
+  FrameControls.SysMenu = WinWindowFromID(MainFrame, FID_SYSMENU);
+  FrameControls.MinMax = WinWindowFromID(MainFrame, FID_MINMAX);
+  FrameControls.Menu = WinWindowFromID(MainFrame, FID_MENU);
+}
+
 }  // namespace
 
 bool CreateMainWindow() {
   ULONG flags = MainFrameFlags;
   MainFrame = WinCreateStdWindow(HWND_DESKTOP, FS_NOBYTEALIGN, &flags, ClientClassName, "Quillday", WS_VISIBLE, 0,
                                  MainWindowResourceId, &ClientWindow);
-  return MainFrame != 0;
+  if (MainFrame == 0) return false;
+  RecordFrameControls();
+  return true;
+}
+
+void LoadFirstDay() {
+  ComputeDateLabel(DateLabel, sizeof DateLabel);
+  ShowDateLabel();
+  LoadDay();
 }
 
 void ShowMainWindow() {
@@ -133,6 +152,7 @@ int QuilldayMain() {
   }
 
   LoadSettings();
+  LoadFirstDay();
   ShowMainWindow();
   PmSetFolderWindow(MainFrame);
   InitHelp();
@@ -140,4 +160,9 @@ int QuilldayMain() {
   RunMessageLoop();
   ShutDown();
   return 0;
+}
+
+void SaveSettingsAndReleaseDay() {
+  SaveSettings();
+  FreeEntryList();
 }

@@ -12,6 +12,7 @@
 
 #include "days/day_index.h"
 #include "dialogs/package_settings.h"
+#include "dialogs/package_switch.h"
 #include "packages/entry_list.h"
 #include "resources/ids.h"
 #include "shell/globals.h"

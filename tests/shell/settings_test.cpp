@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Loading Settings from QUILLDAY.INI at start-up, the checks on what is
-// stored, DefaultFace, and saving the placement at the end of the run.
+// stored, DefaultFace, the first day and its date label, and saving the
+// placement at the end of the run.
 #include <gtest/gtest.h>
 
 #include "days/date_label.h"
@@ -11,6 +12,7 @@
 #include "resources/ids.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "support/program/program_fixture.h"
 #include "support/win/recorder.h"
 
@@ -172,14 +174,30 @@ TEST_F(SettingsTest, SystemVersionCombinesMajorAndMinor) {
   PmSeamResetSystemVersion();
 }
 
-TEST_F(SettingsTest, LoadSettingsShowsTheDateAndLoadsTheDay) {
+// LoadSettings reads the profile only: the date label and the day are
+// LoadFirstDay's.
+TEST_F(SettingsTest, LoadSettingsLeavesTheDateAndTheDayAlone) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  SetClock(UtcTime(1997, 9, 3));
+  const std::string calendarBefore = ItemText(CmdCalendar);
+  LoadSettings();
+  EXPECT_STREQ(DateLabel, "");
+  EXPECT_EQ(ItemText(CmdCalendar), calendarBefore);
+  EXPECT_EQ(EntryList, nullptr);
+}
+
+TEST_F(SettingsTest, LoadFirstDayShowsTheDateAndLoadsTheDay) {
   WriteDayPackage("A.QDP", "Alpha", '~');
   SetClock(UtcTime(1997, 9, 3));
   LoadSettings();
+  LoadFirstDay();
   EXPECT_STREQ(DateLabel, "Wed Sep 3, 1997");
   EXPECT_EQ(ItemText(CmdCalendar), "Wed Sep 3, 1997");
   ASSERT_NE(EntryList, nullptr);
   EXPECT_STREQ(EntryList->Title, "Alpha");
+}
+
+TEST_F(SettingsTest, TheMainWindowRecordsItsFrameControls) {
   EXPECT_NE(FrameControls.TitleBar, 0u);
   EXPECT_NE(FrameControls.SysMenu, 0u);
   EXPECT_NE(FrameControls.MinMax, 0u);
@@ -188,6 +206,7 @@ TEST_F(SettingsTest, LoadSettingsShowsTheDateAndLoadsTheDay) {
 
 TEST_F(SettingsTest, NoPackageMessageComesBeforeTheWindowIsShown) {
   LoadSettings();
+  LoadFirstDay();
   ASSERT_EQ(boxes_.calls().size(), 1u);
   EXPECT_EQ(boxes_.calls()[0].text, "No package files were found in the current directory.");
   EXPECT_FALSE(WinIsWindowVisible(MainFrame));
@@ -206,6 +225,17 @@ TEST_F(SettingsTest, SaveStoresThePlacementAndHideMenuOnly) {
   EXPECT_EQ(StoredValue("cy"), LongValue(280));
   EXPECT_EQ(StoredValue("HideMenu"), ShortValue(1));
   EXPECT_EQ(StoredValue("QuoteMethod"), "absent");
+  EXPECT_NE(EntryList, nullptr) << "the day is released by SaveSettingsAndReleaseDay only";
+}
+
+TEST_F(SettingsTest, TheEndOfTheRunSavesThePlacementAndReleasesTheDay) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  WriteProgramProfile({{"x", LongValue(30)}, {"y", LongValue(40)}, {"cx", LongValue(320)}, {"cy", LongValue(280)}});
+  StartProgram();
+  Settings.HideMenu = 1;
+  SaveSettingsAndReleaseDay();
+  EXPECT_EQ(StoredValue("x"), LongValue(30));
+  EXPECT_EQ(StoredValue("HideMenu"), ShortValue(1));
   EXPECT_EQ(EntryList, nullptr);
 }
 

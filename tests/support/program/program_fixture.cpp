@@ -120,6 +120,7 @@ void ProgramTest::SetClock(time_t now) {
 
 void ProgramTest::StartProgram() {
   LoadSettings();
+  LoadFirstDay();
   ShowMainWindow();
   PumpUntilIdle();
 }

@@ -39,8 +39,8 @@ class ProgramTest : public ::testing::Test {
   void WriteDayPackage(const std::string& fileName, const std::string& title, char marker);
   // Sets the clock the program reads.
   void SetClock(time_t now);
-  // LoadSettings, then the placement, focus, frame controls and layout of
-  // start-up; pumps until idle.
+  // LoadSettings and LoadFirstDay, then the placement, focus, frame
+  // controls and layout of start-up; pumps until idle.
   void StartProgram();
   // The text of the day file, "" when it does not exist.
   std::string DayText();
