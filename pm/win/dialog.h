@@ -22,11 +22,6 @@ void PmRegisterEntryFieldClass();
 void PmRegisterListBoxClass();
 void PmRegisterMleClass();
 
-// The styles of a "BorShade" (bpmcc.cpp) that draw a rule; every other
-// style draws a frame, captioned when it has a text.
-constexpr USHORT PmShadeHorizontalRule = 0x8002;
-constexpr USHORT PmShadeVerticalRule = 0x8003;
-
 // ---- What a control tells the dialog manager ---------------------------------------
 // Sent to a control: its kind as PMDLGC_* flags (0: a window the dialog
 // manager knows nothing of).
