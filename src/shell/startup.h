@@ -5,10 +5,18 @@
 // Returns the process's exit code.
 int QuilldayMain();
 
-// The steps of start-up that follow one another once the window system is
-// up, for tests that build the program's window without its message loop.
-// Creates MainFrame with ClientWindow, hidden; FALSE on failure.
-bool CreateMainWindow();
+// The steps of start-up, also for tests that build the program's window
+// without its message loop.
+//
+// Binds the program's resources and opens the window system: hab and hmq.
+// On failure beeps, closes what it opened and returns false.
+bool OpenWindowSystem();
+// Loads the control library, registers the client window class and
+// creates MainFrame with ClientWindow, hidden. On failure says why in a
+// message box and returns the process's exit code; StartupContinues when
+// all went well.
+int CreateProgramWindow();
+constexpr int StartupContinues = -1;
 // Places, shows and focuses MainFrame, hides the frame controls when
 // HideMenu is on and lays the day out.
 void ShowMainWindow();
