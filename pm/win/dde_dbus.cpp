@@ -168,7 +168,8 @@ QDBusMessage HandlePost(const QDBusMessage& message) {
   PDDESTRUCT dde = nullptr;
   if (args.hasStruct) {
     const std::string item = PmCp850(args.item);
-    dde = PmDdeNewStruct(args.format, item.c_str(), args.data.constData(), ULONG(args.data.size()), args.status);
+    const std::string data = args.data.toStdString();
+    dde = PmDdeNewStruct(args.format, item.c_str(), data.data(), ULONG(data.size()), args.status);
   }
   if (!proxy || (args.hasStruct && !dde)) return Refusal(message, QDBusError::NoMemory, "out of memory");
   if (!WinPostMsg(args.to, args.msg, MPFROMHWND(proxy), MPFROMP(dde)) && dde) DosFreeMem(dde);
