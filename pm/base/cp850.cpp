@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pm/utf8.h"
+
 namespace {
 
 // Unicode code points of bytes 128..255 of code page 850.
@@ -27,59 +29,6 @@ constexpr uint16_t HighHalf[128] = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence at text[i] and advances i past it; a malformed
-// or cut-off sequence decodes as U+FFFD and consumes one byte.
-uint32_t NextCodePoint(const std::string& text, size_t& i) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  size_t extra;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + extra >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t cp = lead & (0x3F >> extra);
-  for (size_t k = 1; k <= extra; ++k) {
-    const unsigned char next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
-}
-
 }  // namespace
 
 std::string PmCp850ToUtf8(const char* text, size_t length) {
@@ -87,7 +36,7 @@ std::string PmCp850ToUtf8(const char* text, size_t length) {
   out.reserve(length);
   for (size_t i = 0; i < length; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    AppendUtf8(out, c < 0x80 ? c : HighHalf[c - 0x80]);
+    PmAppendUtf8(out, c < 0x80 ? c : HighHalf[c - 0x80]);
   }
   return out;
 }
@@ -98,7 +47,7 @@ std::string PmUtf8ToCp850(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    uint32_t cp = NextCodePoint(utf8, i);
+    uint32_t cp = PmNextCodePoint(utf8, i);
     if (cp < 0x80) {
       out += static_cast<char>(cp);
       continue;

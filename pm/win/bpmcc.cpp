@@ -11,11 +11,8 @@
 // "OK", "Cancel" or "Help" when the template gives only the placeholder
 // "Sample" or no text.
 //
-// "BorShade" only draws and takes neither the focus nor the mouse. Style
-// 0x8002 is a horizontal rule and 0x8003 a vertical one (etched lines).
-// Every other style is a frame: with a text, a group frame captioned with
-// it; without one, a sunken panel for the low byte 0x01 and an etched frame
-// for the others (0x06, as in 0x0006 and 0x0106).
+// "BorShade" only draws and takes neither the focus nor the mouse; its
+// styles are named in pm/bpmcc.h.
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -23,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "pm/bpmcc.h"
 #include "pm/resource.h"
 #include "win/core.h"
 #include "win/dialog.h"
@@ -30,7 +28,6 @@
 
 namespace {
 
-constexpr USHORT ShadeSunkenPanel = 0x01;
 constexpr ULONG HelpId = 998;
 // The faces of button N are bitmaps N + these.
 constexpr ULONG UpFace = 1000;
@@ -118,7 +115,8 @@ QWidget* MakeShade(QWidget* parentWidget, const PmCreateInfo& info) {
     shade = new QGroupBox(PmQString(info.text), parentWidget);
   } else {
     auto* frame = new QFrame(parentWidget);
-    frame->setFrameStyle((style & 0xFF) == ShadeSunkenPanel ? QFrame::Panel | QFrame::Sunken : QFrame::Box | QFrame::Sunken);
+    const bool sunkenPanel = (style & PmShadeShapeMask) == PmShadeSunkenPanel;
+    frame->setFrameStyle(sunkenPanel ? QFrame::Panel | QFrame::Sunken : QFrame::Box | QFrame::Sunken);
     shade = frame;
   }
   shade->setFocusPolicy(Qt::NoFocus);

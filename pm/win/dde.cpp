@@ -100,21 +100,23 @@ MRESULT PmDdeSendInitiateAck(HWND hwndClient, HWND hwndServer, const std::string
   return WinSendMsg(hwndClient, WM_DDE_INITIATEACK, MPFROMHWND(hwndServer), MPFROMP(&record.init));
 }
 
-PDDESTRUCT PmDdeNewStruct(USHORT status, USHORT format, const std::string& item, const std::string& data) {
-  const size_t dataOffset = sizeof(DDESTRUCT) + item.size() + 1;
+PDDESTRUCT PmDdeNewStruct(USHORT format, PCSZ itemName, const void* data, ULONG length, USHORT status) {
+  const size_t itemSize = std::strlen(itemName) + 1;
+  const size_t dataOffset = sizeof(DDESTRUCT) + itemSize;
+  if (dataOffset > 0xFFFF) return nullptr;
   PVOID memory = nullptr;
-  if (DosAllocSharedMem(&memory, nullptr, ULONG(dataOffset + data.size()),
+  if (DosAllocSharedMem(&memory, nullptr, ULONG(dataOffset + length),
                         PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_GIVEABLE)) {
     return nullptr;
   }
   PDDESTRUCT dde = static_cast<PDDESTRUCT>(memory);
-  dde->cbData = ULONG(data.size());
+  dde->cbData = length;
   dde->fsStatus = status;
   dde->usFormat = format;
   dde->offszItemName = sizeof(DDESTRUCT);
   dde->offabData = USHORT(dataOffset);
-  std::memcpy(DDES_PSZITEMNAME(dde), item.c_str(), item.size() + 1);
-  std::memcpy(DDES_PABDATA(dde), data.data(), data.size());
+  std::memcpy(DDES_PSZITEMNAME(dde), itemName, itemSize);
+  if (length) std::memcpy(DDES_PABDATA(dde), data, length);
   return dde;
 }
 

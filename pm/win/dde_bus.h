@@ -21,9 +21,6 @@ constexpr size_t PmDdeMaxData = 64 * 1024;
 void PmDdeBroadcastInitiate(HWND hwndClient, const std::string& app, const std::string& topic);
 // Sends WM_DDE_INITIATEACK to a window of ours from hwndServer.
 MRESULT PmDdeSendInitiateAck(HWND hwndClient, HWND hwndServer, const std::string& app, const std::string& topic);
-// A DDESTRUCT in giveable memory with these values; null when the memory
-// cannot be had.
-PDDESTRUCT PmDdeNewStruct(USHORT status, USHORT format, const std::string& item, const std::string& data);
 // The item name and data of a DDESTRUCT as laid out by its offsets.
 std::string PmDdeItemName(const DDESTRUCT* dde);
 std::string PmDdeData(const DDESTRUCT* dde);

@@ -166,7 +166,11 @@ QDBusMessage HandlePost(const QDBusMessage& message) {
   }
   const HWND proxy = PmDdeProxyFor(args.fromBus.toStdString(), args.from);
   PDDESTRUCT dde = nullptr;
-  if (args.hasStruct) dde = PmDdeNewStruct(args.status, args.format, PmCp850(args.item), args.data.toStdString());
+  if (args.hasStruct) {
+    const std::string item = PmCp850(args.item);
+    const std::string data = args.data.toStdString();
+    dde = PmDdeNewStruct(args.format, item.c_str(), data.data(), ULONG(data.size()), args.status);
+  }
   if (!proxy || (args.hasStruct && !dde)) return Refusal(message, QDBusError::NoMemory, "out of memory");
   if (!WinPostMsg(args.to, args.msg, MPFROMHWND(proxy), MPFROMP(dde)) && dde) DosFreeMem(dde);
   return message.createReply();

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pm/bpmcc.h"
 #include "pm/resource.h"
 #include "seams/seam.h"
 #include "win/accessible.h"

@@ -24,14 +24,9 @@ void PmRegisterMleClass();
 
 // The window classes the built-in control library "BPMCC" registers
 // (bpmcc.cpp) and the program's templates name: a push button with bitmap
-// faces, and a frame or rule that only draws.
+// faces, and a frame or rule that only draws (its styles: pm/bpmcc.h).
 constexpr const char* PmBpmccButtonClass = "BorBtn";
 constexpr const char* PmBpmccShadeClass = "BorShade";
-
-// The styles of a PmBpmccShadeClass window that draw a rule; every other
-// style draws a frame, captioned when it has a text.
-constexpr USHORT PmShadeHorizontalRule = 0x8002;
-constexpr USHORT PmShadeVerticalRule = 0x8003;
 
 // ---- What a control tells the dialog manager ---------------------------------------
 // Sent to a control: its kind as PMDLGC_* flags (0: a window the dialog

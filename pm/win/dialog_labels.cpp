@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "pm/bpmcc.h"
 #include "pm/win.h"
 #include "win/dialog.h"
 

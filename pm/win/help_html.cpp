@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "pm/utf8.h"
 #include "win/help_library.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string Breakable(std::string_view text, size_t& run) {
   std::string out;
   out.reserve(text.size() + text.size() / PmHelpMaxUnbrokenWord * BreakHere.size());
   for (char c : text) {
-    const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    const bool continuation = PmIsUtf8Continuation(static_cast<unsigned char>(c));
     if (c == ' ' || c == '\n') {
       run = 0;
     } else if (run >= PmHelpMaxUnbrokenWord && !continuation) {

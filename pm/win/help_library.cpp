@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "pm/cp850.h"
+#include "pm/utf8.h"
 #include "win/help_library.h"
 
 namespace {
@@ -87,32 +88,14 @@ char EntityCharacter(std::string_view name) {
 void CutUtf8(std::string& text, size_t limit) {
   if (text.size() <= limit) return;
   size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  while (end > 0 && PmIsUtf8Continuation(static_cast<unsigned char>(text[end]))) --end;
   text.resize(end);
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    const size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (length == 0 || i + length > bytes.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-    }
-    const unsigned char second = static_cast<unsigned char>(bytes[i + 1 < bytes.size() ? i + 1 : i]);
-    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
-        (c == 0xF4 && second > 0x8F)) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
+// The bytes as UTF-8: kept when they are well-formed UTF-8 (without a byte
+// order mark), else read as code page 850.
 std::string AsUtf8(std::string_view bytes) {
-  if (!IsUtf8(bytes)) return PmCp850ToUtf8(bytes.data(), bytes.size());
+  if (PmFindInvalidUtf8(bytes) != std::string_view::npos) return PmCp850ToUtf8(bytes.data(), bytes.size());
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   return std::string(bytes);
 }

@@ -19,8 +19,8 @@ struct tm CurrentDate = {};
 
 namespace {
 
-constexpr SHORT SlotCount = 366;
-constexpr SHORT LastSlot = 365;
+constexpr SHORT SlotCount = SHORT(DaySlots);
+constexpr SHORT LastSlot = SlotCount - 1;
 constexpr SHORT February28 = 58;  // day of the year of 28 February, its slot in every year
 constexpr SHORT February29 = 59;  // day of the year of 29 February in a leap year
 constexpr SHORT March1 = 59;      // the slot of 1 March in every year

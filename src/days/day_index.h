@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "packages/package_layout.h"
 #include "pm/os2def.h"
 
 extern SHORT DayIndex;         // slot read from every package, 0..365
@@ -31,8 +32,8 @@ void ResetDayOffset();
 // package's own 29 February reading (its last slot) where it has one.
 void ChooseDayIndex();
 
-// The slot that holds a package's 29 February reading.
-constexpr SHORT LeapDaySlot = 365;
+// The slot that holds a package's 29 February reading: the last one.
+constexpr SHORT LeapDaySlot = SHORT(DaySlots - 1);
 
 // The user-profile key of the Incremental counter.
 constexpr const char* IncrementNumKey = "IncrementNum";

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "packages/load_day.h"
+#include "packages/package_layout.h"
 #include "packages/settings_record.h"
 #include "pm/prf.h"
 
@@ -17,8 +18,8 @@ bool IsPlanDay(SHORT planDay) { return planDay >= 0 && planDay < PlanDayCount; }
 
 // Brings a day index into 0..365 as the Date method does.
 SHORT WrapDayIndex(int index) {
-  index %= 366;
-  if (index < 0) index += 366;
+  index %= int(DaySlots);
+  if (index < 0) index += int(DaySlots);
   return static_cast<SHORT>(index);
 }
 
@@ -112,7 +113,7 @@ SHORT DayOffsetShowingPlanDay(SHORT dayIndex, SHORT dayOffset, SHORT planOffset,
   // The day index the Date method gives without any offset, as far as the
   // wrap into 0..365 can tell it: enough to find the same index again.
   const int base = dayIndex - dayOffset;
-  for (int distance = 0; distance <= 366; ++distance) {
+  for (int distance = 0; distance <= int(DaySlots); ++distance) {
     for (int sign : {-1, 1}) {
       const int offset = dayOffset + sign * distance;
       if (PlanDayOf(WrapDayIndex(base + offset), planOffset) == planDay) return static_cast<SHORT>(offset);

@@ -9,6 +9,7 @@
 #include "display/layout.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
+#include "packages/package_layout.h"
 #include "packages/settings_record.h"
 #include "pm/win.h"
 
@@ -37,8 +38,8 @@ struct ReferenceStyle {
 };
 
 constexpr ReferenceStyle ReferenceStyles[] = {
-    {'-', AlignRight, 0, false},
-    {'\\', AlignRight, 0, true},
+    {DashMarker, AlignRight, 0, false},
+    {QuizMarker, AlignRight, 0, true},
     {'~', AlignJustified, FATTR_SEL_ITALIC, false},
 };
 // The vertical bar and every other marker but NUL.

@@ -25,7 +25,6 @@ namespace {
 constexpr PCSZ ServerName = "TOMUS";
 constexpr PCSZ TopicName = "Verses";
 constexpr PCSZ ItemName = "Verses";
-constexpr USHORT ItemNameOffset = sizeof(DDESTRUCT);
 constexpr char TomusProgram[] = "tomus";
 constexpr PCSZ NoLinkText = "Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.";
 constexpr ULONG LinkRetryMs = 250;
@@ -82,7 +81,7 @@ void PostExecute(PCSZ reference) {
   char command[CommandBufferSize];
   std::snprintf(command, sizeof command, "[GoTo(\"%s\")]", reference);
   const ULONG length = ULONG(std::strlen(command)) + 1;
-  PDDESTRUCT request = MakeDdeStruct(DDEFMT_TEXT, ItemName, command, length, 0);
+  PDDESTRUCT request = PmDdeNewStruct(DDEFMT_TEXT, ItemName, command, length, 0);
   if (request) {
     WinDdePostMsg(ConcordanceConversation.ServerWindow, ConcordanceConversation.ClientWindow, WM_DDE_EXECUTE,
                   request, DDEPM_RETRY);
@@ -114,24 +113,6 @@ bool StartTomus(HWND hwnd, PCSZ reference) {
 }
 
 }  // namespace
-
-PDDESTRUCT MakeDdeStruct(USHORT format, PCSZ itemName, const void* data, ULONG length, USHORT status) {
-  const size_t itemSize = std::strlen(itemName) + 1;
-  const size_t dataOffset = ItemNameOffset + itemSize;
-  if (dataOffset > 0xFFFF) return nullptr;
-  PVOID memory = nullptr;
-  DosAllocSharedMem(&memory, nullptr, ULONG(dataOffset + length), PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_GIVEABLE);
-  if (!memory) return nullptr;
-  PDDESTRUCT dde = static_cast<PDDESTRUCT>(memory);
-  dde->usFormat = format;
-  dde->offszItemName = ItemNameOffset;
-  std::memcpy(DDES_PSZITEMNAME(dde), itemName, itemSize);
-  dde->cbData = length;
-  dde->offabData = USHORT(dataOffset);
-  dde->fsStatus = status;
-  if (length) std::memcpy(DDES_PABDATA(dde), data, length);
-  return dde;
-}
 
 USHORT OpenConcordanceLink(HWND hwnd) {
   if (ConcordanceConversation.Connected) return 0;

@@ -41,8 +41,3 @@ MRESULT ConcordanceDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 USHORT OpenConcordanceLink(HWND hwnd);
 // 1 when an open conversation was closed (WM_DDE_TERMINATE posted), else 0.
 USHORT CloseConcordanceLink();
-
-// A DDESTRUCT in giveable shared memory: the fixed fields, the item name
-// with its terminator at offset 12, then length bytes of data. Null when
-// the memory cannot be had.
-PDDESTRUCT MakeDdeStruct(USHORT format, PCSZ itemName, const void* data, ULONG length, USHORT status);

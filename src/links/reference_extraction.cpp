@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "packages/entry_list.h"
+#include "packages/package_layout.h"
 #include "resources/ids.h"
 
 namespace {
 
-constexpr std::string_view PlanTitle = "Through the Bible";
 constexpr std::string_view QuizTitle = "Bible Quiz";
 // The translations whose verse of the day has a reference line "- ...",
 // in the order their names are tried on each entry.
@@ -29,8 +29,6 @@ struct Span {
 constexpr Span NoSpan = {0, 0};
 
 std::string_view FieldView(const char* field, size_t width) { return {field, strnlen(field, width)}; }
-
-bool IsPlanEntry(std::string_view title) { return title.starts_with(PlanTitle); }
 
 bool IsQuizEntry(std::string_view title) { return title.find(QuizTitle) != std::string_view::npos; }
 
@@ -124,7 +122,7 @@ ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_vi
   switch (command) {
     case CmdMorningReading:
     case CmdEveningReading:
-      if (!(entry = FindEntry(list, IsPlanEntry))) return PackageMissing;
+      if (!(entry = FindEntry(list, IsReadingPlanTitle))) return PackageMissing;
       *text = FieldView(entry->FirstPiece.Text, TextPieceSize);
       found = PlanSpan(*text, command, span);
       break;

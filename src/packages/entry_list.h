@@ -3,11 +3,14 @@
 // reading, in the order the directory search returned the files.
 #pragma once
 
+#include "packages/package_layout.h"
 #include "pm/os2def.h"
 
-constexpr size_t TextPieceSize = 256;  // up to 255 characters and the terminator
-constexpr size_t TitleSize = 41;
-constexpr size_t ReferenceSize = 256;
+// The fields hold what the package's records and the marker rules give,
+// and the terminator.
+constexpr size_t TextPieceSize = MaxRecordLength + 1;
+constexpr size_t TitleSize = TitleFieldSize + 1;
+constexpr size_t ReferenceSize = ReferenceLength + 1;
 constexpr size_t FileNameSize = 13;  // an 8.3 name
 constexpr size_t WholeFileNameSize = 256;  // any name the directory search gives
 constexpr size_t FaceNameSize = 62;

@@ -15,19 +15,12 @@
 
 #include "days/day_index.h"
 #include "days/days_read.h"
+#include "packages/package_layout.h"
 #include "packages/settings_record.h"
 
 namespace {
 
-constexpr int MaxTitles = 7;
-constexpr size_t TitleFieldSize = 40;
-constexpr size_t DayTableSize = 370;
-constexpr size_t DescriptionEntry = 366;
 constexpr size_t DescriptionSize = 256;
-constexpr SHORT LastSlot = 365;
-constexpr char PlanPrefix[] = "Through the Bible";
-constexpr char DashMarker = '-';
-constexpr char QuizMarker = '\\';
 // A day of a damaged package whose DayTable puts the slot's end far beyond
 // its start stops after this many pieces (about 1 MB of text), so one slot
 // cannot take memory without bound even in a huge file.
@@ -39,8 +32,6 @@ constexpr size_t MaxPiecesPerSlot = 4096;
 // counts, a thousand times per load), at least one piece record, at most the
 // buffer.
 constexpr size_t PackageBufferSize = 4096;
-constexpr size_t LargestHeaderSize = 4 + 41 * MaxTitles + 1 + 4 * DayTableSize;
-constexpr size_t PieceRecordSize = 256;
 
 // An open package file, the offset of the next byte to read, where the part
 // being read should end, and the bytes read last (Buffer holds the file from
@@ -61,7 +52,7 @@ struct PackageHeader {
   int StoredTitles;  // the title records kept: TitleCount limited to 0..7
   char Titles[MaxTitles][TitleFieldSize + 1];
   char Marker;
-  ULONG DayTable[DayTableSize];
+  ULONG DayTable[DayTableEntries];
 };
 
 // Reads the buffer afresh from the position; false at the end of the file or
@@ -119,12 +110,9 @@ bool ReadTitleRecord(PackageFile& file, char* title) {
 }
 
 bool ReadDayTable(PackageFile& file, ULONG* table) {
-  UCHAR bytes[DayTableSize * 4];
+  UCHAR bytes[DayTableBytes];
   if (ReadBytes(file, bytes, sizeof bytes) != sizeof bytes) return false;
-  for (size_t i = 0; i < DayTableSize; ++i) {
-    const UCHAR* entry = bytes + 4 * i;
-    table[i] = ULONG(entry[0]) | ULONG(entry[1]) << 8 | ULONG(entry[2]) << 16 | ULONG(entry[3]) << 24;
-  }
+  for (size_t i = 0; i < DayTableEntries; ++i) table[i] = LittleEndian32(bytes + 4 * i);
   return true;
 }
 
@@ -162,12 +150,8 @@ bool OpenPackage(PackageFile& file, const char* fileName) {
 
 void ClosePackage(PackageFile& file) { close(file.Descriptor); }
 
-bool IsAcceptedFormat(UCHAR format) {
-  return format <= 32 && format % 10 <= 2;
-}
-
 bool IsReadingPlan(const PackageHeader& header) {
-  return header.StoredTitles > 0 && strncmp(header.Titles[0], PlanPrefix, sizeof PlanPrefix - 1) == 0;
+  return header.StoredTitles > 0 && IsReadingPlanTitle(header.Titles[0]);
 }
 
 // The slot to read for the shown day, or -1 when the package has no reading:
@@ -175,7 +159,7 @@ bool IsReadingPlan(const PackageHeader& header) {
 // 29 February a package tries its last slot first (ReadDaySlot); a reading
 // plan shows 28 February's plan day again, from DayIndex.
 int ChooseSlot(const PackageHeader& header) {
-  if (DayIndex < 0 || DayIndex > LastSlot) return -1;
+  if (DayIndex < 0 || size_t(DayIndex) >= DaySlots) return -1;
   if (!IsReadingPlan(header)) return LeapDayShown ? LeapDaySlot : DayIndex;
   if (Settings.QuoteMethod != QuoteMethodDate) return -1;
   return PlanDayOf(DayIndex, Settings.PlanOffset);
@@ -239,15 +223,14 @@ void RemoveControlBytes(TextPiece* piece) {
   }
 }
 
-// The reference as it stands at the end of the text: the marker and up to
-// 255 characters, which the marker rules turn into the 255 of the field.
-constexpr size_t FoundReferenceSize = ReferenceSize + 1;
+// The found reference and its terminator.
+constexpr size_t FoundReferenceSize = FoundReferenceLength + 1;
 
-// Takes the reference off the end of the text into found: from the last
-// marker of the last piece, or else from the last marker of the piece
-// before it (then the last piece joins the reference and is released).
-// found stays empty when neither holds the marker; a longer reference is
-// cut to the marker and 255 characters.
+// Takes the reference off the end of the text into found, from where
+// FindReferenceStart puts it: in the last piece, or in the piece before it
+// (then the last piece joins the reference and is released). found stays
+// empty when neither holds the marker; a longer reference is cut to
+// FoundReferenceLength.
 void TakeReference(PackageEntry* entry, char* found) {
   found[0] = '\0';
   TextPiece* beforeLast = nullptr;
@@ -256,29 +239,29 @@ void TakeReference(PackageEntry* entry, char* found) {
     beforeLast = last;
     last = last->Next;
   }
-  char* marker = strrchr(last->Text, entry->Marker);
-  if (marker) {
-    CopyField(found, FoundReferenceSize, marker);
-    *marker = '\0';
+  const ReferenceStart start = FindReferenceStart(beforeLast ? beforeLast->Text : "", last->Text, entry->Marker);
+  if (start.piece == ReferencePiece::Last) {
+    CopyField(found, FoundReferenceSize, last->Text + start.at);
+    last->Text[start.at] = '\0';
     return;
   }
-  if (!beforeLast || !(marker = strrchr(beforeLast->Text, entry->Marker))) return;
-  CopyField(found, FoundReferenceSize, marker);
+  if (start.piece != ReferencePiece::BeforeLast) return;
+  CopyField(found, FoundReferenceSize, beforeLast->Text + start.at);
   AppendField(found, FoundReferenceSize, last->Text);
-  *marker = '\0';
+  beforeLast->Text[start.at] = '\0';
   beforeLast->Next = nullptr;
   delete last;
 }
 
-// Fills the Reference from the found one: the dash becomes "- ", the
-// backslash marks a quiz answer, any other marker is dropped; at most 255
-// characters are kept. Every quiz package reaching this point sets
-// AnswersPresent.
+// Fills the Reference from the found one: the marker gives way to its
+// ReferencePrefix, and the backslash marks a quiz answer; at most
+// ReferenceLength characters are kept. Every quiz package reaching this
+// point sets AnswersPresent.
 void ApplyMarkerRule(PackageEntry* entry, const char* found) {
   if (entry->Marker == QuizMarker) AnswersPresent = 1;
   entry->Reference[0] = '\0';
   if (found[0] == '\0') return;
-  if (entry->Marker == DashMarker) CopyField(entry->Reference, ReferenceSize, "- ");
+  CopyField(entry->Reference, ReferenceSize, ReferencePrefix(entry->Marker));
   AppendField(entry->Reference, ReferenceSize, found + 1);
 }
 

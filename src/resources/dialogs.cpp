@@ -4,6 +4,7 @@
 // order, the first on top.
 #include <array>
 
+#include "pm/bpmcc.h"
 #include "pm/resource.h"
 #include "resources/dialog_items.h"
 #include "resources/ids.h"
@@ -27,11 +28,11 @@ constexpr ULONG Radio = BS_AUTORADIOBUTTON | WS_TABSTOP | Visible;
 constexpr ULONG Check = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | Visible;
 
 // "BorShade" styles.
-constexpr ULONG SunkenFrame = 0x0001 | WS_GROUP | Visible;
-constexpr ULONG EtchedFrame = 0x0006 | WS_GROUP | Visible;
-constexpr ULONG GroupFrame = 0x0106 | WS_GROUP | Visible;
-constexpr ULONG HorizontalRule = 0x8002 | WS_GROUP | Visible;
-constexpr ULONG VerticalRule = 0x8003 | WS_GROUP | Visible;
+constexpr ULONG SunkenFrame = PmShadeSunkenPanel | WS_GROUP | Visible;
+constexpr ULONG EtchedFrame = PmShadeEtchedFrame | WS_GROUP | Visible;
+constexpr ULONG GroupFrame = PmShadeGroupFrame | WS_GROUP | Visible;
+constexpr ULONG HorizontalRule = PmShadeHorizontalRule | WS_GROUP | Visible;
+constexpr ULONG VerticalRule = PmShadeVerticalRule | WS_GROUP | Visible;
 
 constexpr USHORT NoId = 65535;
 

@@ -14,6 +14,7 @@
 
 #include "pm/msgbox.h"
 #include "pm/replace_file.h"
+#include "pm/utf8.h"
 #include "shell/globals.h"
 
 namespace fs = std::filesystem;
@@ -23,25 +24,14 @@ namespace {
 constexpr const char* EntryFileName = "quillday.desktop";
 constexpr const char* FailureCaption = "Start at login";
 
-// True when text is valid UTF-8 without control characters other than line
-// end, tab and carriage return (which the string escapes carry).
+// True when text is well-formed UTF-8 without control characters other
+// than line end, tab and carriage return (which the string escapes carry).
 bool IsEntryText(const std::string& text) {
-  size_t following = 0;
+  if (PmFindInvalidUtf8(text) != std::string_view::npos) return false;
   for (const unsigned char c : text) {
-    if (following > 0) {
-      if ((c & 0xC0) != 0x80) return false;
-      --following;
-      continue;
-    }
-    if (c < 0x20 && c != '\n' && c != '\t' && c != '\r') return false;
-    if (c == 0x7F) return false;
-    if (c < 0x80) continue;
-    if ((c & 0xE0) == 0xC0 && c >= 0xC2) following = 1;
-    else if ((c & 0xF0) == 0xE0) following = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4) following = 3;
-    else return false;
+    if ((c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F) return false;
   }
-  return following == 0;
+  return true;
 }
 
 std::string ProgramPath() {

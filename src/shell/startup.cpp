@@ -39,13 +39,11 @@ ULONG ShowStartupError(const char* text) {
   return WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Application Error", 0, MB_OK | MB_ERROR);
 }
 
-constexpr int KeepStarting = -1;
-
 // A second window on the folder would write the same settings as the
 // first, so a start in a folder whose window is open brings that window to
 // the front and ends with 0. When the process holding the folder does not
 // answer, the start says so and ends with 1. Without a session bus every
-// start runs on its own (KeepStarting).
+// start runs on its own (StartupContinues).
 int ClaimFolder() {
   switch (PmClaimFolder(".")) {
     case PmFolderClaim::Raised:
@@ -59,7 +57,7 @@ int ClaimFolder() {
     case PmFolderClaim::NoBus:
       break;
   }
-  return KeepStarting;
+  return StartupContinues;
 }
 
 void RecordFrameControls() {
@@ -68,8 +66,6 @@ void RecordFrameControls() {
   FrameControls.MinMax = WinWindowFromID(MainFrame, FID_MINMAX);
   FrameControls.Menu = WinWindowFromID(MainFrame, FID_MENU);
 }
-
-}  // namespace
 
 bool CreateMainWindow() {
   ULONG flags = MainFrameFlags;
@@ -80,10 +76,44 @@ bool CreateMainWindow() {
   return true;
 }
 
+}  // namespace
+
 void LoadFirstDay() {
   ComputeDateLabel(DateLabel, sizeof DateLabel);
   ShowDateLabel();
   LoadDay();
+}
+
+bool OpenWindowSystem() {
+  PmUseProgramResources(&QuilldayResources);
+  hab = WinInitialize(0);
+  if (hab == 0) {
+    Beep();
+    return false;
+  }
+  hmq = WinCreateMsgQueue(hab, 0);
+  if (hmq == 0) {
+    Beep();
+    WinTerminate(hab);
+    return false;
+  }
+  return true;
+}
+
+int CreateProgramWindow() {
+  if (!LoadCustomControls()) {
+    return static_cast<int>(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Failed to Load Custom Controls",
+                                          "Borland BPMCC", 0, MB_OK | MB_WARNING));
+  }
+  if (!WinRegisterClass(hab, ClientClassName, ClientWindowProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0)) {
+    ShowStartupError("Initialization Failed");
+    return 1;
+  }
+  if (!CreateMainWindow()) {
+    ShowStartupError("Window creation failed");
+    return 1;
+  }
+  return StartupContinues;
 }
 
 void ShowMainWindow() {
@@ -120,36 +150,13 @@ void ShutDown() {
 }  // namespace
 
 int QuilldayMain() {
-  PmUseProgramResources(&QuilldayResources);
-
-  hab = WinInitialize(0);
-  if (hab == 0) {
-    Beep();
-    return 1;
-  }
-  hmq = WinCreateMsgQueue(hab, 0);
-  if (hmq == 0) {
-    Beep();
-    WinTerminate(hab);
-    return 1;
-  }
-  if (const int exitCode = ClaimFolder(); exitCode != KeepStarting) {
+  if (!OpenWindowSystem()) return 1;
+  if (const int exitCode = ClaimFolder(); exitCode != StartupContinues) {
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
     return exitCode;
   }
-  if (!LoadCustomControls()) {
-    return static_cast<int>(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Failed to Load Custom Controls",
-                                          "Borland BPMCC", 0, MB_OK | MB_WARNING));
-  }
-  if (!WinRegisterClass(hab, ClientClassName, ClientWindowProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0)) {
-    ShowStartupError("Initialization Failed");
-    return 1;
-  }
-  if (!CreateMainWindow()) {
-    ShowStartupError("Window creation failed");
-    return 1;
-  }
+  if (const int exitCode = CreateProgramWindow(); exitCode != StartupContinues) return exitCode;
 
   LoadSettings();
   LoadFirstDay();

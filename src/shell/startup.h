@@ -9,11 +9,18 @@ int QuilldayMain();
 // (SaveSettings), then releases the shown day (the EntryList).
 void SaveSettingsAndReleaseDay();
 
-// The steps of start-up that follow one another once the window system is
-// up, for tests that build the program's window without its message loop.
-// Creates MainFrame with ClientWindow, hidden, and records its
-// FrameControls; FALSE on failure.
-bool CreateMainWindow();
+// The steps of start-up, also for tests that build the program's window
+// without its message loop.
+//
+// Binds the program's resources and opens the window system: hab and hmq.
+// On failure beeps, closes what it opened and returns false.
+bool OpenWindowSystem();
+// Loads the control library, registers the client window class and
+// creates MainFrame with ClientWindow, hidden. On failure says why in a
+// message box and returns the process's exit code; StartupContinues when
+// all went well.
+int CreateProgramWindow();
+constexpr int StartupContinues = -1;
 // Shows today's date on the menu bar's Calendar item, then loads the day
 // (LoadDay): the step after LoadSettings.
 void LoadFirstDay();

@@ -90,7 +90,7 @@ class Concordance : public WinTestBase {
   }
 
   PDDESTRUCT NewStruct(USHORT status, const std::string& data) {
-    return MakeDdeStruct(DDEFMT_TEXT, "Verses", data.data(), ULONG(data.size()), status);
+    return PmDdeNewStruct(DDEFMT_TEXT, "Verses", data.data(), ULONG(data.size()), status);
   }
 
   struct Answer {
@@ -410,7 +410,7 @@ TEST_F(Concordance, BlocksOfEveryMessageNumberAreReleased) {
     for (ULONG msg = WM_DDE_REQUEST; msg <= WM_DDE_LAST; ++msg) {
       if (msg == WM_DDE_INITIATEACK || msg == WM_DDE_TERMINATE) continue;
       const std::string data(60 * 1000, 'd');
-      PDDESTRUCT block = MakeDdeStruct(DDEFMT_TEXT, "Verses", data.data(), ULONG(data.size()), DDE_FACKREQ);
+      PDDESTRUCT block = PmDdeNewStruct(DDEFMT_TEXT, "Verses", data.data(), ULONG(data.size()), DDE_FACKREQ);
       ASSERT_NE(block, nullptr);
       WinDdePostMsg(client_, tomus, msg, block, DDEPM_RETRY);
     }
@@ -429,31 +429,6 @@ TEST_F(Concordance, OtherDdeMessagesGetTheDefaultResult) {
               WinDefWindowProc(client_, msg, MPFROMHWND(client_), MPVOID));
     EXPECT_EQ(ConcordanceConversation.Connected, 0);
   }
-}
-
-struct StructCase {
-  const char* name;
-  const char* item;
-  std::string data;
-  USHORT status;
-};
-
-TEST_F(Concordance, MakeDdeStructLaysOutItemAndData) {
-  const StructCase cases[] = {
-      {"ExecuteRequest", "Verses", Execute, 0},
-      {"EmptyItemAndData", "", "", DDE_FACK},
-      {"LongerItem", "Verses and more", "abc", DDE_FACKREQ},
-  };
-  for (const StructCase& row : cases) {
-    SCOPED_TRACE(row.name);
-    PDDESTRUCT dde = MakeDdeStruct(DDEFMT_TEXT, row.item, row.data.data(), ULONG(row.data.size()), row.status);
-    ASSERT_NE(dde, nullptr);
-    const std::string expected = StructBytes(ULONG(row.data.size()), row.status, row.item, row.data);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(dde), expected.size()), expected);
-    EXPECT_EQ(DosFreeMem(dde), ULONG(NO_ERROR));
-  }
-  PmSeamFailSharedMemory(true);
-  EXPECT_EQ(MakeDdeStruct(DDEFMT_TEXT, "Verses", "x", 1, 0), nullptr);
 }
 
 }  // namespace

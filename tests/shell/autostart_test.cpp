@@ -122,6 +122,9 @@ TEST(AutostartEntry, TheFolderSurvivesTheExecRules) {
 TEST(AutostartEntry, NamesAnEntryCannotCarryAreRefused) {
   EXPECT_EQ(MakeAutostartEntry("/bin/quillday", "/home/ann/bad\xff"), "");
   EXPECT_EQ(MakeAutostartEntry("/bin/quillday", "/home/ann/\xc3"), "") << "cut-off sequence";
+  EXPECT_EQ(MakeAutostartEntry("/bin/quillday", "/home/ann/\xe0\x80\xaf"), "") << "overlong slash";
+  EXPECT_EQ(MakeAutostartEntry("/bin/quillday", "/home/ann/\xed\xa0\x80"), "") << "surrogate";
+  EXPECT_EQ(MakeAutostartEntry("/bin/quillday", "/home/ann/\xf4\x90\x80\x80"), "") << "beyond U+10FFFF";
   EXPECT_EQ(MakeAutostartEntry("/bin/quillday", "/home/ann/bell\x07"), "");
   EXPECT_EQ(MakeAutostartEntry("/bin/quill\x1b", "/home/ann"), "");
   EXPECT_EQ(MakeAutostartEntry("/bin/quillday", ""), "");

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* MonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
 constexpr size_t MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr size_t LeapDay = 366;  // the day read on February 29 when it holds a reading
+constexpr size_t LeapDay = LastDay;  // the day read on February 29 when it holds a reading
 
 // The month a word names ("Mar" or "March"), -1 for none.
 int MonthOf(const std::string& word) {

@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "packages/package_layout.h"
+
 constexpr size_t FirstDay = 1;
-constexpr size_t LastDay = 366;
+constexpr size_t LastDay = DaySlots;
 
 // The day of a date written "Mar 1" or "March 1" (letter case ignored).
 // Returns 0 and says why in `error` for a date that is no day.

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// A day's text and reference cut into records and read back, by the rules
+// of the program's reader (packages/package_layout.h).
 #include "day_reading.h"
+
+#include <string_view>
 
 #include "format_message.h"
 #include "package_image.h"
 
 namespace {
-
-constexpr unsigned char DashMarker = '-';
 
 void AppendChunks(const std::string& part, std::vector<std::string>& records) {
   if (part.empty()) records.push_back("");
@@ -25,29 +27,27 @@ size_t RecordHolding(const std::vector<std::string>& records, size_t position) {
   return records.size();
 }
 
-// Bytes of the last two records, where the program looks for the marker.
-bool MarkerInLastTwo(const std::vector<std::string>& records, unsigned char marker) {
-  const size_t count = records.size();
-  for (size_t index = count >= 2 ? count - 2 : 0; index < count; ++index) {
-    if (records[index].find(static_cast<char>(marker)) != std::string::npos) return true;
-  }
-  return false;
+size_t TotalSize(const std::vector<std::string>& records) {
+  size_t total = 0;
+  for (const std::string& record : records) total += record.size();
+  return total;
 }
 
-// The largest stored reference, marker included: the program's field holds
-// 255 characters after the marker rules, which drop the marker, except the
-// dash, which becomes "- ".
-size_t ReferenceLimit(unsigned char marker) { return marker == DashMarker ? 254 : 256; }
-
-// Where the program finds the marker in the concatenated records: its last
-// occurrence in the last record, else in the record before; npos if neither.
-size_t MarkerPosition(const std::vector<std::string>& records, unsigned char marker, size_t total) {
-  const size_t first = records.size() >= 2 ? records.size() - 2 : 0;
-  size_t start = total;
-  for (size_t index = records.size(); marker != 0 && index-- > first;) {
-    start -= records[index].size();
-    const size_t found = records[index].rfind(static_cast<char>(marker));
-    if (found != std::string::npos) return start + found;
+// Where the program finds the marker (FindReferenceStart) in the
+// concatenated records; npos where it finds none.
+size_t MarkerPosition(const std::vector<std::string>& records, unsigned char marker) {
+  const size_t total = TotalSize(records);
+  const size_t count = records.size();
+  const std::string_view last = count >= 1 ? records[count - 1] : std::string_view();
+  const std::string_view beforeLast = count >= 2 ? records[count - 2] : std::string_view();
+  const ReferenceStart start = FindReferenceStart(beforeLast, last, static_cast<char>(marker));
+  switch (start.piece) {
+    case ReferencePiece::Last:
+      return total - last.size() + start.at;
+    case ReferencePiece::BeforeLast:
+      return total - last.size() - beforeLast.size() + start.at;
+    case ReferencePiece::None:
+      break;
   }
   return std::string::npos;
 }
@@ -72,7 +72,7 @@ std::vector<std::string> SplitIntoRecords(const DayReading& day) {
 std::string CheckDayRecords(const DayReading& day, const std::vector<std::string>& records,
                             unsigned char marker) {
   if (day.markerAt == std::string::npos) {
-    if (marker != 0 && MarkerInLastTwo(records, marker)) {
+    if (MarkerPosition(records, marker) != std::string::npos) {
       return "the marker " + DescribeMarker(marker) +
              " stands near the end of a day without reference, so the program would take what "
              "follows it as the reference; give the day a ref line";
@@ -80,9 +80,9 @@ std::string CheckDayRecords(const DayReading& day, const std::vector<std::string
     return "";
   }
   const size_t stored = day.bytes.size() - day.markerAt;
-  if (stored > ReferenceLimit(marker)) {
-    return FormatMessage("the reference is %zu bytes long; at most %zu", stored - 1,
-                         ReferenceLimit(marker) - 1);
+  const size_t limit = StoredReferenceLimit(static_cast<char>(marker));
+  if (stored > limit) {
+    return FormatMessage("the reference is %zu bytes long; at most %zu", stored - 1, limit - 1);
   }
   if (RecordHolding(records, day.markerAt) + 2 < records.size()) {
     return "the marker must stand in one of the day's last two records; move the record boundaries";
@@ -105,7 +105,7 @@ DayReading ReadingFromRecords(const std::vector<std::string>& records, unsigned 
     if (index > 0) day.breaks.push_back(day.bytes.size());
     day.bytes += records[index];
   }
-  day.markerAt = MarkerPosition(records, marker, day.bytes.size());
+  day.markerAt = MarkerPosition(records, marker);
   if (SplitIntoRecords({day.bytes, {}, day.markerAt}) == records) day.breaks.clear();
   return day;
 }

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// A package file's bytes to the image and back, strictly: the layout is the
+// one the program's reader goes by (packages/package_layout.h).
 #include "package_image.h"
 
 #include "format_message.h"
 
 namespace {
 
-constexpr char ReadingPlanPrefix[] = "Through the Bible";
-constexpr size_t HeaderFixedSize = 4;  // format byte, 2 reserved bytes, title count
-constexpr size_t TitleRecordSize = 1 + TitleFieldSize;
-constexpr size_t DayTableSize = DayTableEntries * 4;
-
 void PutU32(std::string& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
+  PutLittleEndian32(reinterpret_cast<unsigned char*>(out.data() + at), value);
 }
 
 void AppendRecord(std::string& out, const std::string& text) {
@@ -34,10 +29,8 @@ struct ByteReader {
     return part;
   }
   uint32_t U32() {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      value |= static_cast<uint32_t>(Byte()) << (8 * i);
-    }
+    const uint32_t value = LittleEndian32(reinterpret_cast<const unsigned char*>(bytes.data() + pos));
+    pos += 4;
     return value;
   }
 };
@@ -60,7 +53,7 @@ bool ParseHeader(ByteReader& in, PackageImage& image, std::string& error) {
     error = FormatMessage("the title count is %d; a package has 1 to 7 titles", count);
     return false;
   }
-  if (!in.Has(count * TitleRecordSize + 1 + DayTableSize)) {
+  if (!in.Has(count * TitleRecordSize + 1 + DayTableBytes)) {
     error = "the file ends inside the title table, the marker or the day table";
     return false;
   }
@@ -124,11 +117,8 @@ bool ParseSlotsAndDescription(ByteReader& in, const uint32_t* table, PackageImag
 
 }  // namespace
 
-bool IsAcceptedFormat(unsigned value) { return value <= 32 && value % 10 <= 2; }
-
 bool IsReadingPlan(const PackageImage& image) {
-  return !image.titles.empty() &&
-         image.titles[0].text.compare(0, sizeof ReadingPlanPrefix - 1, ReadingPlanPrefix) == 0;
+  return !image.titles.empty() && IsReadingPlanTitle(image.titles[0].text);
 }
 
 std::string SerializePackage(const PackageImage& image) {
@@ -145,14 +135,14 @@ std::string SerializePackage(const PackageImage& image) {
   }
   out += static_cast<char>(image.marker);
   const size_t table = out.size();
-  out.append(DayTableSize, '\0');
+  out.append(DayTableBytes, '\0');
   for (size_t slot = 0; slot < DaySlots; ++slot) {
     PutU32(out, table + 4 * slot, static_cast<uint32_t>(out.size()));
     for (const std::string& record : image.slots[slot]) AppendRecord(out, record);
   }
-  PutU32(out, table + 4 * DaySlots, static_cast<uint32_t>(out.size()));
+  PutU32(out, table + 4 * DescriptionEntry, static_cast<uint32_t>(out.size()));
   for (size_t i = 0; i < SpareTableEntries; ++i) {
-    PutU32(out, table + 4 * (DaySlots + 1 + i), image.spareEntries[i]);
+    PutU32(out, table + 4 * (DescriptionEntry + 1 + i), image.spareEntries[i]);
   }
   AppendRecord(out, image.description);
   return out;
@@ -164,6 +154,6 @@ bool ParsePackage(const std::string& bytes, PackageImage& image, std::string& er
   if (!ParseHeader(in, image, error)) return false;
   uint32_t table[DayTableEntries];
   for (uint32_t& entry : table) entry = in.U32();
-  for (size_t i = 0; i < SpareTableEntries; ++i) image.spareEntries[i] = table[DaySlots + 1 + i];
+  for (size_t i = 0; i < SpareTableEntries; ++i) image.spareEntries[i] = table[DescriptionEntry + 1 + i];
   return ParseSlotsAndDescription(in, table, image, error);
 }

@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-constexpr int MaxTitles = 7;
-constexpr size_t TitleFieldSize = 40;  // the bytes of a title record after its length byte
-constexpr size_t DaySlots = 366;
-constexpr size_t DayTableEntries = 370;
-constexpr size_t SpareTableEntries = DayTableEntries - DaySlots - 1;  // entries 367..369, never read
-constexpr size_t MaxRecordLength = 255;
+#include "packages/package_layout.h"
 
 struct PackageTitle {
   std::string text;  // code page 850, at most 40 bytes
@@ -30,9 +25,6 @@ struct PackageImage {
   std::string description;                               // at most 255 bytes
   std::array<uint32_t, SpareTableEntries> spareEntries = {0, 0, 0};
 };
-
-// True for the format bytes the program reads (0, 1, 2, 10, 11, 12, ... 32).
-bool IsAcceptedFormat(unsigned value);
 
 // True when the first title makes the package a reading plan.
 bool IsReadingPlan(const PackageImage& image);

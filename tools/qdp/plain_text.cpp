@@ -1,55 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// UTF-8 module texts to code page 850, with the transliterations counted.
 #include "plain_text.h"
 
 #include <unordered_map>
 
 #include "format_message.h"
 #include "pm/cp850.h"
+#include "pm/utf8.h"
 #include "transliterate.h"
-
-uint32_t NextCodePoint(const std::string& text, size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  const size_t extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
-  if (extra == 0 || i + extra >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t point = lead & (0x3F >> extra);
-  for (size_t k = 1; k <= extra; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    point = (point << 6) | (next & 0x3F);
-  }
-  i += extra + 1;
-  return point;
-}
 
 namespace {
 
 std::string Utf8Of(uint32_t point) {
   std::string out;
-  if (point < 0x80) {
-    out += char(point);
-  } else if (point < 0x800) {
-    out += char(0xC0 | (point >> 6));
-    out += char(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += char(0xE0 | (point >> 12));
-    out += char(0x80 | ((point >> 6) & 0x3F));
-    out += char(0x80 | (point & 0x3F));
-  } else {
-    out += char(0xF0 | (point >> 18));
-    out += char(0x80 | ((point >> 12) & 0x3F));
-    out += char(0x80 | ((point >> 6) & 0x3F));
-    out += char(0x80 | (point & 0x3F));
-  }
+  PmAppendUtf8(out, point);
   return out;
 }
 
@@ -70,7 +34,7 @@ std::string PlainCp850(const std::string& utf8, PlainTextReport& report) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    const uint32_t point = NextCodePoint(utf8, i);
+    const uint32_t point = PmNextCodePoint(utf8, i);
     if (point < 0x80) {
       out += char(point);
     } else if (const char byte = Cp850Byte(point)) {

@@ -20,7 +20,3 @@ std::string PlainCp850(const std::string& utf8, PlainTextReport& report);
 
 // One line per converted character, for warnings: "’ (U+2019) written as ' 2841 times".
 std::vector<std::string> DescribeReport(const PlainTextReport& report);
-
-// Decodes the UTF-8 sequence at text[i] and advances i past it; a malformed
-// or cut-off sequence is U+FFFD and takes one byte.
-uint32_t NextCodePoint(const std::string& text, size_t& i);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "day_names.h"
 #include "format_message.h"
 #include "plan_partition.h"
 #include "plan_text.h"
@@ -217,24 +218,10 @@ bool MakeNewTestament(const BibleOutline& outline, uint64_t byteCap, std::vector
   return true;
 }
 
-// The day of the month a calendar day slot (1 to 366) is read on; slot 366
-// is February 29.
-int DayOfMonthOfSlot(size_t slot) {
-  constexpr size_t LeapDaySlot = 366;
-  if (slot == LeapDaySlot) return 29;
-  constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int left = int(slot);
-  for (int length : MonthLengths) {
-    if (left <= length) return left;
-    left -= length;
-  }
-  return 0;
-}
-
 bool MakePsalmsAndProverbs(const BibleOutline& outline, std::vector<PlanDay>& days) {
   days.clear();
-  for (size_t slot = 1; slot <= 366; ++slot) {
-    days.push_back({{PsalmsAndProverbsOfDay(outline, DayOfMonthOfSlot(slot))}});
+  for (size_t day = FirstDay; day <= LastDay; ++day) {
+    days.push_back({{PsalmsAndProverbsOfDay(outline, int(DayOfMonthOfDay(day)))}});
   }
   return true;
 }

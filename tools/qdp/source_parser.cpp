@@ -9,6 +9,7 @@
 #include "day_names.h"
 #include "day_reading.h"
 #include "format_message.h"
+#include "pm/utf8.h"
 #include "source_value.h"
 #include "transliterate.h"
 
@@ -431,7 +432,7 @@ void CheckHeader(ParserState& state) {
 // Stops at a source that is not UTF-8, which is most often a file saved in
 // Latin-1 or Windows-1252: every accented letter would be an error of its own.
 bool IsUtf8Source(ParserState& state, const std::string& source, size_t start) {
-  const size_t invalid = FindInvalidUtf8(source, start);
+  const size_t invalid = PmFindInvalidUtf8(source, start);
   if (invalid == std::string::npos) return true;
   const size_t line = 1 + static_cast<size_t>(std::count(source.begin(), source.begin() + invalid, '\n'));
   state.Error(FormatMessage("the file is not UTF-8 (byte 0x%02X); it was perhaps saved as Latin-1 or "

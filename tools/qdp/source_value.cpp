@@ -5,41 +5,25 @@
 
 #include "format_message.h"
 #include "pm/cp850.h"
+#include "pm/utf8.h"
 #include "transliterate.h"
 
 namespace {
 
-// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot lead.
-size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
-
-// The code point of a well-formed UTF-8 sequence.
-unsigned long CodePoint(const std::string& character) {
-  static constexpr unsigned char LeadMasks[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  unsigned long code = static_cast<unsigned char>(character[0]) & LeadMasks[character.size()];
-  for (size_t i = 1; i < character.size(); ++i) code = code << 6 | (static_cast<unsigned char>(character[i]) & 0x3F);
-  return code;
-}
-
 // The first character of a UTF-8 run that has no place in code page 850,
 // described for a message with a way out.
 std::string DescribeUnmappable(const std::string& run) {
+  if (PmFindInvalidUtf8(run) != std::string_view::npos) return "the text is not valid UTF-8";
   for (size_t i = 0; i < run.size();) {
-    const size_t length = Utf8SequenceLength(static_cast<unsigned char>(run[i]));
-    if (length == 0 || i + length > run.size()) return "the text is not valid UTF-8";
-    const std::string character = run.substr(i, length);
+    const size_t start = i;
+    const uint32_t point = PmNextCodePoint(run, i);
+    const std::string character = run.substr(start, i - start);
     if (PmCp850ToUtf8(PmUtf8ToCp850(character).c_str()) != character) {
-      return FormatMessage("'%s' (U+%04lX) has no place in code page 850, the program's character set; "
+      return FormatMessage("'%s' (U+%04X) has no place in code page 850, the program's character set; "
                            "write it with characters the code page has (such as a letter without its accent, "
                            "or 'EUR' for the euro sign), or as \\xHH for a code page 850 byte",
-                           character.c_str(), CodePoint(character));
+                           character.c_str(), unsigned(point));
     }
-    i += length;
   }
   return "the text is not valid UTF-8";
 }
@@ -106,25 +90,6 @@ std::string DecodeEscape(const std::string& written, size_t& i, bool allowBreaks
 }
 
 }  // namespace
-
-size_t FindInvalidUtf8(const std::string& text, size_t from) {
-  for (size_t i = from; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t length = Utf8SequenceLength(lead);
-    if (length == 0 || i + length > text.size()) return i;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8 either.
-    if (length > 1) {
-      const unsigned long code = CodePoint(text.substr(i, length));
-      static constexpr unsigned long Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-      if (code < Smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return i;
-    }
-    i += length;
-  }
-  return std::string::npos;
-}
 
 std::string DecodeSourceValue(const std::string& written, bool allowBreaks, SourceValue& value) {
   value = SourceValue();

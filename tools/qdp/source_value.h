@@ -15,10 +15,6 @@ struct SourceValue {
   std::vector<std::string> transliterated;  // typographic characters written with plain ones (UTF-8)
 };
 
-// Where the first byte that is not part of well-formed UTF-8 stands, or
-// std::string::npos when all of `text` from `from` on is UTF-8.
-size_t FindInvalidUtf8(const std::string& text, size_t from);
-
 // Decodes a written value. Typographic characters without a place in code
 // page 850 are written with plain ones (transliterate.h) and listed. Returns "" on success, else what is wrong.
 std::string DecodeSourceValue(const std::string& written, bool allowBreaks, SourceValue& value);

@@ -3,7 +3,7 @@
 
 #include "format_message.h"
 #include "package_image.h"
-#include "plain_text.h"
+#include "pm/utf8.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ std::string Trimmed(const std::string& text) {
 
 bool IsUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
-    if (NextCodePoint(text, i) == 0xFFFD) return false;
+    if (PmNextCodePoint(text, i) == PmReplacementCharacter) return false;
   }
   return true;
 }

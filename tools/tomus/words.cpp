@@ -3,26 +3,9 @@
 // character of its own that is no letter, so bad text never stops the walk.
 #include "tools/tomus/words.h"
 
+#include "pm/utf8.h"
+
 namespace {
-
-struct Character {
-  char32_t code;
-  size_t length;
-};
-
-Character DecodeAt(std::string_view text, size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x80) return {byte, 1};
-  size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
-  if (length == 0 || at + length > text.size()) return {0xFFFD, 1};
-  char32_t code = byte & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
-    code = code << 6 | (next & 0x3F);
-  }
-  return {code, length};
-}
 
 // Letters and digits: ASCII ones, and beyond ASCII everything from Latin-1's
 // letters on except the signs, spaces and punctuation that verse texts use.
@@ -43,44 +26,27 @@ char32_t Lower(char32_t code) {
   return code;
 }
 
-void AppendUtf8(char32_t code, std::string* out) {
-  if (code < 0x80) {
-    out->push_back(char(code));
-  } else if (code < 0x800) {
-    out->push_back(char(0xC0 | code >> 6));
-    out->push_back(char(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out->push_back(char(0xE0 | code >> 12));
-    out->push_back(char(0x80 | (code >> 6 & 0x3F)));
-    out->push_back(char(0x80 | (code & 0x3F)));
-  } else {
-    out->push_back(char(0xF0 | code >> 18));
-    out->push_back(char(0x80 | (code >> 12 & 0x3F)));
-    out->push_back(char(0x80 | (code >> 6 & 0x3F)));
-    out->push_back(char(0x80 | (code & 0x3F)));
-  }
-}
-
 }  // namespace
 
 void ForEachWord(std::string_view text, const std::function<void(const WordSpan&)>& found) {
   WordSpan word{0, 0, {}};
   bool inWord = false;
   for (size_t at = 0; at < text.size();) {
-    const Character character = DecodeAt(text, at);
-    if (IsWordCharacter(character.code)) {
+    size_t next = at;
+    const char32_t code = PmNextCodePoint(text, next);
+    if (IsWordCharacter(code)) {
       if (!inWord) {
         word.begin = at;
         word.folded.clear();
         inWord = true;
       }
-      AppendUtf8(Lower(character.code), &word.folded);
+      PmAppendUtf8(word.folded, Lower(code));
     } else if (inWord) {
       word.end = at;
       found(word);
       inWord = false;
     }
-    at += character.length;
+    at = next;
   }
   if (inWord) {
     word.end = text.size();

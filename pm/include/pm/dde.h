@@ -68,6 +68,12 @@ typedef DDESTRUCT* PDDESTRUCT;
 #define DDES_PSZITEMNAME(pddes) (((PSZ)(pddes)) + ((PDDESTRUCT)(pddes))->offszItemName)
 #define DDES_PABDATA(pddes) (((BYTE*)(pddes)) + ((PDDESTRUCT)(pddes))->offabData)
 
+// A DDESTRUCT in giveable shared memory, ready for WinDdePostMsg: the fixed
+// fields, the item name with its terminator right behind them, then length
+// bytes of data. Null when the memory cannot be had or the item name is too
+// long for the 16-bit offset of the data.
+PDDESTRUCT PmDdeNewStruct(USHORT format, PCSZ itemName, const void* data, ULONG length, USHORT status);
+
 // Sends WM_DDE_INITIATE to every top-level window (this process's others,
 // then other processes' over the bus) and returns when every answering
 // server's WM_DDE_INITIATEACK has been delivered to hwndClient. An empty

@@ -11,6 +11,7 @@
 #include "pm/dde.h"
 #include "pm/dos.h"
 #include "pm/win.h"
+#include "seams/seam.h"
 #include "support/scoped_env.h"
 #include "support/win/recorder.h"
 
@@ -48,17 +49,8 @@ class Dde : public WinTestBase {
   void Answers(HWND server, const std::string& app, const std::string& topic) { answers_[server] = {app, topic}; }
 
   static PDDESTRUCT Struct(const std::string& item, const std::string& data, USHORT status) {
-    PVOID memory = nullptr;
-    const ULONG size = ULONG(sizeof(DDESTRUCT) + item.size() + 1 + data.size());
-    EXPECT_EQ(DosAllocSharedMem(&memory, nullptr, size, PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_GIVEABLE), 0u);
-    PDDESTRUCT dde = static_cast<PDDESTRUCT>(memory);
-    dde->cbData = ULONG(data.size());
-    dde->fsStatus = status;
-    dde->usFormat = DDEFMT_TEXT;
-    dde->offszItemName = sizeof(DDESTRUCT);
-    dde->offabData = USHORT(sizeof(DDESTRUCT) + item.size() + 1);
-    std::memcpy(DDES_PSZITEMNAME(dde), item.c_str(), item.size() + 1);
-    std::memcpy(DDES_PABDATA(dde), data.data(), data.size());
+    PDDESTRUCT dde = PmDdeNewStruct(DDEFMT_TEXT, item.c_str(), data.data(), ULONG(data.size()), status);
+    EXPECT_NE(dde, nullptr);
     return dde;
   }
 
@@ -153,6 +145,49 @@ TEST_F(Dde, RespondToAGoneClientDeliversNothing) {
   ClearRecorded();
   EXPECT_EQ(LONGFROMMR(WinDdeRespond(client, server, "TOMUS", "Verses", nullptr)), ULONG(FALSE));
   EXPECT_TRUE(SameMessages(RecordedFor(0), {}));
+}
+
+struct StructCase {
+  const char* name;
+  std::string item;
+  std::string data;
+  USHORT status;
+};
+
+// The block lies out as the receivers read it: the fixed fields, the item
+// name at offset 12 with its terminator, the data right behind.
+TEST_F(Dde, NewStructLaysOutItemAndData) {
+  const StructCase cases[] = {
+      {"ExecuteRequest", "Verses", std::string("[GoTo(\"Genesis 1\")]\0", 20), 0},
+      {"EmptyItemAndData", "", "", DDE_FACK},
+      {"LongerItem", "Verses and more", "abc", DDE_FACKREQ},
+      {"DataWithNulBytes", "Verses", std::string("a\0b\0", 4), DDE_FACKREQ},
+  };
+  for (const StructCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    PDDESTRUCT dde = PmDdeNewStruct(DDEFMT_TEXT, row.item.c_str(), row.data.data(), ULONG(row.data.size()), row.status);
+    ASSERT_NE(dde, nullptr);
+    const DDESTRUCT fixed{ULONG(row.data.size()), row.status, DDEFMT_TEXT, 12, USHORT(12 + row.item.size() + 1)};
+    const std::string expected =
+        std::string(reinterpret_cast<const char*>(&fixed), sizeof fixed) + row.item + '\0' + row.data;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(dde), expected.size()), expected);
+    EXPECT_EQ(DosFreeMem(dde), ULONG(NO_ERROR));
+  }
+}
+
+// No block when the memory cannot be had, nor when the data would lie
+// beyond the reach of the 16-bit offset.
+TEST_F(Dde, NewStructRefusesWhatItCannotHold) {
+  const std::string longestItem(0xFFFF - sizeof(DDESTRUCT) - 1, 'i');
+  PDDESTRUCT longest = PmDdeNewStruct(DDEFMT_TEXT, longestItem.c_str(), "x", 1, 0);
+  ASSERT_NE(longest, nullptr);
+  EXPECT_EQ(longest->offabData, 0xFFFF);
+  EXPECT_EQ(DosFreeMem(longest), ULONG(NO_ERROR));
+  const std::string overlong = longestItem + 'i';
+  EXPECT_EQ(PmDdeNewStruct(DDEFMT_TEXT, overlong.c_str(), "x", 1, 0), nullptr);
+  PmSeamFailSharedMemory(true);
+  EXPECT_EQ(PmDdeNewStruct(DDEFMT_TEXT, "Verses", "x", 1, 0), nullptr);
+  PmSeamFailSharedMemory(false);
 }
 
 TEST_F(Dde, PostedStructIsTheReceiversOwnCopy) {

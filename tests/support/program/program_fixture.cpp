@@ -9,10 +9,7 @@
 #include "packages/entry_list.h"
 #include "pm/dos.h"
 #include "pm/prf.h"
-#include "pm/resource.h"
 #include "seams/seam.h"
-#include "resources/resources.h"
-#include "shell/client_window.h"
 #include "shell/custom_controls.h"
 #include "dialogs/dialog_common.h"
 #include "shell/globals.h"
@@ -71,14 +68,8 @@ void ProgramTest::SetUp() {
   setenv("SYSTEM_INI", (dir_.path() + "/OS2SYS.INI").c_str(), 1);
   SetClock(UtcTime(2026, 3, 1));
 
-  PmUseProgramResources(&QuilldayResources);
-  hab = WinInitialize(0);
-  ASSERT_NE(hab, 0u);
-  hmq = WinCreateMsgQueue(hab, 0);
-  ASSERT_NE(hmq, 0u);
-  ASSERT_TRUE(LoadCustomControls());
-  ASSERT_TRUE(WinRegisterClass(hab, ClientClassName, ClientWindowProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0));
-  ASSERT_TRUE(CreateMainWindow());
+  ASSERT_TRUE(OpenWindowSystem());
+  ASSERT_EQ(CreateProgramWindow(), StartupContinues);
 }
 
 void ProgramTest::TearDown() {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 
+#include "pm/bpmcc.h"
 #include "pm/dos.h"
 #include "pm/resource.h"
 #include "seams/seam.h"
@@ -24,26 +25,26 @@ const PMDLGCONTROL ControlsItems[] = {
     {WC_ENTRYFIELD, Field, "", 6, 56, 40, 10, Cell},
     {WC_MLE, Notes, "", 6, 6, 80, 46,
      MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | WS_GROUP | Visible},
-    {"BorShade", MethodFrame, "Method", 94, 100, 80, 44, 0x0106 | WS_GROUP | Visible},
+    {"BorShade", MethodFrame, "Method", 94, 100, 80, 44, PmShadeGroupFrame | WS_GROUP | Visible},
     {WC_BUTTON, DateRadio, "~Date", 100, 126, 60, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | Visible},
     {WC_BUTTON, IncrementalRadio, "~Incremental", 100, 116, 70, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | Visible},
     {WC_BUTTON, RandomRadio, "~Random", 100, 106, 60, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | Visible},
-    {"BorShade", OptionsFrame, "Options", 94, 50, 80, 46, 0x0106 | WS_GROUP | Visible},
+    {"BorShade", OptionsFrame, "Options", 94, 50, 80, 46, PmShadeGroupFrame | WS_GROUP | Visible},
     {WC_BUTTON, FileCheck, "Save to ~File", 100, 78, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | Visible},
     {WC_BUTTON, JustifyCheck, "~Justify Text", 100, 66, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | Visible},
     {WC_BUTTON, PlainCheck, "~Plain", 100, 54, 70, 10, BS_CHECKBOX | WS_TABSTOP | WS_GROUP | Visible},
-    {"BorShade", SunkenFrame, "", 92, 4, 44, 44, 0x0001 | WS_GROUP | Visible},
+    {"BorShade", SunkenFrame, "", 92, 4, 44, 44, PmShadeSunkenPanel | WS_GROUP | Visible},
     {WC_STATIC, Picture, "#7", 94, 6, 40, 40, SS_BITMAP | WS_GROUP | Visible},
     {WC_STATIC, CentredText, "Centred", 138, 30, 36, 16, Text | DT_CENTER | DT_VCENTER},
     {WC_STATIC, WrappedText, "Words wrap here", 138, 6, 36, 22, Text | DT_CENTER | DT_WORDBREAK},
-    {"BorShade", VerticalRule, "Sample", 178, 4, 2, 142, 0x8003 | WS_GROUP | Visible},
+    {"BorShade", VerticalRule, "Sample", 178, 4, 2, 142, PmShadeVerticalRule | WS_GROUP | Visible},
     {WC_BUTTON, OkButton, "~OK", 184, 126, 50, 16, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible},
     {WC_BUTTON, ApplyButton, "~Apply", 184, 106, 50, 16, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | Visible},
     {"BorBtn", SaveButton, "~Save", 184, 80, 50, 20, WS_TABSTOP | Visible},
     {"BorBtn", CancelButton, "Sample", 184, 56, 50, 20, WS_TABSTOP | WS_GROUP | Visible},
-    {"BorShade", HorizontalRule, "Sample", 184, 50, 50, 2, 0x8002 | WS_GROUP | Visible},
+    {"BorShade", HorizontalRule, "Sample", 184, 50, 50, 2, PmShadeHorizontalRule | WS_GROUP | Visible},
     {WC_STATIC, Rule, "", 184, 46, 50, 1, SS_FGNDRECT | WS_GROUP | Visible},
-    {"BorShade", EtchedFrame, "", 184, 4, 50, 38, 0x0006 | WS_GROUP | Visible},
+    {"BorShade", EtchedFrame, "", 184, 4, 50, 38, PmShadeEtchedFrame | WS_GROUP | Visible},
 };
 
 const PMDLGCONTROL PlainItems[] = {
