@@ -12,10 +12,7 @@ format="$source_dir/scripts/format"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+source "$source_dir/tests/tools/lib/tally.sh"
 
 # ---- The tree -----------------------------------------------------------------
 if output=$("$check" 2>&1); then pass; else fail "the tree is not formatted: $output"; fi
@@ -99,5 +96,4 @@ else
   fail "a sound and a misformatted file: exit status $status; output: $output"
 fi
 
-echo "format check: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+tally "format check"

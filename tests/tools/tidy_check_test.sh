@@ -11,10 +11,7 @@ check="$source_dir/scripts/check-tidy"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+source "$source_dir/tests/tools/lib/tally.sh"
 
 # ---- The tree -----------------------------------------------------------------
 if output=$("$check" "$build_dir" 2>&1); then pass; else fail "findings in the tree: $output"; fi
@@ -73,5 +70,4 @@ for finding in bugprone-suspicious-string-compare performance-unnecessary-value-
   if [[ "$output" == *"faults.cpp:"*"[$finding"* ]]; then pass; else fail "$finding not reported: $output"; fi
 done
 
-echo "tidy check: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+tally "tidy check"
