@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# scripts/check-tidy: the program's Qt-free files pass the checks of
+# scripts/check-tidy: the files it covers (src/, pm/base, qdp) pass the checks of
 # .clang-tidy, and the check reports each kind of fault it is there for,
 # planted in a file of its own beside a sound one. Arguments: the build
 # directory, the source directory.
@@ -32,7 +32,13 @@ std::string Moved(std::string text) {
   std::string kept = std::move(text);
   return kept;
 }
-PSZ NoName() { return nullptr; }
+struct Base {
+  virtual ~Base() = default;
+  virtual int Size() const { return 0; }
+};
+struct Derived : Base {
+  int Size() const override { return 1; }
+};
 CPP
 cat >"$work/faults.cpp" <<'CPP'
 #include <cstring>
@@ -50,7 +56,13 @@ std::string Moved(std::string text) {
   std::string kept = std::move(text);
   return kept + text;
 }
-PSZ NoName() { return 0; }
+struct Base {
+  virtual ~Base() = default;
+  virtual int Size() const { return 0; }
+};
+struct Derived : Base {
+  virtual int Size() const { return 1; }
+};
 bool Twice(int a) { return a == 1 || a == 1; }
 CPP
 python3 - "$work" "$source_dir" <<'PY'
@@ -66,7 +78,7 @@ output=$("$check" "$work" "$work/faults.cpp" 2>&1)
 status=$?
 [ "$status" -eq 1 ] && pass || fail "the planted faults: exit status $status, wanted 1; output: $output"
 for finding in bugprone-suspicious-string-compare performance-unnecessary-value-param bugprone-use-after-move \
-  modernize-use-nullptr misc-redundant-expression; do
+  modernize-use-override misc-redundant-expression; do
   if [[ "$output" == *"faults.cpp:"*"[$finding"* ]]; then pass; else fail "$finding not reported: $output"; fi
 done
 
