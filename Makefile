@@ -21,7 +21,7 @@ SHIP_FLAGS = -DQD_TESTS=OFF -DQD_BENCH=OFF
 LEAN_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(SHIP_FLAGS))
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup setup-test setup-deb configure build run test install deb clean
+.PHONY: setup setup-test setup-deb configure build run test install deb clean format format-check tidy
 
 setup:
 	@./scripts/setup
@@ -64,6 +64,18 @@ deb: setup-deb configure
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@cp $(BUILD)/quillday_*.deb .
 	@ls quillday_*.deb
+
+# The C++ layout of .clang-format (docs/style.md): `make format` rewrites
+# the files in place, `make format-check` lists those that differ.
+format:
+	@./scripts/format
+
+format-check:
+	@./scripts/check-format
+
+# clang-tidy's checks of .clang-tidy over the build's compile commands.
+tidy: build
+	@./scripts/check-tidy $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

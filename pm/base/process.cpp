@@ -82,7 +82,7 @@ std::string PmFindProgram(const std::string& name) {
   while (start <= folders.size()) {
     const size_t end = std::min(folders.find(':', start), folders.size());
     const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-    const std::string candidate = folder + "/" + name;
+    std::string candidate = folder + "/" + name;
     if (IsExecutableFile(candidate)) return candidate;
     start = end + 1;
   }
@@ -93,7 +93,7 @@ std::string PmProgramBeside(const std::string& name) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    const std::string beside = (self.parent_path() / name).string();
+    std::string beside = (self.parent_path() / name).string();
     if (IsExecutableFile(beside)) return beside;
   }
   return name;

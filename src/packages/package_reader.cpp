@@ -127,6 +127,7 @@ bool ReadHeader(PackageFile& file, PackageHeader& header) {
   if (!ReadByte(file, header.Format) || ReadBytes(file, reserved, 2) != 2 || !ReadByte(file, count)) {
     return false;
   }
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): the title count is stored as a signed byte; above 127 it is negative
   int titleCount = static_cast<signed char>(count);
   header.StoredTitles = std::clamp(titleCount, 0, MaxTitles);
   for (int i = 0; i < titleCount; ++i) {

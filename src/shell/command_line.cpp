@@ -76,7 +76,7 @@ std::string EnterFolder(const StartRequest& request) {
   }
   if (folder.empty()) return std::string();
   const std::string data = PmInstalledDataDirectory();
-  const std::string prepared = PrepareFolder(folder, data.empty() ? std::string() : data + "/samples");
+  std::string prepared = PrepareFolder(folder, data.empty() ? std::string() : data + "/samples");
   if (!prepared.empty()) return prepared;
   std::error_code error;
   fs::current_path(folder, error);

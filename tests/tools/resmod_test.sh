@@ -11,10 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+source "$source_dir/tests/tools/lib/tally.sh"
 
 # expect NAME STATUS TEXT -- COMMAND...: the command exits with STATUS and its
 # output (standard output and error together) contains TEXT.
@@ -143,5 +140,4 @@ for module in "${samples[@]}"; do
   fi
 done
 
-echo "resmod: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+tally "resmod"

@@ -48,6 +48,7 @@ bool ParseHeader(ByteReader& in, PackageImage& image, std::string& error) {
   }
   image.reserved[0] = in.Byte();
   image.reserved[1] = in.Byte();
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): the title count is stored as a signed byte; above 127 it is negative
   const int count = static_cast<signed char>(in.Byte());
   if (count < 1 || count > MaxTitles) {
     error = FormatMessage("the title count is %d; a package has 1 to 7 titles", count);

@@ -127,10 +127,8 @@ std::string Trimmed(const std::string& text) {
 std::unique_ptr<sword::VerseKey> KeyOf(const BibleModule& module, bool normalizing) {
   sword::SWModule* sword = SwordModule(module);
   std::unique_ptr<sword::SWKey> key(sword ? sword->createKey() : nullptr);
-  auto* verseKey = dynamic_cast<sword::VerseKey*>(key.get());
-  if (!verseKey) return nullptr;
-  key.release();
-  std::unique_ptr<sword::VerseKey> result(verseKey);
+  if (!dynamic_cast<sword::VerseKey*>(key.get())) return nullptr;
+  std::unique_ptr<sword::VerseKey> result(static_cast<sword::VerseKey*>(key.release()));
   static std::map<sword::SWModule*, std::string> locales;
   auto [found, added] = locales.try_emplace(sword);
   if (added) found->second = LocaleOf(sword);

@@ -21,7 +21,7 @@ const BibleModule* ModuleAsked(const std::string& asked) {
 }
 
 std::string ModuleLabel(const BibleModule& module, PlainTextReport& report) {
-  const std::string description = PlainCp850(module.description, report);
+  std::string description = PlainCp850(module.description, report);
   if (module.abbreviation.empty() || module.abbreviation == module.description) return description;
   return description + " (" + PlainCp850(module.abbreviation, report) + ")";
 }

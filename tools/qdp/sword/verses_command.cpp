@@ -42,7 +42,7 @@ std::string PassageText(const std::vector<Verse>& verses) {
 // "Daily Verse (King James Version)": the translation's name is what the
 // daily verse link looks for in a title; the abbreviation when it is too long.
 std::string TitleOf(const BibleModule& module, PlainTextReport& report) {
-  const std::string full = "Daily Verse (" + PlainCp850(module.description, report) + ")";
+  std::string full = "Daily Verse (" + PlainCp850(module.description, report) + ")";
   if (full.size() <= MaxTitleLength) return full;
   return ("Daily Verse (" + PlainCp850(module.abbreviation, report)).substr(0, MaxTitleLength - 1) + ")";
 }
