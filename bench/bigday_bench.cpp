@@ -15,8 +15,8 @@
 #include <string>
 
 #include "../tests/support/package_writer.h"
-#include "days/day_index.h"
 #include "bench_window.h"
+#include "days/day_index.h"
 #include "display/paint_day.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"

@@ -29,8 +29,8 @@
 #include "../tests/support/package_writer.h"
 #include "days/day_index.h"
 #include "packages/entry_list.h"
-#include "pm/prf.h"
 #include "packages/settings_record.h"
+#include "pm/prf.h"
 
 namespace {
 
@@ -39,13 +39,15 @@ namespace pw = package_writer;
 pw::Package RealisticPackage(int number) {
   pw::Package package;
   package.Titles.clear();
-  for (int i = 0; i < 7; ++i) package.Titles.push_back({"Package " + std::to_string(number) + " title " + std::to_string(i)});
+  for (int i = 0; i < 7; ++i)
+    package.Titles.push_back({"Package " + std::to_string(number) + " title " + std::to_string(i)});
   package.Marker = '~';
   const std::string verse =
       "In the beginning was the Word, and the Word was with God, and the Word was God. The same was in the "
       "beginning with God. All things were made by him; and without him was not any thing made that was made. ";
   for (int slot = 0; slot < pw::SlotCount; ++slot) {
-    std::string text = verse + verse.substr(0, static_cast<size_t>(slot % 200)) + "~John 1:" + std::to_string(slot % 51 + 1);
+    std::string text = verse + verse.substr(0, static_cast<size_t>(slot % 200)) +
+                       "~John 1:" + std::to_string(slot % 51 + 1);
     for (size_t at = 0; at < text.size(); at += 255) package.Slots[slot].push_back(text.substr(at, 255));
   }
   package.Description = "A realistic package for measuring the daily load.";

@@ -8,8 +8,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 

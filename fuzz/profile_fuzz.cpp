@@ -24,7 +24,8 @@ using Contents = std::map<std::pair<std::string, std::string>, std::string>;
 // the user and system profiles point into it so no real profile is touched.
 const std::string& Folder() {
   static const std::string folder = [] {
-    std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm/qd-profile-fuzz-XXXXXX" : "/tmp/qd-profile-fuzz-XXXXXX";
+    std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm/qd-profile-fuzz-XXXXXX"
+                                                     : "/tmp/qd-profile-fuzz-XXXXXX";
     if (!mkdtemp(name.data())) abort();
     setenv("USER_INI", (name + "/P.INI").c_str(), 1);
     setenv("SYSTEM_INI", (name + "/P.INI").c_str(), 1);

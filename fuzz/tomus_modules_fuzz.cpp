@@ -29,7 +29,8 @@ const std::string& RecordPath() {
     if (!mkdtemp(folder.data())) abort();
     setenv("XDG_CACHE_HOME", folder.c_str(), 1);
     std::filesystem::create_directories(folder + "/tomus");
-    atexit([] { std::filesystem::remove_all(std::filesystem::path(InstalledModulesPath()).parent_path().parent_path()); });
+    atexit(
+        [] { std::filesystem::remove_all(std::filesystem::path(InstalledModulesPath()).parent_path().parent_path()); });
     return InstalledModulesPath();
   }();
   return path;

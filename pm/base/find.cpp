@@ -175,7 +175,9 @@ bool Examine(DIR* dir, const dirent& found, ULONG attributes, ULONG level, Found
 // its last part and whose attributes were asked for.
 APIRET CollectMatches(std::string_view spec, ULONG attributes, ULONG level, std::vector<FoundFile>& files) {
   const size_t slash = spec.rfind('/');
-  const std::string directory = slash == std::string_view::npos ? "." : slash == 0 ? "/" : std::string(spec.substr(0, slash));
+  const std::string directory = slash == std::string_view::npos ? "."
+                                : slash == 0                    ? "/"
+                                                                : std::string(spec.substr(0, slash));
   const std::string_view pattern = slash == std::string_view::npos ? spec : spec.substr(slash + 1);
   DIR* dir = opendir(directory.c_str());
   if (!dir) return ERROR_PATH_NOT_FOUND;
@@ -193,7 +195,9 @@ APIRET CollectMatches(std::string_view spec, ULONG attributes, ULONG level, std:
 size_t EntrySize(const FoundFile& file) { return offsetof(FILEFINDBUF3, achName) + file.name.size() + 1; }
 
 // Entries start on boundaries where the caller may read them in place.
-size_t Aligned(size_t size) { return (size + alignof(FILEFINDBUF3) - 1) / alignof(FILEFINDBUF3) * alignof(FILEFINDBUF3); }
+size_t Aligned(size_t size) {
+  return (size + alignof(FILEFINDBUF3) - 1) / alignof(FILEFINDBUF3) * alignof(FILEFINDBUF3);
+}
 
 // Writes the entry of file at out, with no next entry yet.
 void WriteEntry(char* out, const FoundFile& file) {
@@ -273,8 +277,8 @@ APIRET ClaimHandle(HDIR requested, HDIR& handle) {
 
 }  // namespace
 
-APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG ulAttribute, PVOID pfindbuf, ULONG cbBuf,
-                    PULONG pcFileNames, ULONG ulInfoLevel) {
+APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG ulAttribute, PVOID pfindbuf, ULONG cbBuf, PULONG pcFileNames,
+                    ULONG ulInfoLevel) {
   if (!pszFileSpec || !phdir || !pfindbuf || !pcFileNames || *pcFileNames == 0 ||
       (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_NAMESONLY)) {
     return ERROR_INVALID_PARAMETER;

@@ -14,8 +14,8 @@
 #include "base/routing.h"
 #include "pm/dos.h"
 #include "pm/resource.h"
-#include "seams/seam.h"
 #include "pm/win.h"
+#include "seams/seam.h"
 
 namespace {
 

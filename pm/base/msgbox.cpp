@@ -25,16 +25,11 @@ ULONG UnattendedAnswer(ULONG style) {
     case MB_RETRYCANCEL:
     case MB_YESNOCANCEL:
     case MB_CANCEL:
-    case MB_ENTERCANCEL:
-      return MBID_CANCEL;
-    case MB_ABORTRETRYIGNORE:
-      return MBID_ABORT;
-    case MB_YESNO:
-      return MBID_NO;
-    case MB_ENTER:
-      return MBID_ENTER;
-    default:
-      return MBID_OK;
+    case MB_ENTERCANCEL: return MBID_CANCEL;
+    case MB_ABORTRETRYIGNORE: return MBID_ABORT;
+    case MB_YESNO: return MBID_NO;
+    case MB_ENTER: return MBID_ENTER;
+    default: return MBID_OK;
   }
 }
 
@@ -53,8 +48,7 @@ void PmSeamInterceptMessageBoxes(std::function<ULONG(const PmMessageBoxCall&)> h
 
 void PmSetMessageBoxPresenter(PmMessageBoxPresenter presenter) { Presenter = presenter; }
 
-ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
-                    ULONG flStyle) {
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle) {
   const PCSZ text = pszText ? pszText : "";
   const PCSZ caption = pszCaption ? pszCaption : "";
   if (Interceptor) return Interceptor(PmMessageBoxCall{hwndParent, hwndOwner, text, caption, idWindow, flStyle});

@@ -181,7 +181,9 @@ bool NameFits(PCSZ name) { return strnlen(name, PrfMaxNameLength + 1) <= PrfMaxN
 // on the same file.
 bool StoreEdits(const std::string& path, const std::vector<PendingEdit>& edits) {
   PrfData stored;
-  if (!PrfUpdateFile(path, [&edits](PrfData& data) { return ApplyEdits(data, edits); }, stored)) return false;
+  if (!PrfUpdateFile(
+          path, [&edits](PrfData& data) { return ApplyEdits(data, edits); }, stored))
+    return false;
   const PrfSnapshotPtr snapshot = PrfMakeSnapshot(std::move(stored));
   for (OpenProfile& profile : OpenProfiles) {
     if (profile.path == path) profile.snapshot = snapshot;
@@ -247,8 +249,7 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PUL
   return TRUE;
 }
 
-ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
-                            ULONG ulBufferMax) {
+ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer, ULONG ulBufferMax) {
   if (!pBuffer || ulBufferMax == 0 || !pszApp || !pszKey || !KnownHandle(hini)) return 0;
   Query query;
   const std::optional<std::string_view> value = RunQuery(hini, pszApp, pszKey, query);
@@ -277,7 +278,8 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData,
   if (!NameFits(pszKey)) return FALSE;
   if (!pData || ulDataLen == 0) return WriteEdit(hini, {PendingEdit::DeleteKey, pszApp, pszKey, {}});
   if (ulDataLen > PrfMaxValueLength) return FALSE;
-  return WriteEdit(hini, {PendingEdit::SetValue, pszApp, pszKey, std::string(static_cast<const char*>(pData), ulDataLen)});
+  return WriteEdit(hini,
+                   {PendingEdit::SetValue, pszApp, pszKey, std::string(static_cast<const char*>(pData), ulDataLen)});
 }
 
 BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {

@@ -110,9 +110,9 @@ bool ReadKeys(ProfileReader& reader, uint32_t first, PrfApp& app) {
   std::unordered_set<std::string> names;
   for (uint32_t at = first; at != 0; at = Get32(bytes, at + KeyNext)) {
     PrfKey key;
-    if (!EnterRecord(reader, at, KeyRecordSize) || !ReadName(bytes, at + KeyNameLengths, at + KeyNameOffset, key.name) ||
-        !ReadValue(bytes, at, key.value) || !names.insert(key.name).second ||
-        !Use(reader, KeyRecordSize + key.name.size() + 1 + key.value.size())) {
+    if (!EnterRecord(reader, at, KeyRecordSize) ||
+        !ReadName(bytes, at + KeyNameLengths, at + KeyNameOffset, key.name) || !ReadValue(bytes, at, key.value) ||
+        !names.insert(key.name).second || !Use(reader, KeyRecordSize + key.name.size() + 1 + key.value.size())) {
       return false;
     }
     app.keys.push_back(std::move(key));
@@ -167,7 +167,8 @@ bool PrfParse(const std::string& bytes, PrfData& data) {
   ProfileReader reader{bytes, {}, {}};
   for (uint32_t at = Get32(bytes, HeaderFirstApp); at != 0; at = Get32(bytes, at + AppNext)) {
     PrfApp app;
-    if (!EnterRecord(reader, at, AppRecordSize) || !ReadName(bytes, at + AppNameLengths, at + AppNameOffset, app.name) ||
+    if (!EnterRecord(reader, at, AppRecordSize) ||
+        !ReadName(bytes, at + AppNameLengths, at + AppNameOffset, app.name) ||
         !reader.appNames.insert(app.name).second || !Use(reader, AppRecordSize + app.name.size() + 1)) {
       return false;
     }

@@ -79,11 +79,11 @@ struct PrfFileIdentity {
 
 struct PrfFile {
   PrfFileState state = PrfFileState::Absent;
-  bool damaged = false;       // the bytes were not wholly a sound profile
-  mode_t mode = 0;            // permission bits of the file when it exists
-  PrfFileIdentity identity;   // of the file as read, taken before reading
-  std::string bytes;          // the file as read
-  PrfData data;               // what was read soundly
+  bool damaged = false;      // the bytes were not wholly a sound profile
+  mode_t mode = 0;           // permission bits of the file when it exists
+  PrfFileIdentity identity;  // of the file as read, taken before reading
+  std::string bytes;         // the file as read
+  PrfData data;              // what was read soundly
 };
 
 PrfFile PrfReadFile(const std::string& path);

@@ -3,10 +3,10 @@
 // count, image size), a table of 16-byte entries (type, id, offset, length,
 // reserved) and the resources' bytes. Every number is little-endian, and
 // every count, offset and length is checked against the image before use.
+#include "base/resmod.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "base/resmod.h"
 
 namespace {
 
@@ -103,8 +103,9 @@ std::string PmSerializeResourceModule(const PmResourceModule& module) {
 }
 
 const PmResource* PmFindResource(const PmResourceModule& module, USHORT type, USHORT id) {
-  const auto found = std::find_if(module.resources.begin(), module.resources.end(),
-                                  [&](const PmResource& resource) { return resource.type == type && resource.id == id; });
+  const auto found = std::find_if(module.resources.begin(), module.resources.end(), [&](const PmResource& resource) {
+    return resource.type == type && resource.id == id;
+  });
   return found == module.resources.end() ? nullptr : &*found;
 }
 

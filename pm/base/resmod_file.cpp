@@ -43,8 +43,9 @@ PmReadResult ReadToEnd(int fd, size_t expected, size_t maxBytes, std::string& by
 }  // namespace
 
 bool PmIsModuleName(std::string_view name) {
-  return !name.empty() && name.size() <= MaxModuleNameLength &&
-         std::all_of(name.begin(), name.end(), [](char c) { return IsModuleNameCharacter(static_cast<unsigned char>(c)); });
+  return !name.empty() && name.size() <= MaxModuleNameLength && std::all_of(name.begin(), name.end(), [](char c) {
+    return IsModuleNameCharacter(static_cast<unsigned char>(c));
+  });
 }
 
 int PmOpenDataFile(const std::string& path, size_t maxBytes, size_t& size, PmReadResult& result) {
@@ -87,8 +88,7 @@ std::string PmFindFileIgnoringCase(const std::string& bareName) {
   HDIR search = HDIR_CREATE;
   FILEFINDBUF3 found;
   ULONG count = 1;
-  if (DosFindFirst(bareName.c_str(), &search, FILE_NORMAL, &found, sizeof found, &count,
-                   FIL_STANDARD) != NO_ERROR) {
+  if (DosFindFirst(bareName.c_str(), &search, FILE_NORMAL, &found, sizeof found, &count, FIL_STANDARD) != NO_ERROR) {
     return std::string();
   }
   DosFindClose(search);

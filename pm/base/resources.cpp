@@ -25,8 +25,7 @@ const PMMENU* PmFindMenu(ULONG id) {
 }
 
 const PMACCELTABLE* PmFindAccelTable(ULONG id) {
-  return ProgramResources ? FindById(ProgramResources->accelTables, ProgramResources->accelTableCount, id)
-                          : nullptr;
+  return ProgramResources ? FindById(ProgramResources->accelTables, ProgramResources->accelTableCount, id) : nullptr;
 }
 
 const PMDLGTEMPLATE* PmFindDialog(ULONG id) {

@@ -7,8 +7,7 @@
 
 // Shows a message box and returns the MBID_* pressed. Without a presenter
 // (no window system) WinMessageBox writes to standard error.
-using PmMessageBoxPresenter = ULONG (*)(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG id,
-                                        ULONG style);
+using PmMessageBoxPresenter = ULONG (*)(HWND parent, HWND owner, PCSZ text, PCSZ caption, ULONG id, ULONG style);
 void PmSetMessageBoxPresenter(PmMessageBoxPresenter presenter);
 
 // A module built into the layer ("BPMCC"): the loader registers its window

@@ -31,12 +31,9 @@ ULONG MillisecondCount() {
 
 ULONG SystemValue(ULONG index) {
   switch (index) {
-    case QSV_VERSION_MAJOR:
-      return VersionMajor;
-    case QSV_VERSION_MINOR:
-      return VersionMinor;
-    case QSV_MS_COUNT:
-      return MillisecondCount();
+    case QSV_VERSION_MAJOR: return VersionMajor;
+    case QSV_VERSION_MINOR: return VersionMinor;
+    case QSV_MS_COUNT: return MillisecondCount();
     default:  // QSV_VERSION_REVISION
       return 0;
   }

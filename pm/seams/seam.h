@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "seams/seam_calls.h"
 #include "pm/gpi.h"
 #include "pm/os2def.h"
+#include "seams/seam_calls.h"
 
 // ---- Message boxes ------------------------------------------------------------
 struct PmMessageBoxCall {

@@ -11,7 +11,6 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
-
 namespace {
 
 // Only widgets of the layer's windows that describe themselves get an

@@ -82,8 +82,8 @@ QImage LoadImage(HMODULE hmod, ULONG id, qreal scale) {
 // the largest side.
 QImage Scaled(const QImage& image, LONG width, LONG height, qreal scale) {
   scale = std::min(scale, qreal(MaxSide) / std::max(width, height));
-  QImage scaled = image.scaled(int(std::lround(width * scale)), int(std::lround(height * scale)),
-                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage scaled = image.scaled(int(std::lround(width * scale)), int(std::lround(height * scale)), Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
   scaled.setDevicePixelRatio(scale);
   return scaled;
 }

@@ -13,6 +13,8 @@
 //
 // "BorShade" only draws and takes neither the focus nor the mouse; its
 // styles are named in pm/bpmcc.h.
+#include "pm/bpmcc.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -20,7 +22,6 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include "pm/bpmcc.h"
 #include "pm/resource.h"
 #include "win/core.h"
 #include "win/dialog.h"
@@ -52,8 +53,7 @@ class BorButton : public PmPushButton {
   QPixmap up_, down_, disabled_;
 };
 
-BorButton::BorButton(QWidget* parent, ULONG id)
-    : PmPushButton(parent), id_(id) {
+BorButton::BorButton(QWidget* parent, ULONG id) : PmPushButton(parent), id_(id) {
   const QImage up = FaceImage(id + UpFace);
   up_ = QPixmap::fromImage(up);
   down_ = QPixmap::fromImage(FaceImage(id + DownFace));

@@ -34,9 +34,9 @@ using PmTextApplier = void (*)(QWidget* widget, const std::string& text);
 
 struct PmClassInfo {
   PFNWP proc = nullptr;
-  ULONG style = 0;                     // CS_*
-  PmWidgetFactory factory = nullptr;   // null: the generic window widget
-  PmTextApplier applyText = nullptr;   // null: the text is only kept
+  ULONG style = 0;                    // CS_*
+  PmWidgetFactory factory = nullptr;  // null: the generic window widget
+  PmTextApplier applyText = nullptr;  // null: the text is only kept
 };
 
 // Registers or replaces a class; FALSE for an empty name or no procedure.
@@ -57,7 +57,7 @@ struct PmWindow {
   HWND parent = 0;  // HWND_DESKTOP, HWND_OBJECT or a window
   HWND owner = 0;
   ULONG id = 0;
-  ULONG style = 0;  // WS_* and the class's own bits
+  ULONG style = 0;   // WS_* and the class's own bits
   std::string text;  // code page 850
   QPointer<QWidget> widget;
   std::vector<HWND> children;  // top of the z-order first
@@ -98,8 +98,7 @@ QWidget* PmMakeWindowWidget(QWidget* parentWidget, const PmCreateInfo& info);
 
 // Creates a window whose widget the caller made (menus); the widget may be
 // null. Sends WM_CREATE like WinCreateWindow; 0 on failure.
-HWND PmCreateWindowWithWidget(HWND parent, const char* className, ULONG style, HWND owner, ULONG id,
-                              QWidget* widget);
+HWND PmCreateWindowWithWidget(HWND parent, const char* className, ULONG style, HWND owner, ULONG id, QWidget* widget);
 
 // Moves a window in the z-order of its siblings: to the top, to the bottom
 // or just below insertBehind.

@@ -3,7 +3,8 @@
 // top-level window at once, each WinDdeRespond sends WM_DDE_INITIATEACK to
 // the client while WinDdeInitiate runs, and posted DDE messages carry a
 // copy of the sender's DDESTRUCT in giveable memory, which passes to the
-// receiver and is released once the receiver has handled the message. Windows of other processes are reached through dde_dbus.cpp.
+// receiver and is released once the receiver has handled the message. Windows of other processes are reached through
+// dde_dbus.cpp.
 //
 // The DDEINIT of WM_DDE_INITIATE and WM_DDE_INITIATEACK belongs to the
 // layer and lives only while the message is being handled.

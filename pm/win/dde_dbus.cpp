@@ -12,6 +12,8 @@
 // name must belong to the caller, and a peer may post only to a window of
 // ours that took part in a conversation with it. A malformed call gets a
 // D-Bus error (when it wants a reply); nothing a peer sends crashes us.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -26,7 +28,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -136,8 +137,8 @@ QDBusMessage Refusal(const QDBusMessage& message, QDBusError::ErrorType type, co
 
 // A call whose arguments were refused before anything acted on them.
 QDBusMessage ArgumentsRefused(const QDBusMessage& message, const PmDdeArgsVerdict& verdict) {
-  const QDBusError::ErrorType type =
-      verdict.fault == PmDdeArgsFault::InvalidSignature ? QDBusError::InvalidSignature : QDBusError::InvalidArgs;
+  const QDBusError::ErrorType type = verdict.fault == PmDdeArgsFault::InvalidSignature ? QDBusError::InvalidSignature
+                                                                                       : QDBusError::InvalidArgs;
   return Refusal(message, type, verdict.why);
 }
 
@@ -145,7 +146,8 @@ QDBusMessage HandleInitiate(const QDBusMessage& message) {
   PmDdeInitiateArgs args;
   const PmDdeArgsVerdict verdict = PmDdeDecodeInitiate(message.signature(), message.arguments(), &args);
   if (verdict.fault != PmDdeArgsFault::None) return ArgumentsRefused(message, verdict);
-  if (!CallerOwns(args.clientBus, message)) return Refusal(message, QDBusError::AccessDenied, "client_bus is not yours");
+  if (!CallerOwns(args.clientBus, message))
+    return Refusal(message, QDBusError::AccessDenied, "client_bus is not yours");
   const HWND proxy = PmDdeProxyFor(args.clientBus.toStdString(), args.clientHwnd);
   if (!proxy) return Refusal(message, QDBusError::LimitsExceeded, "no window handle left");
   IncomingInitiate incoming{proxy, args.clientBus.toStdString(), {}};
@@ -375,8 +377,7 @@ bool PmDdePostRemote(HWND hwndTo, HWND hwndFrom, ULONG msg, PDDESTRUCT dde) {
   const USHORT status = dde ? dde->fsStatus : 0, format = dde ? dde->usFormat : 0;
   const bool hasStruct = dde != nullptr;
   if (dde) DosFreeMem(dde);
-  if (!TheBus().joined || !PmDdeRemoteOf(hwndTo, &remote) || item.size() > PmDdeMaxName ||
-      data.size() > PmDdeMaxData) {
+  if (!TheBus().joined || !PmDdeRemoteOf(hwndTo, &remote) || item.size() > PmDdeMaxName || data.size() > PmDdeMaxData) {
     return false;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(remote.bus), QLatin1String(ObjectPath),

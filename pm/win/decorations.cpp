@@ -12,6 +12,9 @@
 // until the manager has announced the new extents; it is then placed again
 // with them. Without a window manager there are no decorations. Other
 // platforms report the margins through Qt.
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,12 +23,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "win/core.h"
 
@@ -47,8 +48,8 @@ xcb_window_t Root(xcb_connection_t* connection) {
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   free(reply);
   return atom;
@@ -120,8 +121,8 @@ void LookAtManager(xcb_connection_t* connection) {
 
 // _NET_FRAME_EXTENTS (left, right, top, bottom) of a window.
 std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window) {
-  const std::vector<uint32_t> extents =
-      Property(connection, window, TheAtoms(connection).frameExtents, XCB_ATOM_CARDINAL);
+  const std::vector<uint32_t> extents = Property(connection, window, TheAtoms(connection).frameExtents,
+                                                 XCB_ATOM_CARDINAL);
   if (extents.size() != 4) return std::nullopt;
   return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }

@@ -17,12 +17,8 @@ MRESULT PassKeyUp(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_CLOSE:
-      WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
-      return MRESULT(0);
-    case WM_CHAR:
-      return PassKeyUp(hwnd, mp1, mp2);
-    default:
-      return MRESULT(0);
+    case WM_CLOSE: WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID); return MRESULT(0);
+    case WM_CHAR: return PassKeyUp(hwnd, mp1, mp2);
+    default: return MRESULT(0);
   }
 }

@@ -13,6 +13,8 @@
 // relative to its parent (the screen for HWND_DESKTOP). Either way it is
 // moved onto the screen when it would fall off it. A dialog's size is
 // fixed: its controls stay where the template puts them.
+#include "win/dialog.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -28,7 +30,6 @@
 #include "seams/seam.h"
 #include "win/accessible.h"
 #include "win/core.h"
-#include "win/dialog.h"
 #include "win/dialog_labels.h"
 #include "win/internal.h"
 
@@ -52,7 +53,7 @@ class DialogWidget : public QWidget, public PmControlKeys, public PmAccessibleWi
   bool dismissed = false;
   ULONG result = DID_ERROR;
   bool managerSetsFocus = true;  // WM_INITDLG left the focus to us
-  QRect wanted;  // where the dialog's own area should stand
+  QRect wanted;                  // where the dialog's own area should stand
 
  protected:
   // The title bar's close is refused by Qt and becomes WM_CLOSE; the dialog
@@ -172,9 +173,9 @@ bool CreateControls(HWND dialog, const PMDLGTEMPLATE& dialogTemplate) {
   for (size_t i = 0; i < dialogTemplate.count; ++i) {
     const PMDLGCONTROL& control = dialogTemplate.controls[i];
     const RECTL rect = ControlRect(control);
-    const HWND hwnd = WinCreateWindow(dialog, control.className, control.text, control.style, rect.xLeft,
-                                      rect.yBottom, rect.xRight - rect.xLeft, rect.yTop - rect.yBottom, dialog,
-                                      HWND_BOTTOM, control.id, nullptr, nullptr);
+    const HWND hwnd = WinCreateWindow(dialog, control.className, control.text, control.style, rect.xLeft, rect.yBottom,
+                                      rect.xRight - rect.xLeft, rect.yTop - rect.yBottom, dialog, HWND_BOTTOM,
+                                      control.id, nullptr, nullptr);
     if (!hwnd) return false;
     PmRestackWindow(hwnd, HWND_BOTTOM);
     created.push_back(hwnd);

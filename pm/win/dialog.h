@@ -36,7 +36,7 @@ constexpr ULONG PMDLGC_PUSHBUTTON = 0x0001;
 constexpr ULONG PMDLGC_DEFAULT = 0x0002;  // a push button with BS_DEFAULT
 constexpr ULONG PMDLGC_CHECKBOX = 0x0004;
 constexpr ULONG PMDLGC_RADIOBUTTON = 0x0008;
-constexpr ULONG PMDLGC_STATIC = 0x0010;   // draws only and never takes the focus
+constexpr ULONG PMDLGC_STATIC = 0x0010;    // draws only and never takes the focus
 constexpr ULONG PMDLGC_MNEMONIC = 0x0020;  // its text's "~" marks a mnemonic
 constexpr ULONG PMDLGC_BUTTON = PMDLGC_PUSHBUTTON | PMDLGC_CHECKBOX | PMDLGC_RADIOBUTTON;
 

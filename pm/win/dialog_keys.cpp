@@ -152,9 +152,7 @@ MRESULT DialogKey(HWND dialog, MPARAM mp1, MPARAM mp2) {
 MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG: return MRFROMSHORT(FALSE);
-    case WM_COMMAND:
-      WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
-      return MRESULT(0);
+    case WM_COMMAND: WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1)); return MRESULT(0);
     case WM_CLOSE:
       WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return MRESULT(0);

@@ -29,7 +29,8 @@ class EntryField : public QLineEdit, public PmControlKeys {
     // them all, so that a field as narrow as two digits (a calendar's day)
     // shows them whole between the lines of its border.
     setTextMargins(-2, 0, -2, 0);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { PmKeepUserText(PmWindowOfWidget(this), text); });
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& text) { PmKeepUserText(PmWindowOfWidget(this), text); });
   }
 
   // An editable field edits and moves within its line; Tab, Enter, Escape,

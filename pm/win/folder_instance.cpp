@@ -10,6 +10,8 @@
 // first start leaves nothing behind. The session bus is the user's own, so
 // only the user's programs can ask; Raise takes no arguments and does
 // nothing but raise the window.
+#include "pm/folder_instance.h"
+
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -19,7 +21,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pm/folder_instance.h"
 #include "pm/front.h"
 #include "win/session_bus.h"
 
@@ -48,8 +49,8 @@ QString FolderName(const char* folder) {
   std::error_code error;
   std::filesystem::path path = std::filesystem::canonical(folder, error);
   if (error) path = std::filesystem::absolute(folder, error);
-  const QByteArray hash =
-      QCryptographicHash::hash(QByteArray::fromStdString(path.string()), QCryptographicHash::Sha256);
+  const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(path.string()),
+                                                   QCryptographicHash::Sha256);
   return QLatin1String(NamePrefix) + QString::fromLatin1(hash.left(16).toHex());
 }
 

@@ -52,8 +52,8 @@ PmFontMetricsEntry* CachedFont(const QString& family, int weight, QFont::Style s
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferNoShaping);
     QFontMetricsF metrics(font);
-    entry.reset(new PmFontMetricsEntry{font, metrics, LONG(std::lround(metrics.ascent())),
-                                       LONG(std::lround(metrics.descent())), {}, {}});
+    entry.reset(new PmFontMetricsEntry{
+        font, metrics, LONG(std::lround(metrics.ascent())), LONG(std::lround(metrics.descent())), {}, {}});
   }
   return entry.get();
 }

@@ -46,8 +46,7 @@ QString FamilyWithoutFoundry(const QString& family) {
 
 QFont::Style SlantOf(const QString& family, const QString& style) {
   if (QFontDatabase::italic(family, style)) return QFont::StyleItalic;
-  return style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive) ? QFont::StyleOblique
-                                                                        : QFont::StyleNormal;
+  return style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive) ? QFont::StyleOblique : QFont::StyleNormal;
 }
 
 const PmInstalledFace* FindByName(const std::vector<PmInstalledFace>& faces, const QString& name) {
@@ -221,9 +220,8 @@ const std::vector<FONTMETRICS>& PublicFonts() {
     std::vector<FONTMETRICS> all;
     for (const PmInstalledFace& face : Faces().faces) {
       const FONTMETRICS fm = MetricsOf(face, LONG(all.size() + 1));
-      if (std::none_of(all.begin(), all.end(), [&](const FONTMETRICS& listed) {
-            return std::strcmp(listed.szFacename, fm.szFacename) == 0;
-          })) {
+      if (std::none_of(all.begin(), all.end(),
+                       [&](const FONTMETRICS& listed) { return std::strcmp(listed.szFacename, fm.szFacename) == 0; })) {
         all.push_back(fm);  // two names cut to the same field are listed once
       }
     }

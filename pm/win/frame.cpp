@@ -97,12 +97,14 @@ void FrameWidget::paintEvent(QPaintEvent* /*event*/) {
 Qt::Edges FrameWidget::EdgesAt(const QPoint& point) const {
   Qt::Edges edges;
   const int corner = CornerLength;
-  if (point.x() < BorderWidth || (point.x() < corner && (point.y() < BorderWidth || point.y() >= height() - BorderWidth)))
+  if (point.x() < BorderWidth ||
+      (point.x() < corner && (point.y() < BorderWidth || point.y() >= height() - BorderWidth)))
     edges |= Qt::LeftEdge;
   if (point.x() >= width() - BorderWidth ||
       (point.x() >= width() - corner && (point.y() < BorderWidth || point.y() >= height() - BorderWidth)))
     edges |= Qt::RightEdge;
-  if (point.y() < BorderWidth || (point.y() < corner && (point.x() < BorderWidth || point.x() >= width() - BorderWidth)))
+  if (point.y() < BorderWidth ||
+      (point.y() < corner && (point.x() < BorderWidth || point.x() >= width() - BorderWidth)))
     edges |= Qt::TopEdge;
   if (point.y() >= height() - BorderWidth ||
       (point.y() >= height() - corner && (point.x() < BorderWidth || point.x() >= width() - BorderWidth)))
@@ -204,8 +206,8 @@ void CreateControls(HWND frame, const FrameCreateData& data) {
   const bool ownResources = data.hmod == 0;
   if ((data.flags & FCF_MENU) && ownResources) PmCreateMenuBar(frame, data.idResources);
   if (data.flags & FCF_VERTSCROLL) {
-    WinCreateWindow(frame, WC_SCROLLBAR, nullptr, SBS_VERT | WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP,
-                    FID_VERTSCROLL, nullptr, nullptr);
+    WinCreateWindow(frame, WC_SCROLLBAR, nullptr, SBS_VERT | WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP, FID_VERTSCROLL,
+                    nullptr, nullptr);
   }
   if ((data.flags & FCF_ACCELTABLE) && ownResources) PmSetFrameAccelTable(frame, data.idResources);
   FrameWidget* widget = FrameWidgetOf(frame);
@@ -236,8 +238,14 @@ MRESULT FrameKeys(HWND frame, MPARAM mp1, MPARAM mp2) {
     case VK_DOWN: command = modifiers ? 0 : SB_LINEDOWN; break;
     case VK_PAGEUP: command = modifiers ? 0 : SB_PAGEUP; break;
     case VK_PAGEDOWN: command = modifiers ? 0 : SB_PAGEDOWN; break;
-    case VK_HOME: command = modifiers == KC_CTRL ? SB_SLIDERPOSITION : 0; target = SHORT(LOUSHORT(range)); break;
-    case VK_END: command = modifiers == KC_CTRL ? SB_SLIDERPOSITION : 0; target = SHORT(HIUSHORT(range)); break;
+    case VK_HOME:
+      command = modifiers == KC_CTRL ? SB_SLIDERPOSITION : 0;
+      target = SHORT(LOUSHORT(range));
+      break;
+    case VK_END:
+      command = modifiers == KC_CTRL ? SB_SLIDERPOSITION : 0;
+      target = SHORT(HIUSHORT(range));
+      break;
     default: break;
   }
   if (!command) return MRFROMSHORT(FALSE);
@@ -256,22 +264,15 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE:
       if (mp1) CreateControls(hwnd, *static_cast<const FrameCreateData*>(PVOIDFROMMP(mp1)));
       return MRESULT(0);
-    case WM_SIZE:
-      LayoutFrame(hwnd);
-      return MRESULT(0);
-    case WM_UPDATEFRAME:
-      UpdateFrame(hwnd);
-      return MRFROMSHORT(TRUE);
-    case WM_CHAR:
-      return FrameKeys(hwnd, mp1, mp2);
+    case WM_SIZE: LayoutFrame(hwnd); return MRESULT(0);
+    case WM_UPDATEFRAME: UpdateFrame(hwnd); return MRFROMSHORT(TRUE);
+    case WM_CHAR: return FrameKeys(hwnd, mp1, mp2);
     case WM_CLOSE:
     case WM_COMMAND:
     case WM_CONTROL:
     case WM_VSCROLL:
-    case WM_HSCROLL:
-      return ForwardToClient(hwnd, msg, mp1, mp2);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_HSCROLL: return ForwardToClient(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -296,19 +297,18 @@ void PmRegisterFrameClasses() {
 
 HWND PmFrameVertScroll(HWND frame) { return WinWindowFromID(frame, FID_VERTSCROLL); }
 
-HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
-                        PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod, ULONG idResources,
-                        HWND* phwndClient) {
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass, PCSZ pszTitle,
+                        ULONG flClientStyle, HMODULE hmod, ULONG idResources, HWND* phwndClient) {
   if (phwndClient) *phwndClient = 0;
   if (PmSeamCallFails(PmSeamCall::WinCreateStdWindow)) return 0;
   FrameCreateData data{pflCreateFlags ? *pflCreateFlags : 0, hmod, idResources};
-  const HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0,
-                                     HWND_TOP, 0, &data, nullptr);
+  const HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                                     &data, nullptr);
   if (!frame) return 0;
   HWND client = 0;
   if (pszClientClass && *pszClientClass) {
-    client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle, 0, 0, 0, 0, frame, HWND_BOTTOM,
-                             FID_CLIENT, nullptr, nullptr);
+    client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT,
+                             nullptr, nullptr);
     if (!client) {
       WinDestroyWindow(frame);
       return 0;

@@ -5,12 +5,13 @@
 // focus is also set with CurrentTime. libxcb is already in the process
 // when Qt runs on X; its two functions are looked up there, so the layer
 // needs no link to it and other platforms are left alone.
+#include "pm/front.h"
+
 #include <dlfcn.h>
 
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "pm/front.h"
 #include "win/core.h"
 #include "win/internal.h"
 

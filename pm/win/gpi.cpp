@@ -19,9 +19,9 @@ namespace {
 
 // The fixed colours of CLR_BLUE (1) to CLR_PALEGRAY (15).
 constexpr QRgb IndexedColors[] = {
-    qRgb(0, 0, 255),     qRgb(255, 0, 0),   qRgb(255, 0, 255), qRgb(0, 255, 0),   qRgb(0, 255, 255),
-    qRgb(255, 255, 0),   qRgb(0, 0, 0),     qRgb(128, 128, 128), qRgb(0, 0, 128), qRgb(128, 0, 0),
-    qRgb(128, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128), qRgb(128, 128, 0), qRgb(204, 204, 204),
+    qRgb(0, 0, 255),   qRgb(255, 0, 0), qRgb(255, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+    qRgb(255, 255, 0), qRgb(0, 0, 0),   qRgb(128, 128, 128), qRgb(0, 0, 128),   qRgb(128, 0, 0),
+    qRgb(128, 0, 128), qRgb(0, 128, 0), qRgb(0, 128, 128),   qRgb(128, 128, 0), qRgb(204, 204, 204),
 };
 
 bool IsColorIndex(LONG index) { return index >= CLR_DEFAULT && index <= CLR_PALEGRAY; }

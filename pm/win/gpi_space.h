@@ -46,8 +46,8 @@ struct PmSpaceAttributes {
 
 struct PmPresentationSpace {
   HWND hwnd = NULLHANDLE;
-  QPainter* painter = nullptr;  // set while it draws in a widget paint
-  int deviceHeight = 0;         // height of the painted surface, to flip y
+  QPainter* painter = nullptr;             // set while it draws in a widget paint
+  int deviceHeight = 0;                    // height of the painted surface, to flip y
   std::unique_ptr<PmRecording> recording;  // set for a recording presentation space
   PmSpaceAttributes attrs;
   // The Qt font of the current logical font and character box; null until

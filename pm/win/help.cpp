@@ -3,13 +3,14 @@
 // answers the help messages; it owns one help window (help_window.cpp) and
 // the library it read at creation (help_library.cpp). Help tables are not
 // used: panels are asked for by their ids.
+#include "pm/help.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <map>
 
 #include "base/help_path.h"
 #include "base/resmod.h"
-#include "pm/help.h"
 #include "seams/seam_calls.h"
 #include "win/core.h"
 #include "win/help_viewer.h"

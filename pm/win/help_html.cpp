@@ -145,7 +145,8 @@ std::string PmHelpIndexHtml(const PmHelpLibrary& library) {
   // list, or the lines of one long paragraph, takes time that grows faster
   // than their number.
   std::string html = "<h2>Index</h2>";
-  for (const PmHelpIndexEntry& entry : entries) html += std::string(IndexLine) + PanelLink(entry.panel, entry.text) + "</p>";
+  for (const PmHelpIndexEntry& entry : entries)
+    html += std::string(IndexLine) + PanelLink(entry.panel, entry.text) + "</p>";
   return html;
 }
 
@@ -163,8 +164,7 @@ std::string PmHelpContentsHtml(const PmHelpLibrary& library) {
   return html;
 }
 
-std::string PmHelpSearchHtml(const PmHelpLibrary& library, std::string_view query,
-                             const std::vector<USHORT>& found) {
+std::string PmHelpSearchHtml(const PmHelpLibrary& library, std::string_view query, const std::vector<USHORT>& found) {
   std::string html = "<h2>Search</h2><p>" + std::to_string(found.size()) +
                      (found.size() == 1 ? " panel holds " : " panels hold ") + "every word of &ldquo;" +
                      Escaped(query) + "&rdquo;.</p><ul>";

@@ -5,17 +5,18 @@
 // a tag without its closing '.' drops the rest of its line, text outside a
 // panel is dropped, and every limit is checked as the text grows. The work is
 // linear in the size of the file.
+#include "win/help_library.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "pm/cp850.h"
 #include "pm/utf8.h"
-#include "win/help_library.h"
 
 namespace {
 
 struct Tag {
-  std::string name;  // lower case
+  std::string name;                                             // lower case
   std::vector<std::pair<std::string, std::string>> attributes;  // names in lower case
 
   std::string Attribute(std::string_view wanted) const {
@@ -261,7 +262,8 @@ class LibraryBuilder {
   void FinishIndexEntry() {
     std::string text = Trimmed(lineText_);
     CutUtf8(text, PmHelpMaxTitleLength);
-    if (panel_ && !text.empty() && library_.index.size() < PmHelpMaxIndexEntries) library_.index.push_back(PmHelpIndexEntry{text, panel_->id});
+    if (panel_ && !text.empty() && library_.index.size() < PmHelpMaxIndexEntries)
+      library_.index.push_back(PmHelpIndexEntry{text, panel_->id});
   }
 
   static std::string Trimmed(const std::string& text) {

@@ -15,7 +15,7 @@
 enum PmHelpEmphasis : unsigned { PmHelpItalic = 1, PmHelpBold = 2 };
 
 struct PmHelpSpan {
-  std::string text;      // UTF-8
+  std::string text;       // UTF-8
   unsigned emphasis = 0;  // PmHelpEmphasis bits
   USHORT link = 0;        // the panel a link leads to, 0 for plain text
 };
@@ -43,9 +43,9 @@ struct PmHelpIndexEntry {
 };
 
 struct PmHelpLibrary {
-  std::vector<PmHelpPanel> panels;       // in the order of the file
-  std::vector<PmHelpIndexEntry> index;   // the :i1. entries, in file order
-  std::map<USHORT, size_t> positions;    // where in panels each id stands
+  std::vector<PmHelpPanel> panels;      // in the order of the file
+  std::vector<PmHelpIndexEntry> index;  // the :i1. entries, in file order
+  std::map<USHORT, size_t> positions;   // where in panels each id stands
 };
 
 // Limits that keep a damaged or hostile file within bounds, and keep the
@@ -90,7 +90,6 @@ std::string PmHelpIndexHtml(const PmHelpLibrary& library);
 // heading level under the panel before it of a lower level.
 std::string PmHelpContentsHtml(const PmHelpLibrary& library);
 // The panels a search found, by title, each a link to its panel.
-std::string PmHelpSearchHtml(const PmHelpLibrary& library, std::string_view query,
-                             const std::vector<USHORT>& found);
+std::string PmHelpSearchHtml(const PmHelpLibrary& library, std::string_view query, const std::vector<USHORT>& found);
 // The layer's own panel on using the help window.
 const PmHelpLibrary& PmUsingHelpLibrary();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The help window of a help instance: one top-level window that shows a
 // panel, the contents, the index, search results or the panel on using
-// help, with links, Contents, Index, Back, Forward and a word search. It is not modal. Internal to pm/win (help.cpp makes it; tests look
-// at it).
+// help, with links, Contents, Index, Back, Forward and a word search. It is not modal. Internal to pm/win (help.cpp
+// makes it; tests look at it).
 #pragma once
 
 #include <QWidget>

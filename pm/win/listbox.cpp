@@ -61,9 +61,8 @@ class ItemDelegate : public QStyledItemDelegate {
     widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
     painter->save();
     painter->setFont(item.font);
-    painter->setPen(item.palette.color(ColorGroup(item.state), item.state & QStyle::State_Selected
-                                                                   ? QPalette::HighlightedText
-                                                                   : QPalette::Text));
+    painter->setPen(item.palette.color(
+        ColorGroup(item.state), item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(item.rect.adjusted(ItemPaddingX, 0, -ItemPaddingX, 0),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter->restore();
@@ -125,7 +124,8 @@ bool Matches(const std::string& item, const std::string& wanted, USHORT flags) {
     }
     return false;
   }
-  if (flags & LSS_PREFIX) return item.size() >= wanted.size() && SameText(item.substr(0, wanted.size()), wanted, caseSensitive);
+  if (flags & LSS_PREFIX)
+    return item.size() >= wanted.size() && SameText(item.substr(0, wanted.size()), wanted, caseSensitive);
   return SameText(item, wanted, caseSensitive);
 }
 
@@ -224,7 +224,8 @@ void ListBox::Delete(int row) {
   texts.erase(texts.begin() + row);
   delete takeItem(row);
   clearSelection();
-  if (selected != LIT_NONE && selected != row) setCurrentRow(selected > row ? selected - 1 : selected, QItemSelectionModel::ClearAndSelect);
+  if (selected != LIT_NONE && selected != row)
+    setCurrentRow(selected > row ? selected - 1 : selected, QItemSelectionModel::ClearAndSelect);
   quiet_ = false;
 }
 
@@ -381,20 +382,15 @@ MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case LM_QUERYITEMTEXTLENGTH:
       return Signed(index >= 0 && index < list->count() ? LONG(list->texts[index].size()) : LIT_ERROR);
     case LM_SEARCHSTRING:
-      return Signed(list->Search(SHORT1FROMMP(mp1), SHORT(SHORT2FROMMP(mp1)), static_cast<const char*>(PVOIDFROMMP(mp2))));
+      return Signed(
+          list->Search(SHORT1FROMMP(mp1), SHORT(SHORT2FROMMP(mp1)), static_cast<const char*>(PVOIDFROMMP(mp2))));
     case LM_DELETEITEM:
       if (index >= 0 && index < list->count()) list->Delete(index);
       return MRFROMSHORT(list->count());
-    case LM_DELETEALL:
-      list->DeleteAll();
-      return MRFROMSHORT(TRUE);
-    case LM_SETTOPINDEX:
-      list->SetTopIndex(index);
-      return MRFROMSHORT(TRUE);
+    case LM_DELETEALL: list->DeleteAll(); return MRFROMSHORT(TRUE);
+    case LM_SETTOPINDEX: list->SetTopIndex(index); return MRFROMSHORT(TRUE);
     case LM_QUERYTOPINDEX: return Signed(list->TopIndex());
-    case WM_SIZE:
-      KeepWholeItems(hwnd, list, SHORT2FROMMP(mp2));
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SIZE: KeepWholeItems(hwnd, list, SHORT2FROMMP(mp2)); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

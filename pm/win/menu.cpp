@@ -26,8 +26,8 @@ namespace {
 
 struct MenuItem {
   USHORT id;
-  USHORT style;  // MIS_*
-  USHORT attr;   // MIA_*
+  USHORT style;      // MIS_*
+  USHORT attr;       // MIA_*
   std::string text;  // as given, code page 850 with "~"
   QAction* action;
   HWND submenu;  // the submenu's window, 0 for other items
@@ -89,7 +89,8 @@ class MenuRow : public QMenuBar {
     QStyleOptionMenuItem option;
     initStyleOption(&option, action);
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, action->text());
-    return style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, this).width() + Metric(QStyle::PM_MenuBarItemSpacing);
+    return style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, this).width() +
+           Metric(QStyle::PM_MenuBarItemSpacing);
   }
 
   // The width of a row's frame and margins, with the space before its first item.
@@ -224,7 +225,8 @@ void Builder::Fill(HWND window, QWidget* widget, int level) {
       item.action = AddAction(widget, new QAction(widget));
       const HWND frameHandle = frame;
       const USHORT id = entry.id;
-      QObject::connect(item.action, &QAction::triggered, [frameHandle, window, id] { Choose(frameHandle, window, id); });
+      QObject::connect(item.action, &QAction::triggered,
+                       [frameHandle, window, id] { Choose(frameHandle, window, id); });
     }
     item.action->setText(PmMnemonicText(item.text));
     ApplyAttributes(item);
@@ -290,25 +292,17 @@ void ForgetMenu(HWND menu) {
 
 MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case MM_SETITEMTEXT:
-      return MRFROMSHORT(SetItemText(hwnd, mp1, mp2));
-    case MM_QUERYITEMTEXT:
-      return MRFROMLONG(QueryItemText(hwnd, mp1, mp2));
+    case MM_SETITEMTEXT: return MRFROMSHORT(SetItemText(hwnd, mp1, mp2));
+    case MM_QUERYITEMTEXT: return MRFROMLONG(QueryItemText(hwnd, mp1, mp2));
     case MM_QUERYITEMTEXTLENGTH: {
       MenuItem* item = FindItem(hwnd, SHORT1FROMMP(mp1), true);
       return MRFROMLONG(item ? item->text.size() : 0);
     }
-    case MM_SETITEMATTR:
-      return MRFROMSHORT(SetItemAttr(hwnd, mp1, mp2));
-    case MM_QUERYITEMATTR:
-      return MRFROMSHORT(QueryItemAttr(hwnd, mp1, mp2));
-    case MM_ISITEMVALID:
-      return MRFROMSHORT(IsItemValid(hwnd, mp1));
-    case WM_DESTROY:
-      ForgetMenu(hwnd);
-      return MRESULT(0);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case MM_SETITEMATTR: return MRFROMSHORT(SetItemAttr(hwnd, mp1, mp2));
+    case MM_QUERYITEMATTR: return MRFROMSHORT(QueryItemAttr(hwnd, mp1, mp2));
+    case MM_ISITEMVALID: return MRFROMSHORT(IsItemValid(hwnd, mp1));
+    case WM_DESTROY: ForgetMenu(hwnd); return MRESULT(0);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -61,8 +61,8 @@ QWidget* OwnerWindow(HWND owner) {
 
 ULONG PmPresentMessageBox(HWND /*parent*/, HWND owner, PCSZ text, PCSZ caption, ULONG /*id*/, ULONG style) {
   const ButtonSet set = ButtonsOf(style);
-  QMessageBox box(IconOf(style), PmQString(caption ? caption : ""), PmQString(text ? text : ""),
-                  QMessageBox::NoButton, OwnerWindow(owner));
+  QMessageBox box(IconOf(style), PmQString(caption ? caption : ""), PmQString(text ? text : ""), QMessageBox::NoButton,
+                  OwnerWindow(owner));
   std::vector<std::pair<QAbstractButton*, ULONG>> results;
   for (const ButtonChoice& choice : set.buttons) {
     QPushButton* button = box.addButton(choice.button);

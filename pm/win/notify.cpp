@@ -7,10 +7,9 @@
 // its reply, and only an ActionInvoked for that id and "default", sent by
 // the bus name's owner, posts the caller's message. The service's signals
 // are matched on its owner by the bus library itself.
-#include <xcb/xcb.h>
+#include "pm/notify.h"
 
-#include <cstdlib>
-#include <vector>
+#include <xcb/xcb.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -21,9 +20,10 @@
 #include <QRect>
 #include <QVariantMap>
 #include <QWidget>
+#include <cstdlib>
+#include <vector>
 
 #include "pm/cp850.h"
-#include "pm/notify.h"
 #include "pm/win.h"
 #include "win/internal.h"
 
@@ -121,13 +121,14 @@ bool QueryTree(xcb_connection_t* connection, xcb_window_t window, XcbWindowList*
 
 // The rectangle of a child of the root window, when it is shown.
 bool ShownRectangle(xcb_connection_t* connection, xcb_window_t window, QRect* rect) {
-  xcb_get_window_attributes_reply_t* attributes =
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, window), nullptr);
   if (!attributes) return false;
   const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
   free(attributes);
   if (!viewable) return false;
-  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window),
+                                                              nullptr);
   if (!geometry) return false;
   const int border = geometry->border_width;
   *rect = QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);

@@ -79,9 +79,7 @@ int ParentHeight(const QWidget* widget) {
   return widget->isWindow() || !widget->parentWidget() ? PmScreenHeight() : widget->parentWidget()->height();
 }
 
-bool HasDetachedWidget(const PmWindow* window) {
-  return window->widget && window->parent == HWND_OBJECT;
-}
+bool HasDetachedWidget(const PmWindow* window) { return window->widget && window->parent == HWND_OBJECT; }
 
 // The window's rectangle in its parent's coordinates.
 RECTL RectInParent(const PmWindow* window) {

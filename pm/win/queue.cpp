@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 #include <deque>
 
-#include "seams/seam_calls.h"
 #include "seams/seam.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 #include "win/dde_bus.h"
 

@@ -81,7 +81,8 @@ void ScrollBarWidget::SetThumbSize(SHORT visible, SHORT total) {
 void ScrollBarWidget::SizeSlider() {
   const qint64 range = qint64(maximum()) - minimum();
   qint64 step = MaxPageStep;
-  if (visible_ > 0 && total_ > visible_) step = std::clamp<qint64>(range * visible_ / (total_ - visible_), 1, MaxPageStep);
+  if (visible_ > 0 && total_ > visible_)
+    step = std::clamp<qint64>(range * visible_ / (total_ - visible_), 1, MaxPageStep);
   setPageStep(int(step));
 }
 
@@ -154,12 +155,9 @@ MRESULT ScrollBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case SBM_SETTHUMBSIZE:
       if (bar) bar->SetThumbSize(SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)));
       return MRFROMSHORT(bar ? TRUE : FALSE);
-    case SBM_QUERYPOS:
-      return MRFROMSHORT(bar ? bar->value() : 0);
-    case SBM_QUERYRANGE:
-      return bar ? MRFROM2SHORT(bar->first, bar->last) : MRESULT(0);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case SBM_QUERYPOS: return MRFROMSHORT(bar ? bar->value() : 0);
+    case SBM_QUERYRANGE: return bar ? MRFROM2SHORT(bar->first, bar->last) : MRESULT(0);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

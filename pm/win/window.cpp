@@ -11,8 +11,8 @@
 #include <deque>
 #include <map>
 
-#include "seams/seam_calls.h"
 #include "seams/seam.h"
+#include "seams/seam_calls.h"
 #include "win/core.h"
 #include "win/dde_bus.h"
 #include "win/internal.h"
@@ -106,8 +106,8 @@ bool ParentWidget(HWND parent, QWidget** widget) {
   return *widget != nullptr;
 }
 
-HWND NewWindow(HWND parent, const std::string& className, const PmClassInfo& info, ULONG style, HWND owner,
-               ULONG id, PCSZ text) {
+HWND NewWindow(HWND parent, const std::string& className, const PmClassInfo& info, ULONG style, HWND owner, ULONG id,
+               PCSZ text) {
   ULONG slot = TakeSlot();
   if (slot == MaxSlots) return 0;
   Slot& entry = Table().records[slot];
@@ -234,8 +234,7 @@ HWND PmWindowOfWidget(const QWidget* widget) {
 
 // ---- Creation and destruction ------------------------------------------------------------
 
-HWND PmCreateWindowWithWidget(HWND parent, const char* className, ULONG style, HWND owner, ULONG id,
-                              QWidget* widget) {
+HWND PmCreateWindowWithWidget(HWND parent, const char* className, ULONG style, HWND owner, ULONG id, QWidget* widget) {
   auto found = Classes().find(className);
   if (found == Classes().end() || !IsParentHandle(parent)) return 0;
   HWND hwnd = NewWindow(parent, className, found->second, style, owner, id, nullptr);
@@ -252,9 +251,8 @@ HWND PmCreateWindowWithWidget(HWND parent, const char* className, ULONG style, H
   return hwnd;
 }
 
-HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
-                     LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
-                     PVOID /*pPresParams*/) {
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
+                     HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData, PVOID /*pPresParams*/) {
   if (!pszClass || !IsParentHandle(hwndParent)) return 0;
   auto found = Classes().find(pszClass);
   if (found == Classes().end()) return 0;

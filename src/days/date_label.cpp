@@ -19,8 +19,8 @@ constexpr int FirstLabelledYear = 93;  // 1993, in years since 1900
 // Only a date from 1993 on with a day of the week and a month in range gets a
 // label; anything else would index past the name tables.
 bool HasLabel(const struct tm& date) {
-  return date.tm_year >= FirstLabelledYear && date.tm_wday >= 0 && date.tm_wday <= 6 &&
-         date.tm_mon >= 0 && date.tm_mon <= 11;
+  return date.tm_year >= FirstLabelledYear && date.tm_wday >= 0 && date.tm_wday <= 6 && date.tm_mon >= 0 &&
+         date.tm_mon <= 11;
 }
 
 void FormatDateLabel(const struct tm& date, char* label, size_t size) {

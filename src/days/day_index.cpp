@@ -49,8 +49,7 @@ SHORT ReduceIntoSlots(SHORT n) { return static_cast<SHORT>(((n % SlotCount) + Sl
 void QueryIncrementNum() {
   SHORT stored = IncrementIndex;
   ULONG size = sizeof stored;
-  if (PrfQueryProfileData(HINI_PROFILE, ProfileAppName, IncrementNumKey, &stored, &size) &&
-      size == sizeof stored) {
+  if (PrfQueryProfileData(HINI_PROFILE, ProfileAppName, IncrementNumKey, &stored, &size) && size == sizeof stored) {
     IncrementIndex = stored;
   }
   IncrementIndex = ReduceIntoSlots(IncrementIndex);
@@ -116,13 +115,8 @@ void ChooseDayIndex() {
       DayIndex = DateDayIndex();
       LeapDayShown = IsLeapDay(CurrentDate) && DayOffset == 0;
       break;
-    case QuoteMethodRandom:
-      DayIndex = RandomDayIndex();
-      break;
-    case QuoteMethodIncremental:
-      DayIndex = IncrementalDayIndex();
-      break;
-    default:
-      break;  // a damaged setting keeps the last index
+    case QuoteMethodRandom: DayIndex = RandomDayIndex(); break;
+    case QuoteMethodIncremental: DayIndex = IncrementalDayIndex(); break;
+    default: break;  // a damaged setting keeps the last index
   }
 }

@@ -8,13 +8,13 @@
 #include "packages/package_layout.h"
 #include "pm/os2def.h"
 
-extern SHORT DayIndex;         // slot read from every package, 0..365
-extern SHORT DayOffset;        // shift set by the day commands
-extern USHORT DayOffsetActive; // a day command was used since the last New
-extern SHORT IncrementIndex;   // the index the Incremental method last took
-extern SHORT RandomSeed;       // 0 until the generator is seeded
-extern USHORT LeapDayShown;    // the Date method shows 29 February itself
-extern struct tm CurrentDate;  // local time as last refreshed
+extern SHORT DayIndex;          // slot read from every package, 0..365
+extern SHORT DayOffset;         // shift set by the day commands
+extern USHORT DayOffsetActive;  // a day command was used since the last New
+extern SHORT IncrementIndex;    // the index the Incremental method last took
+extern SHORT RandomSeed;        // 0 until the generator is seeded
+extern USHORT LeapDayShown;     // the Date method shows 29 February itself
+extern struct tm CurrentDate;   // local time as last refreshed
 
 // Reads the clock and stores the local broken-down time as CurrentDate.
 void RefreshCurrentDate();

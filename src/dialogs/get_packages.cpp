@@ -54,10 +54,10 @@ std::vector<CatalogPlan> Plans;
 std::vector<BibleModule> Modules;
 std::string Unavailable;  // why nothing can be added, "" when plans can be made
 
-PmChildProcess Build;      // the running "qdp make"; pid -1 when none
-std::string BuildOutput;   // what it wrote so far
+PmChildProcess Build;     // the running "qdp make"; pid -1 when none
+std::string BuildOutput;  // what it wrote so far
 std::string BuildErrors;
-std::string BuildFile;     // the package it writes
+std::string BuildFile;  // the package it writes
 
 // ---- The tool's lists --------------------------------------------------------------------
 
@@ -123,8 +123,8 @@ void Describe(HWND dialog) {
   const BibleModule* module = SelectedModule(dialog);
   if (!Unavailable.empty()) return SetText(dialog, GetDescription, Unavailable);
   if (plan == nullptr || module == nullptr) return SetText(dialog, GetDescription, ChooseText);
-  const std::string text = plan->description + "\n" + std::to_string(plan->days) + " days, from " + ModuleShortName(*module) +
-                           " (" + module->description + "), " +
+  const std::string text = plan->description + "\n" + std::to_string(plan->days) + " days, from " +
+                           ModuleShortName(*module) + " (" + module->description + "), " +
                            (WithText(dialog) ? "with the passage text." : "references only.") + "\nAdd writes " +
                            PackageFileName(plan->name, ModuleShortName(*module)) + " in the reading folder.";
   SetText(dialog, GetDescription, text);
@@ -246,7 +246,8 @@ void Add(HWND dialog) {
   const std::string file = PackageFileName(plan->name, ModuleShortName(*module));
   if (Exists(file)) {
     const std::string question = file + " is already in the reading folder. Replace it?";
-    if (WinMessageBox(HWND_DESKTOP, dialog, question.c_str(), Caption, 0, MB_YESNO | MB_ICONQUESTION) != MBID_YES) return;
+    if (WinMessageBox(HWND_DESKTOP, dialog, question.c_str(), Caption, 0, MB_YESNO | MB_ICONQUESTION) != MBID_YES)
+      return;
   }
   const bool withText = WithText(dialog);
   const std::string installed = InstalledPlanPackage(*plan, *module, withText);

@@ -22,9 +22,7 @@ char HelpLibraryName[HelpNameSize] = "";
 // The help table would be named by resource id; the program defines none.
 constexpr ULONG_PTR HelpTableResource = 0xFFFF0000u | HelpTableId;
 
-void ShowHelpError(const char* text) {
-  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Error", 0, MB_OK | MB_ERROR);
-}
+void ShowHelpError(const char* text) { WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, "Error", 0, MB_OK | MB_ERROR); }
 
 bool LoadHelpString(ULONG id, char* buffer) { return WinLoadString(hab, 0, id, HelpNameSize, buffer) != 0; }
 

@@ -46,8 +46,8 @@ std::unique_ptr<FONTMETRICS[]> QueryPublicFonts(HWND dialog, LONG* count) {
 }
 
 SHORT FindListItem(HWND dialog, USHORT listId, const char* text) {
-  return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(
-      dialog, listId, LM_SEARCHSTRING, MPFROM2SHORT(LSS_CASESENSITIVE, LIT_FIRST), MPFROMP(text))));
+  return static_cast<SHORT>(SHORT1FROMMR(
+      WinSendDlgItemMsg(dialog, listId, LM_SEARCHSTRING, MPFROM2SHORT(LSS_CASESENSITIVE, LIT_FIRST), MPFROMP(text))));
 }
 
 void SelectOrClear(HWND dialog, USHORT listId, SHORT index) {

@@ -17,7 +17,8 @@ constexpr const char* NoPackagesText = "No Quillday packages were found in the c
 MRESULT InitDialog(HWND dialog) {
   FillFileList(dialog, InfoList, EnabledPackagePattern, TRUE);
   FillFileList(dialog, InfoList, DisabledPackagePattern, FALSE);
-  const SHORT count = static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dialog, InfoList, LM_QUERYITEMCOUNT, MPVOID, MPVOID)));
+  const SHORT count = static_cast<SHORT>(
+      SHORT1FROMMR(WinSendDlgItemMsg(dialog, InfoList, LM_QUERYITEMCOUNT, MPVOID, MPVOID)));
   if (count > 0) {
     SelectItem(dialog, InfoList, 0);
   } else {

@@ -59,7 +59,8 @@ void ShowFigures(HWND dialog, const PLANPROGRESS& progress) {
   char line[64];
   std::snprintf(line, sizeof line, "Days read: %d of %d", progress.DaysRead, PlanDayCount);
   WinSetDlgItemText(dialog, PlanDaysReadLine, line);
-  std::snprintf(line, sizeof line, "Current run: %d %s", progress.CurrentRun, progress.CurrentRun == 1 ? "day" : "days");
+  std::snprintf(line, sizeof line, "Current run: %d %s", progress.CurrentRun,
+                progress.CurrentRun == 1 ? "day" : "days");
   WinSetDlgItemText(dialog, PlanRunLine, line);
   std::snprintf(line, sizeof line, "Unread before the shown day: %d", progress.UnreadBefore);
   WinSetDlgItemText(dialog, PlanUnreadLine, line);

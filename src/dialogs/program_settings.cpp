@@ -19,7 +19,7 @@ struct OptionBox {
 
 // The check boxes and the settings they stand for.
 const OptionBox OptionBoxes[] = {
-    {ProgSaveFileCheck, &Settings.SaveFile},     {ProgJustifyCheck, &Settings.JustifyText},
+    {ProgSaveFileCheck, &Settings.SaveFile},       {ProgJustifyCheck, &Settings.JustifyText},
     {ProgUpdateDailyCheck, &Settings.UpdateDaily}, {ProgTopmostCheck, &Settings.Topmost},
     {ProgBlankLinesCheck, &Settings.BlankLines},
 };

@@ -79,10 +79,8 @@ FIXED JustifyExtra(const Line& line, const RECTL& layout) {
 // also gets its break extra.
 SHORT StartX(HPS hps, const Line& line, const RECTL& layout, USHORT alignment) {
   switch (alignment) {
-    case AlignCentred:
-      return SHORT((layout.xRight - line.width) / 2);
-    case AlignRight:
-      return SHORT(layout.xRight - Margin - line.width);
+    case AlignCentred: return SHORT((layout.xRight - line.width) / 2);
+    case AlignRight: return SHORT(layout.xRight - Margin - line.width);
     default:
       if (Settings.JustifyText && line.words > 1 && *line.scan != '\0') {
         GpiSetCharBreakExtra(hps, JustifyExtra(line, layout));

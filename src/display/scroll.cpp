@@ -23,9 +23,7 @@ namespace {
 // Fewer than this many pixels of hidden text per scroll position.
 constexpr LONG PixelsPerPosition = 20;
 
-HWND VerticalScrollBar(HWND client) {
-  return WinWindowFromID(WinQueryWindow(client, QW_PARENT), FID_VERTSCROLL);
-}
+HWND VerticalScrollBar(HWND client) { return WinWindowFromID(WinQueryWindow(client, QW_PARENT), FID_VERTSCROLL); }
 
 // How much of the text does not fit in the window, from the 16-bit heights.
 LONG HiddenHeight() { return LONG(ScrollState.TextHeight) - LONG(ScrollState.VisibleHeight); }
@@ -53,23 +51,12 @@ bool NewScrollPosition(USHORT command, USHORT slider, SHORT* position) {
   const LONG current = ScrollState.ScrollPosition;
   const LONG range = ScrollState.ScrollRange;
   switch (command) {
-    case SB_LINEUP:
-      *position = SHORT(current > 0 ? current - 1 : current);
-      return true;
-    case SB_LINEDOWN:
-      *position = SHORT(current < range ? current + 1 : current);
-      return true;
-    case SB_PAGEUP:
-      *position = SHORT(std::max<LONG>(current - PageStep(), 0));
-      return true;
-    case SB_PAGEDOWN:
-      *position = SHORT(std::min<LONG>(current + PageStep(), range));
-      return true;
-    case SB_SLIDERPOSITION:
-      *position = SHORT(slider);
-      return true;
-    default:
-      return false;
+    case SB_LINEUP: *position = SHORT(current > 0 ? current - 1 : current); return true;
+    case SB_LINEDOWN: *position = SHORT(current < range ? current + 1 : current); return true;
+    case SB_PAGEUP: *position = SHORT(std::max<LONG>(current - PageStep(), 0)); return true;
+    case SB_PAGEDOWN: *position = SHORT(std::min<LONG>(current + PageStep(), range)); return true;
+    case SB_SLIDERPOSITION: *position = SHORT(slider); return true;
+    default: return false;
   }
 }
 

@@ -83,8 +83,8 @@ void PostExecute(PCSZ reference) {
   const ULONG length = ULONG(std::strlen(command)) + 1;
   PDDESTRUCT request = PmDdeNewStruct(DDEFMT_TEXT, ItemName, command, length, 0);
   if (request) {
-    WinDdePostMsg(ConcordanceConversation.ServerWindow, ConcordanceConversation.ClientWindow, WM_DDE_EXECUTE,
-                  request, DDEPM_RETRY);
+    WinDdePostMsg(ConcordanceConversation.ServerWindow, ConcordanceConversation.ClientWindow, WM_DDE_EXECUTE, request,
+                  DDEPM_RETRY);
   }
 }
 
@@ -123,8 +123,8 @@ USHORT OpenConcordanceLink(HWND hwnd) {
 
 USHORT CloseConcordanceLink() {
   if (!ConcordanceConversation.Connected) return 0;
-  WinDdePostMsg(ConcordanceConversation.ServerWindow, ConcordanceConversation.ClientWindow, WM_DDE_TERMINATE,
-                nullptr, DDEPM_RETRY);
+  WinDdePostMsg(ConcordanceConversation.ServerWindow, ConcordanceConversation.ClientWindow, WM_DDE_TERMINATE, nullptr,
+                DDEPM_RETRY);
   ClearConversation();
   return 1;
 }
@@ -164,17 +164,12 @@ void RetryConcordanceLink(HWND hwnd) {
 MRESULT ConcordanceDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const HWND sender = HWNDFROMMP(mp1);
   switch (msg) {
-    case WM_DDE_INITIATEACK:
-      HandleInitiateAck(hwnd, sender, static_cast<const DDEINIT*>(PVOIDFROMMP(mp2)));
-      break;
-    case WM_DDE_DATA:
-      HandleData(hwnd, sender, static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2)));
-      break;
+    case WM_DDE_INITIATEACK: HandleInitiateAck(hwnd, sender, static_cast<const DDEINIT*>(PVOIDFROMMP(mp2))); break;
+    case WM_DDE_DATA: HandleData(hwnd, sender, static_cast<PDDESTRUCT>(PVOIDFROMMP(mp2))); break;
     case WM_DDE_TERMINATE:
       if (FromServer(sender)) ClearConversation();
       break;
-    default:
-      break;
+    default: break;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

@@ -137,8 +137,7 @@ ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_vi
       *text = FieldView(entry->Reference, ReferenceSize);
       found = VerseSpan(*text, span);
       break;
-    default:
-      return PackageMissing;
+    default: return PackageMissing;
   }
   return found && (emptyAllowed || span->end > span->start) ? ReferenceFound : ReferenceUnparsable;
 }
@@ -160,15 +159,12 @@ PCSZ ExtractionMessage(USHORT command, ExtractionResult result) {
   if (result == ReferenceUnparsable) return "Unable to parse Scripture reference.";
   switch (command) {
     case CmdMorningReading:
-    case CmdEveningReading:
-      return "First, you must enable the \"Through the Bible\" package.";
-    case CmdQuizReference:
-      return "First, you must enable the \"Daily Bible Quiz\" package.";
+    case CmdEveningReading: return "First, you must enable the \"Through the Bible\" package.";
+    case CmdQuizReference: return "First, you must enable the \"Daily Bible Quiz\" package.";
     case CmdDailyVerse:
       return "In order to pull up today's verse in your concordance, Quillday needs one of the following "
              "packages enabled: KJV, NIV, NASB, NKJV, TLB, or AMP";
-    default:
-      return "";
+    default: return "";
   }
 }
 

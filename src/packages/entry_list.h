@@ -11,7 +11,7 @@
 constexpr size_t TextPieceSize = MaxRecordLength + 1;
 constexpr size_t TitleSize = TitleFieldSize + 1;
 constexpr size_t ReferenceSize = ReferenceLength + 1;
-constexpr size_t FileNameSize = 13;  // an 8.3 name
+constexpr size_t FileNameSize = 13;        // an 8.3 name
 constexpr size_t WholeFileNameSize = 256;  // any name the directory search gives
 constexpr size_t FaceNameSize = 62;
 constexpr SHORT DefaultFontSize = 18;
@@ -27,8 +27,8 @@ struct PackageEntry {
   TextPiece FirstPiece;  // its Next leads to the further pieces; its text is never empty
   char Marker;           // the package's reference marker, 0 for none
   char Title[TitleSize];
-  char Reference[ReferenceSize];  // after the marker rules; may be empty
-  char FileName[FileNameSize];    // as found, with its extension, cut to 12 characters
+  char Reference[ReferenceSize];          // after the marker rules; may be empty
+  char FileName[FileNameSize];            // as found, with its extension, cut to 12 characters
   char WholeFileName[WholeFileNameSize];  // as found, whole: what the font keys and Assign use
   char FaceName[FaceNameSize];
   SHORT FontSize;

@@ -166,8 +166,8 @@ bool FormFontKey(char* key, const char* fileName, const char* suffix) {
 bool StartPackageSearch(PackageSearch* search) {
   search->Dir = HDIR_CREATE;
   ULONG count = 1;
-  APIRET rc = DosFindFirst(EnabledPackagePattern, &search->Dir, FILE_NORMAL, &search->Found,
-                           sizeof search->Found, &count, FIL_NAMESONLY);
+  APIRET rc = DosFindFirst(EnabledPackagePattern, &search->Dir, FILE_NORMAL, &search->Found, sizeof search->Found,
+                           &count, FIL_NAMESONLY);
   if (rc == NO_ERROR && count > 0) return true;
   if (rc == NO_ERROR) DosFindClose(search->Dir);
   return false;

@@ -279,8 +279,7 @@ void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
 
 // Reads the chosen slot and turns it into the reading: the text without
 // control bytes, the reference by the marker rules, the title of the day.
-void ReadReading(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry,
-                 FILE* textFile) {
+void ReadReading(PackageFile& file, const PackageHeader& header, int slot, PackageEntry* entry, FILE* textFile) {
   bool complete = ReadDaySlot(file, header, slot, entry);
   ClosePackage(file);
   if (!complete || entry->FirstPiece.Text[0] == '\0') {

@@ -57,7 +57,8 @@ const PMDLGCONTROL ReferencesControls[] = {
     {WC_LISTBOX, RefList, "", 4, 4, 84, 25, List},
     {"BorBtn", RefViewButton, "", 110, 6, 43, 20, Button},
     {"BorBtn", DID_CANCEL, "", 170, 6, 43, 20, Button},
-    {WC_STATIC, RefPicture, "#99" /* shown until a reference is viewed */, 6, 34, 218, 162, SS_BITMAP | WS_GROUP | Visible},
+    {WC_STATIC, RefPicture, "#99" /* shown until a reference is viewed */, 6, 34, 218, 162,
+     SS_BITMAP | WS_GROUP | Visible},
     {"BorShade", RefPictureFrame, "", 4, 32, 221, 166, SunkenFrame},
 };
 
@@ -70,8 +71,14 @@ constexpr std::array<PMDLGCONTROL, CalendarCellCount + 12> CalendarControls() {
   for (size_t cell = 0; cell < CalendarCellCount; ++cell) {
     const SHORT row = static_cast<SHORT>(cell / 7);
     const SHORT column = static_cast<SHORT>(cell % 7);
-    controls[cell] = {WC_ENTRYFIELD, static_cast<USHORT>(CalFirstCell + cell), "",
-                      static_cast<SHORT>(9 + 16 * column), static_cast<SHORT>(61 - 11 * row), 11, 8, Display};
+    controls[cell] = {WC_ENTRYFIELD,
+                      static_cast<USHORT>(CalFirstCell + cell),
+                      "",
+                      static_cast<SHORT>(9 + 16 * column),
+                      static_cast<SHORT>(61 - 11 * row),
+                      11,
+                      8,
+                      Display};
   }
   const PMDLGCONTROL rest[12] = {
       {"BorShade", CalGridFrame, "", 4, 2, 118, 71, EtchedFrame},

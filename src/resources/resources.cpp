@@ -3,9 +3,9 @@
 #include "resources/resources.h"
 
 const PMRESOURCES QuilldayResources = {
-    &MainMenu, 1,                         // menus
+    &MainMenu,       1,                   // menus
     &MainAccelTable, 1,                   // accelerator tables
-    ProgramDialogs, ProgramDialogCount,   // dialog templates
-    ProgramStrings, ProgramStringCount,   // strings
-    ProgramBitmaps, ProgramBitmapCount,   // bitmaps and the icon
+    ProgramDialogs,  ProgramDialogCount,  // dialog templates
+    ProgramStrings,  ProgramStringCount,  // strings
+    ProgramBitmaps,  ProgramBitmapCount,  // bitmaps and the icon
 };

@@ -36,12 +36,9 @@ bool IsConcordanceMessage(ULONG msg) {
 MRESULT PassToLinksDisplayOrDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (IsConcordanceMessage(msg)) return ConcordanceDdeMessage(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case WM_SIZE:
-      return SizeClient(hwnd, msg, mp1, mp2);
-    case WM_VSCROLL:
-      return ScrollClient(hwnd, msg, mp1, mp2);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SIZE: return SizeClient(hwnd, msg, mp1, mp2);
+    case WM_VSCROLL: return ScrollClient(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -49,12 +46,8 @@ MRESULT PassToLinksDisplayOrDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
 
 MRESULT ClientWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_COMMAND:
-      HandleCommand(mp1, mp2);
-      return 0;
-    case WM_PAINT:
-      PaintDay(hwnd, 1);
-      return 0;
+    case WM_COMMAND: HandleCommand(mp1, mp2); return 0;
+    case WM_PAINT: PaintDay(hwnd, 1); return 0;
     case WM_TIMER:
       if (SHORT1FROMMP(mp1) == ConcordanceTimerId) {
         RetryConcordanceLink(hwnd);
@@ -63,16 +56,11 @@ MRESULT ClientWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       RaiseIfTopmost();
       CheckDateRollover();
       return 0;
-    case WM_CLOSE:
-      SaveSettingsAndReleaseDay();
-      return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
-    case WM_INITMENU:
-      HandleInitMenu(SHORT1FROMMP(mp1), HWNDFROMMP(mp2));
-      return 0;
+    case WM_CLOSE: SaveSettingsAndReleaseDay(); return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
+    case WM_INITMENU: HandleInitMenu(SHORT1FROMMP(mp1), HWNDFROMMP(mp2)); return 0;
     case WM_BUTTON1DBLCLK:
       ShowFrameControlsOnDoubleClick(hwnd);
       return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
-    default:
-      return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
+    default: return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
   }
 }

@@ -121,9 +121,7 @@ int RunFromCommandLine(int argc, char** argv) {
       std::fputs(Usage, stdout);
       std::fputs(Help, stdout);
       return 0;
-    case StartAction::ShowVersion:
-      std::printf("Quillday %s\n", ProductVersion);
-      return 0;
+    case StartAction::ShowVersion: std::printf("Quillday %s\n", ProductVersion); return 0;
     case StartAction::WrongUsage:
       std::fprintf(stderr, "quillday: %s\n%sTry 'quillday --help' for more.\n", request.error.c_str(), Usage);
       return ExitWrongUsage;

@@ -93,105 +93,47 @@ void SetItemAttribute(HWND menu, USHORT itemId, USHORT mask, BOOL on) {
 
 void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
   switch (SHORT1FROMMP(mp1)) {
-    case CmdNew:
-      NewDay();
-      break;
-    case CmdExit:
-      ExitProgram();
-      break;
-    case CmdDayBackward:
-      StepDay(static_cast<SHORT>(DayOffset - 1));
-      break;
-    case CmdDayForward:
-      StepDay(static_cast<SHORT>(DayOffset + 1));
-      break;
-    case CmdDayReset:
-      StepDay(0);
-      break;
-    case CmdShowAnswers:
-      ToggleShowAnswers();
-      break;
+    case CmdNew: NewDay(); break;
+    case CmdExit: ExitProgram(); break;
+    case CmdDayBackward: StepDay(static_cast<SHORT>(DayOffset - 1)); break;
+    case CmdDayForward: StepDay(static_cast<SHORT>(DayOffset + 1)); break;
+    case CmdDayReset: StepDay(0); break;
+    case CmdShowAnswers: ToggleShowAnswers(); break;
     case CmdMorningReading:
     case CmdEveningReading:
     case CmdQuizReference:
-    case CmdDailyVerse:
-      SendConcordanceReference(ClientWindow, SHORT1FROMMP(mp1));
-      break;
-    case CmdCopyVerses:
-      CopyDayToClipboard();
-      break;
-    case CmdMarkDayRead:
-      ToggleDaysRead();
-      break;
-    case CmdStartAtLogin:
-      ToggleStartAtLogin();
-      break;
-    case CmdDailyReminder:
-      ToggleDailyReminder();
-      break;
-    case CmdShowFromReminder:
-      ShowWindowFromReminder();
-      break;
-    case CmdHideMenus:
-      ApplyHideMenu(Settings.HideMenu == 0 ? 1 : 0);
-      break;
-    case CmdPackages:
-      OpenPackageSettings();
-      break;
-    case CmdProgram:
-      OpenProgramSettings();
-      break;
-    case CmdGetPackages:
-      OpenGetPackages();
-      break;
-    case CmdStartDate:
-      OpenStartDate();
-      break;
-    case CmdPlanProgress:
-      OpenPlanProgress();
-      break;
-    case CmdReferences:
-      OpenReferences();
-      break;
-    case CmdPackageInfo:
-      OpenPackageInfo();
-      break;
-    case CmdCalendar:
-      OpenCalendar();
-      break;
-    case CmdProductInfo:
-      OpenProductInfo();
-      break;
-    case CmdUsingHelp:
-      ShowUsingHelp();
-      break;
-    case CmdHelpIndex:
-      ShowHelpIndex();
-      break;
-    default:
-      break;
+    case CmdDailyVerse: SendConcordanceReference(ClientWindow, SHORT1FROMMP(mp1)); break;
+    case CmdCopyVerses: CopyDayToClipboard(); break;
+    case CmdMarkDayRead: ToggleDaysRead(); break;
+    case CmdStartAtLogin: ToggleStartAtLogin(); break;
+    case CmdDailyReminder: ToggleDailyReminder(); break;
+    case CmdShowFromReminder: ShowWindowFromReminder(); break;
+    case CmdHideMenus: ApplyHideMenu(Settings.HideMenu == 0 ? 1 : 0); break;
+    case CmdPackages: OpenPackageSettings(); break;
+    case CmdProgram: OpenProgramSettings(); break;
+    case CmdGetPackages: OpenGetPackages(); break;
+    case CmdStartDate: OpenStartDate(); break;
+    case CmdPlanProgress: OpenPlanProgress(); break;
+    case CmdReferences: OpenReferences(); break;
+    case CmdPackageInfo: OpenPackageInfo(); break;
+    case CmdCalendar: OpenCalendar(); break;
+    case CmdProductInfo: OpenProductInfo(); break;
+    case CmdUsingHelp: ShowUsingHelp(); break;
+    case CmdHelpIndex: ShowHelpIndex(); break;
+    default: break;
   }
 }
 
 void HandleInitMenu(USHORT submenuId, HWND submenu) {
   switch (submenuId) {
-    case MenuOptions:
-      InitOptionsMenu(submenu);
-      break;
-    case MenuSettings:
-      InitSettingsMenu(submenu);
-      break;
-    case MenuHelp:
-      InitHelpMenu(submenu);
-      break;
-    default:
-      break;
+    case MenuOptions: InitOptionsMenu(submenu); break;
+    case MenuSettings: InitSettingsMenu(submenu); break;
+    case MenuHelp: InitHelpMenu(submenu); break;
+    default: break;
   }
 }
 
-void SetItemEnabled(HWND menu, USHORT itemId, BOOL enabled) {
-  SetItemAttribute(menu, itemId, MIA_DISABLED, !enabled);
-}
+void SetItemEnabled(HWND menu, USHORT itemId, BOOL enabled) { SetItemAttribute(menu, itemId, MIA_DISABLED, !enabled); }
 
 void SetItemChecked(HWND menu, USHORT itemId, BOOL checked) { SetItemAttribute(menu, itemId, MIA_CHECKED, checked); }
 

@@ -50,9 +50,7 @@ void ToggleDailyReminder() {
   StoreDailyReminder();
 }
 
-bool ShouldRemind(USHORT reminderOn, bool minimized, bool covered) {
-  return reminderOn != 0 && (minimized || covered);
-}
+bool ShouldRemind(USHORT reminderOn, bool minimized, bool covered) { return reminderOn != 0 && (minimized || covered); }
 
 std::string ReminderBody(size_t maxLines) {
   std::string body;

@@ -29,8 +29,8 @@ constexpr ULONG TimerId = 1;
 constexpr ULONG TimerPeriodMs = 1000;
 
 constexpr ULONG MainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON |
-                                 FCF_MAXBUTTON | FCF_VERTSCROLL | FCF_SHELLPOSITION | FCF_TASKLIST |
-                                 FCF_NOBYTEALIGN | FCF_ICON | FCF_ACCELTABLE | FCF_AUTOICON;
+                                 FCF_MAXBUTTON | FCF_VERTSCROLL | FCF_SHELLPOSITION | FCF_TASKLIST | FCF_NOBYTEALIGN |
+                                 FCF_ICON | FCF_ACCELTABLE | FCF_AUTOICON;
 static_assert(MainFrameFlags == 0x4000DC7F);
 
 void Beep() { DosBeep(60, 100); }
@@ -46,16 +46,14 @@ ULONG ShowStartupError(const char* text) {
 // start runs on its own (StartupContinues).
 int ClaimFolder() {
   switch (PmClaimFolder(".")) {
-    case PmFolderClaim::Raised:
-      return 0;
+    case PmFolderClaim::Raised: return 0;
     case PmFolderClaim::NoAnswer:
       WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
                     "Quillday is already open in this folder, but its window does not answer.", "Quillday", 0,
                     MB_OK | MB_WARNING);
       return 1;
     case PmFolderClaim::Owned:
-    case PmFolderClaim::NoBus:
-      break;
+    case PmFolderClaim::NoBus: break;
   }
   return StartupContinues;
 }
@@ -102,8 +100,8 @@ bool OpenWindowSystem() {
 
 int CreateProgramWindow() {
   if (!LoadCustomControls()) {
-    return static_cast<int>(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Failed to Load Custom Controls",
-                                          "Borland BPMCC", 0, MB_OK | MB_WARNING));
+    return static_cast<int>(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Failed to Load Custom Controls", "Borland BPMCC",
+                                          0, MB_OK | MB_WARNING));
   }
   if (!WinRegisterClass(hab, ClientClassName, ClientWindowProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0)) {
     ShowStartupError("Initialization Failed");

@@ -42,8 +42,8 @@
 #include "days/day_index.h"
 #include "dialogs/package_fonts.h"
 #include "packages/load_day.h"
-#include "pm/prf.h"
 #include "packages/settings_record.h"
+#include "pm/prf.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ int Write(int generation) {
 // ---- check ----------------------------------------------------------------------------
 
 struct State {
-  int counter = 0;     // IncrementNum as last checked
+  int counter = 0;  // IncrementNum as last checked
   int fontGeneration = 0;
   int saveGeneration = 0;
 };
@@ -269,7 +269,8 @@ bool Check(int generation, const std::string& stateFolder, int fillerKeys) {
   if (!textOld && !textNew) return Fail("QUILLDAY.TXT is neither the old day nor the new one");
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bak") == 0) return Fail("a damaged profile was kept: " + name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bak") == 0)
+      return Fail("a damaged profile was kept: " + name);
   }
   std::FILE* file = std::fopen((stateFolder + "/state").c_str(), "w");
   if (!file) return Fail("cannot record the state in " + stateFolder);
@@ -281,7 +282,11 @@ bool Check(int generation, const std::string& stateFolder, int fillerKeys) {
                                std::filesystem::copy_options::overwrite_existing, ignored);
   }
   // One word for the script's figures: which state the run left.
-  std::printf("%s %s %s\n", programRun ? "ini:sound" : all ? "ini:new" : fontOnly ? "ini:font-only" : "ini:old",
+  std::printf("%s %s %s\n",
+              programRun ? "ini:sound"
+              : all      ? "ini:new"
+              : fontOnly ? "ini:font-only"
+                         : "ini:old",
               advanced ? "counter:new" : "counter:old", textOld ? "txt:old" : "txt:new");
   return true;
 }
@@ -296,7 +301,8 @@ int main(int argc, char** argv) {
     return Check(std::atoi(argv[2]), argv[3], FillerKeys(std::atoi(argv[4]))) ? 0 : 1;
   }
   if (mode == "check-program" && argc == 4) return Check(-1, argv[2], FillerKeys(std::atoi(argv[3]))) ? 0 : 1;
-  std::fprintf(stderr, "usage: crash_writes_driver setup KB [program] | write G | check G STATE KB | "
-                       "check-program STATE KB\n");
+  std::fprintf(stderr,
+               "usage: crash_writes_driver setup KB [program] | write G | check G STATE KB | "
+               "check-program STATE KB\n");
   return 2;
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "days/day_index.h"
-#include "support/utc_time.h"
 #include "seams/seam.h"
+#include "support/utc_time.h"
 
 namespace {
 

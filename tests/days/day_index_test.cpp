@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "support/utc_time.h"
 #include "packages/core_test_directory.h"
+#include "packages/settings_record.h"
 #include "pm/prf.h"
 #include "seams/seam.h"
-#include "packages/settings_record.h"
 #include "support/scoped_env.h"
+#include "support/utc_time.h"
 
 namespace {
 
@@ -102,14 +102,14 @@ TEST_F(DayIndexTest, LeapDayIsMarkedOnlyOnTwentyNinthOfFebruaryOfLeapYears) {
     USHORT leapDay;
   };
   const Row rows[] = {
-      {"year1900Feb28", 1900, 2, 28, 0, 58, 0},  {"year1900Mar1", 1900, 3, 1, 0, 59, 0},
-      {"year1900Dec31", 1900, 12, 31, 0, 364, 0}, {"year2000Feb28", 2000, 2, 28, 0, 58, 0},
-      {"year2000Feb29", 2000, 2, 29, 0, 58, 1},  {"year2000Mar1", 2000, 3, 1, 0, 59, 0},
-      {"year2000Dec31", 2000, 12, 31, 0, 364, 0}, {"year2028Feb28", 2028, 2, 28, 0, 58, 0},
-      {"year2028Feb29", 2028, 2, 29, 0, 58, 1},  {"year2028Mar1", 2028, 3, 1, 0, 59, 0},
+      {"year1900Feb28", 1900, 2, 28, 0, 58, 0},      {"year1900Mar1", 1900, 3, 1, 0, 59, 0},
+      {"year1900Dec31", 1900, 12, 31, 0, 364, 0},    {"year2000Feb28", 2000, 2, 28, 0, 58, 0},
+      {"year2000Feb29", 2000, 2, 29, 0, 58, 1},      {"year2000Mar1", 2000, 3, 1, 0, 59, 0},
+      {"year2000Dec31", 2000, 12, 31, 0, 364, 0},    {"year2028Feb28", 2028, 2, 28, 0, 58, 0},
+      {"year2028Feb29", 2028, 2, 29, 0, 58, 1},      {"year2028Mar1", 2028, 3, 1, 0, 59, 0},
       {"year2028Feb29Back", 2028, 2, 29, -1, 58, 0}, {"year2028Feb29Forward", 2028, 2, 29, 1, 59, 0},
-      {"year2028Mar1Back", 2028, 3, 1, -1, 58, 0}, {"year2100Feb28", 2100, 2, 28, 0, 58, 0},
-      {"year2100Mar1", 2100, 3, 1, 0, 59, 0},    {"year2100Dec31", 2100, 12, 31, 0, 364, 0},
+      {"year2028Mar1Back", 2028, 3, 1, -1, 58, 0},   {"year2100Feb28", 2100, 2, 28, 0, 58, 0},
+      {"year2100Mar1", 2100, 3, 1, 0, 59, 0},        {"year2100Dec31", 2100, 12, 31, 0, 364, 0},
   };
   Settings.QuoteMethod = QuoteMethodDate;
   for (const Row& row : rows) {
@@ -193,14 +193,10 @@ TEST_F(DayIndexTest, IncrementalAdvancesTheStoredCounter) {
     int storedAfter;
   };
   const Row rows[] = {
-      {"noValueShowsZero", -1000, 0, 1},
-      {"tenShowsTen", 10, 10, 11},
-      {"lastSlotWrapsToZero", 365, 365, 0},
-      {"outOfRange366ReducesToZero", 366, 0, 1},
-      {"outOfRange1000Reduces", 1000, 268, 269},
-      {"negativeOneReducesTo365", -1, 365, 0},
-      {"mostNegativeReduces", -32768, 172, 173},
-      {"largestReduces", 32767, 193, 194},
+      {"noValueShowsZero", -1000, 0, 1},         {"tenShowsTen", 10, 10, 11},
+      {"lastSlotWrapsToZero", 365, 365, 0},      {"outOfRange366ReducesToZero", 366, 0, 1},
+      {"outOfRange1000Reduces", 1000, 268, 269}, {"negativeOneReducesTo365", -1, 365, 0},
+      {"mostNegativeReduces", -32768, 172, 173}, {"largestReduces", 32767, 193, 194},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

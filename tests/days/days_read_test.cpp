@@ -15,9 +15,9 @@
 #include "days/day_index.h"
 #include "packages/core_test_directory.h"
 #include "packages/load_day.h"
+#include "packages/settings_record.h"
 #include "pm/prf.h"
 #include "seams/seam.h"
-#include "packages/settings_record.h"
 #include "support/package_writer.h"
 #include "support/utc_time.h"
 

@@ -2,12 +2,13 @@
 // The Calendar dialog: WeekdayOf against the standard library's calendar,
 // the grid of a month, stepping across years, the arrow keys' latch, and
 // the keys the dialog swallows.
+#include "dialogs/calendar.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "dialogs/calendar.h"
 #include "dialogs/dialog_fixture.h"
 #include "resources/ids.h"
 
@@ -24,7 +25,7 @@ TEST(WeekdayOf, KnownDates) {
   struct Row {
     SHORT day, month, year, weekday;
   };
-  const Row rows[] = {{1, 1, 1994, 6}, {1, 3, 2000, 3}, {1, 1, 2000, 6},  {4, 7, 1776, 4},
+  const Row rows[] = {{1, 1, 1994, 6}, {1, 3, 2000, 3},   {1, 1, 2000, 6},  {4, 7, 1776, 4},
                       {1, 1, 1601, 1}, {31, 12, 2399, 5}, {29, 2, 2024, 4}, {1, 2, 1900, 4}};
   for (const Row& row : rows) {
     EXPECT_EQ(WeekdayOf(row.day, row.month, row.year), row.weekday) << row.day << "." << row.month << "." << row.year;
@@ -151,14 +152,14 @@ TEST_P(CalendarStep, ButtonsStepAMonthAcrossYears) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CalendarStep,
-    ::testing::Values(StepRow{"PreviousFromJanuary", 1, 2000, CalPreviousMonth, "December 1999"},
-                      StepRow{"NextFromDecember", 12, 1999, CalNextMonth, "January 2000"},
-                      StepRow{"NextWithinYear", 6, 2026, CalNextMonth, "July 2026"},
-                      StepRow{"NoYearAfterTheLast", 12, 32767, CalNextMonth, "December 32767"},
-                      StepRow{"NoYearBeforeTheFirst", 1, -32767, CalPreviousMonth, "January -32767"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, CalendarStep,
+                         ::testing::Values(StepRow{"PreviousFromJanuary", 1, 2000, CalPreviousMonth, "December 1999"},
+                                           StepRow{"NextFromDecember", 12, 1999, CalNextMonth, "January 2000"},
+                                           StepRow{"NextWithinYear", 6, 2026, CalNextMonth, "July 2026"},
+                                           StepRow{"NoYearAfterTheLast", 12, 32767, CalNextMonth, "December 32767"},
+                                           StepRow{"NoYearBeforeTheFirst", 1, -32767, CalPreviousMonth,
+                                                   "January -32767"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(CalendarTest, ShorterMonthEmptiesTheCellsOfTheMissingDays) {
   RunCalendar([&](HWND dialog) {

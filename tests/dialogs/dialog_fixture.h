@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "pm/prf.h"
-#include "seams/seam.h"
-#include "pm/win.h"
 #include "dialogs/dialog_common.h"
+#include "pm/prf.h"
+#include "pm/win.h"
+#include "seams/seam.h"
 #include "shell/globals.h"
 #include "support/program/program_fixture.h"
 #include "support/win/recorder.h"

@@ -6,19 +6,18 @@
 // Cancel of a running build, the tool's errors, and a missing tool or
 // missing modules. Also the reading of the tool's output and the file-name
 // rule.
-#include <gtest/gtest.h>
+#include "dialogs/get_packages.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QWidget>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/dialog_common.h"
 #include "dialogs/dialog_fixture.h"
-#include "dialogs/get_packages.h"
 #include "dialogs/package_catalogue.h"
 #include "packages/entry_list.h"
 #include "resources/ids.h"
@@ -114,8 +113,8 @@ TEST_F(GetPackagesTest, ListsThePlansAndModulesAndDescribesTheChoice) {
     EXPECT_EQ(Items(dialog, GetModuleList), (std::vector<std::string>{"KJV", "WEB"}));
     EXPECT_TRUE(Enabled(dialog, GetAddButton));
     const std::string first = Text(dialog, GetDescription);
-    for (const char* part : {"The Bible in a year", "365 days, from KJV (King James Version (1769))",
-                             "references only", "Add writes YEARKJV.QDP in the reading folder"}) {
+    for (const char* part : {"The Bible in a year", "365 days, from KJV (King James Version (1769))", "references only",
+                             "Add writes YEARKJV.QDP in the reading folder"}) {
       EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
     }
     Choose(dialog, GetPlanList, "psalms-proverbs");
@@ -170,13 +169,13 @@ TEST_P(GetPackagesAdd, MakesThePackageInTheReadingFolderAndShowsTheDayAgain) {
   EXPECT_TRUE(PumpUntil([&] { return Shown(row.file); })) << "the window does not show " << row.file;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, GetPackagesAdd,
-    ::testing::Values(
-        AddRow{"ReferencesOnly", "year", "KJV", false, "year --module KJV --progress -o YEARKJV.QDP", "YEARKJV.QDP"},
-        AddRow{"WithText", "psalms-proverbs", "WEB", true,
-               "psalms-proverbs --module WEB --text --progress -o PSALMWEB.QDP", "PSALMWEB.QDP"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, GetPackagesAdd,
+                         ::testing::Values(AddRow{"ReferencesOnly", "year", "KJV", false,
+                                                  "year --module KJV --progress -o YEARKJV.QDP", "YEARKJV.QDP"},
+                                           AddRow{"WithText", "psalms-proverbs", "WEB", true,
+                                                  "psalms-proverbs --module WEB --text --progress -o PSALMWEB.QDP",
+                                                  "PSALMWEB.QDP"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(GetPackagesTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
   for (ULONG answer : {ULONG(MBID_NO), ULONG(MBID_YES)}) {
@@ -234,7 +233,7 @@ struct UnavailableRow {
   const char* modules;       // what "qdp modules" lists; null: the stand-in's own list
   const char* modulesError;  // null: "qdp modules" succeeds
   bool toolOnPath;
-  bool endless;  // "qdp modules" writes on and on
+  bool endless;                   // "qdp modules" writes on and on
   std::vector<const char*> said;  // parts of the text the dialog shows
   friend void PrintTo(const UnavailableRow& row, std::ostream* os) { *os << row.name; }
 };
@@ -261,20 +260,29 @@ TEST_P(GetPackagesUnavailable, SaysWhyAndHowToInstallAndAddsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, GetPackagesUnavailable,
     ::testing::Values(
-        UnavailableRow{"NoTool", nullptr, nullptr, false, false, {"qdp was not found", "reinstall the quillday package"}},
+        UnavailableRow{
+            "NoTool", nullptr, nullptr, false, false, {"qdp was not found", "reinstall the quillday package"}},
         UnavailableRow{"NoModules", "", nullptr, true, false, {"No Bible module is installed", "sword-text-kjv"}},
-        UnavailableRow{"ModulesCannotBeRead", "", "cannot read the SWORD configuration", true, false,
+        UnavailableRow{"ModulesCannotBeRead",
+                       "",
+                       "cannot read the SWORD configuration",
+                       true,
+                       false,
                        {"qdp modules failed: qdp: cannot read the SWORD configuration", "sword-text-kjv"}},
-        UnavailableRow{"EndlessModuleList", nullptr, nullptr, true, true,
+        UnavailableRow{"EndlessModuleList",
+                       nullptr,
+                       nullptr,
+                       true,
+                       true,
                        {"did not answer 'qdp modules' as expected", "sword-text-kjv"}}),
     [](const auto& info) { return info.param.name; });
 
 // ---- The tool's output and the file names -------------------------------------------------
 
 TEST(PackageCatalogue, ReadsPlansAndModulesAndSkipsLinesOfAnotherForm) {
-  const std::vector<CatalogPlan> plans =
-      ParsePlanList("year 365  The Bible in a year\r\nnt   260  New Testament  in order\n\nYear 5  capital\n"
-                    "../x 3  path\n-o 3  option\nnodays  no count\npsalms 150\n");
+  const std::vector<CatalogPlan> plans = ParsePlanList(
+      "year 365  The Bible in a year\r\nnt   260  New Testament  in order\n\nYear 5  capital\n"
+      "../x 3  path\n-o 3  option\nnodays  no count\npsalms 150\n");
   ASSERT_EQ(plans.size(), 3u);
   EXPECT_EQ(plans[0].name, "year");
   EXPECT_EQ(plans[0].days, 365);
@@ -284,7 +292,8 @@ TEST(PackageCatalogue, ReadsPlansAndModulesAndSkipsLinesOfAnotherForm) {
   EXPECT_EQ(plans[2].name, "psalms");
   EXPECT_EQ(plans[2].description, "");
 
-  const std::vector<BibleModule> modules = ParseModuleList("KJV KJV King James\n-x - option\nWEB   -   World English\n");
+  const std::vector<BibleModule> modules = ParseModuleList(
+      "KJV KJV King James\n-x - option\nWEB   -   World English\n");
   ASSERT_EQ(modules.size(), 2u);
   EXPECT_EQ(modules[1].name, "WEB");
   EXPECT_EQ(modules[1].abbreviation, "-");
@@ -292,8 +301,8 @@ TEST(PackageCatalogue, ReadsPlansAndModulesAndSkipsLinesOfAnotherForm) {
 }
 
 TEST(PackageCatalogue, AModuleIsKnownByItsAbbreviationElseItsName) {
-  const std::vector<BibleModule> modules =
-      ParseModuleList("engKJV2006eb KJV King James Version\nengWEB2015eb WEB World English Bible\nMyBible - Mine\n");
+  const std::vector<BibleModule> modules = ParseModuleList(
+      "engKJV2006eb KJV King James Version\nengWEB2015eb WEB World English Bible\nMyBible - Mine\n");
   ASSERT_EQ(modules.size(), 3u);
   EXPECT_EQ(ModuleShortName(modules[0]), "KJV");
   EXPECT_EQ(ModuleShortName(modules[1]), "WEB");
@@ -309,10 +318,10 @@ TEST(PackageCatalogue, ProgressIsTheLastCompleteLine) {
     bool found;
     long done, total;
   };
-  for (const Row& row : {Row{"", false, 0, 0}, Row{"progress 0 365", false, 0, 0},
-                         Row{"progress 0 365\nprogress 12 365\nprogress 13", true, 12, 365},
-                         Row{"progress 0 31\nnoise\nprogress x 31\n", true, 0, 31},
-                         Row{"progress 5 9 extra\n", false, 0, 0}}) {
+  for (const Row& row :
+       {Row{"", false, 0, 0}, Row{"progress 0 365", false, 0, 0},
+        Row{"progress 0 365\nprogress 12 365\nprogress 13", true, 12, 365},
+        Row{"progress 0 31\nnoise\nprogress x 31\n", true, 0, 31}, Row{"progress 5 9 extra\n", false, 0, 0}}) {
     long done = 0, total = 0;
     EXPECT_EQ(LastProgress(row.output, done, total), row.found) << row.output;
     EXPECT_EQ(done, row.done) << row.output;
@@ -328,8 +337,8 @@ TEST(PackageCatalogue, FileNamesAreUpperCase8Dot3FromPlanAndModule) {
   };
   for (const Row& row : {Row{"year", "KJV", "YEARKJV.QDP"}, Row{"psalms-proverbs", "KJV", "PSALMKJV.QDP"},
                          Row{"nt", "ESV2011", "NTESV.QDP"}, Row{"year-two", "web", "YEARTWEB.QDP"},
-                         Row{"chronological", "G", "CHRONOLG.QDP"}, Row{"x", "../..", "X.QDP"},
-                         Row{"", "", "PLAN.QDP"}, Row{"ot", "Ger\xC3\xA9x", "OTGER.QDP"}}) {
+                         Row{"chronological", "G", "CHRONOLG.QDP"}, Row{"x", "../..", "X.QDP"}, Row{"", "", "PLAN.QDP"},
+                         Row{"ot", "Ger\xC3\xA9x", "OTGER.QDP"}}) {
     EXPECT_EQ(PackageFileName(row.plan, row.module), row.file) << row.plan << " " << row.module;
   }
 }

@@ -2,6 +2,8 @@
 // Online help: setting up the help instance and its failures, the Help
 // menu's items, and the requests of the menu and of the dialogs' Help
 // buttons.
+#include "dialogs/help.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,7 +13,6 @@
 #include "pm/resource.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
-#include "dialogs/help.h"
 #include "support/files.h"
 
 namespace {
@@ -75,9 +76,9 @@ TEST_F(HelpTest, AWorkingLibraryMakesHelpAvailable) {
 
 struct FailureRow {
   const char* name;
-  const char* library;     // null: no QUILLDAY.HLP
+  const char* library;                   // null: no QUILLDAY.HLP
   std::optional<PmSeamCall> failedCall;  // made to fail; none: no call fails
-  bool noStrings;          // the program's string table is missing
+  bool noStrings;                        // the program's string table is missing
   const char* message;
   bool instanceKept;  // a handle remains for shutdown to destroy
   friend void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
@@ -116,12 +117,12 @@ TEST_P(HelpFailure, ShowsItsMessageAndLeavesHelpOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, HelpFailure,
-    ::testing::Values(
-        FailureRow{"NoLibrary", nullptr, std::nullopt, false, "Unable create help instance", true},
-        FailureRow{"InstanceRefused", FullLibrary, PmSeamCall::WinCreateHelpInstance, false, "Unable create help instance", false},
-        FailureRow{"NotAssociated", FullLibrary, PmSeamCall::WinAssociateHelpInstance, false,
-                   "Unable to associate help instance", true},
-        FailureRow{"NoStrings", FullLibrary, std::nullopt, true, "Unable to load string", false}),
+    ::testing::Values(FailureRow{"NoLibrary", nullptr, std::nullopt, false, "Unable create help instance", true},
+                      FailureRow{"InstanceRefused", FullLibrary, PmSeamCall::WinCreateHelpInstance, false,
+                                 "Unable create help instance", false},
+                      FailureRow{"NotAssociated", FullLibrary, PmSeamCall::WinAssociateHelpInstance, false,
+                                 "Unable to associate help instance", true},
+                      FailureRow{"NoStrings", FullLibrary, std::nullopt, true, "Unable to load string", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HelpTest, AFailingRequestIsReportedEveryTime) {

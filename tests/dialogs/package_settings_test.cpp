@@ -2,6 +2,8 @@
 // The Package Settings dialog: the lists, the stored font shown for a
 // package, the pending-change question, turning packages on and off by
 // renaming, and assigning a font.
+#include "dialogs/package_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +13,12 @@
 #include <vector>
 
 #include "days/day_index.h"
-#include "dialogs/package_settings.h"
+#include "dialogs/dialog_fixture.h"
 #include "dialogs/package_switch.h"
 #include "packages/entry_list.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
 #include "support/files.h"
-#include "dialogs/dialog_fixture.h"
 
 namespace {
 
@@ -156,18 +157,17 @@ TEST_P(PackageStoredFont, ChoosingAnEnabledPackageShowsItWithoutAPendingChange) 
   EXPECT_TRUE(boxes_.calls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PackageStoredFont,
-    ::testing::Values(StoredFontRow{"Defaults", nullptr, -1, ListedFace, "18"},
-                      StoredFontRow{"StoredFaceAndSize", OtherFace, 12, OtherFace, "12"},
-                      StoredFontRow{"SmallestSize", OtherFace, 6, OtherFace, "06"},
-                      StoredFontRow{"LargestSize", OtherFace, 90, OtherFace, "90"},
-                      StoredFontRow{"FaceNotInstalled", "No Such Face", 20, "", "20"},
-                      StoredFontRow{"FaceOfOtherCase", "dejavu sans", 20, "", "20"},
-                      StoredFontRow{"SizeBelowList", OtherFace, 5, OtherFace, ""},
-                      StoredFontRow{"SizeAboveList", OtherFace, 91, OtherFace, ""},
-                      StoredFontRow{"NegativeSize", OtherFace, -2, OtherFace, "18"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, PackageStoredFont,
+                         ::testing::Values(StoredFontRow{"Defaults", nullptr, -1, ListedFace, "18"},
+                                           StoredFontRow{"StoredFaceAndSize", OtherFace, 12, OtherFace, "12"},
+                                           StoredFontRow{"SmallestSize", OtherFace, 6, OtherFace, "06"},
+                                           StoredFontRow{"LargestSize", OtherFace, 90, OtherFace, "90"},
+                                           StoredFontRow{"FaceNotInstalled", "No Such Face", 20, "", "20"},
+                                           StoredFontRow{"FaceOfOtherCase", "dejavu sans", 20, "", "20"},
+                                           StoredFontRow{"SizeBelowList", OtherFace, 5, OtherFace, ""},
+                                           StoredFontRow{"SizeAboveList", OtherFace, 91, OtherFace, ""},
+                                           StoredFontRow{"NegativeSize", OtherFace, -2, OtherFace, "18"}),
+                         [](const auto& info) { return info.param.name; });
 
 // The program's own default face is not installed under its name, but the
 // font list holds it (drawn with the face made with its widths), so a
@@ -184,8 +184,10 @@ TEST_F(PackageSettingsTest, APackageWithoutAStoredFaceShowsTheProgramsDefaultFac
 
 TEST_F(PackageSettingsTest, StoredFontReplacesTheSelectionOfAnotherPackage) {
   StartWithPackages();
-  WriteProgramProfile({{"A.QDP_fontname", std::string(OtherFace) + '\0'}, {"A.QDP_fontsize", ShortValue(30)},
-                       {"B.QDP_fontname", std::string("Missing Face") + '\0'}, {"B.QDP_fontsize", ShortValue(99)}});
+  WriteProgramProfile({{"A.QDP_fontname", std::string(OtherFace) + '\0'},
+                       {"A.QDP_fontsize", ShortValue(30)},
+                       {"B.QDP_fontname", std::string("Missing Face") + '\0'},
+                       {"B.QDP_fontsize", ShortValue(99)}});
   RunPackages([&](HWND dialog) {
     Choose(dialog, PkgEnabledList, "A.QDP");
     Choose(dialog, PkgEnabledList, "B.QDP");
@@ -317,9 +319,8 @@ TEST(SwitchedPackageName, ReplacesEverythingFromTheLastDot) {
     const char* name;
     const char* switched;
   };
-  const Row rows[] = {{"A.QDP", "A.OFF"},       {"A.OFF", "A.QDP"},   {"a.qdp", "a.OFF"},
-                      {"NEW.YEAR.QDP", "NEW.YEAR.OFF"}, {"X.OLD", "X.QDP"}, {"NODOT", "NODOT.QDP"},
-                      {"Q.", "Q.QDP"}};
+  const Row rows[] = {{"A.QDP", "A.OFF"}, {"A.OFF", "A.QDP"},     {"a.qdp", "a.OFF"}, {"NEW.YEAR.QDP", "NEW.YEAR.OFF"},
+                      {"X.OLD", "X.QDP"}, {"NODOT", "NODOT.QDP"}, {"Q.", "Q.QDP"}};
   for (const Row& row : rows) {
     char switched[300];
     SwitchedPackageName(row.name, switched);
@@ -366,22 +367,62 @@ TEST_P(PackageSwitch, OnOffRenamesAndRefillsTheLists) {
   EXPECT_EQ(boxes_.calls()[0].text, "First highlight a package to turn on or off.");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PackageSwitch,
-    ::testing::Values(
-        SwitchRow{"TurnOff", {}, PkgEnabledList, "A.QDP", false, false, std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}),
-                  {"B.QDP"}, {"A.OFF", "C.OFF"}},
-        SwitchRow{"TurnOn", {}, PkgDisabledList, "C.OFF", false, false, std::vector<std::string>({"A.QDP", "B.QDP", "C.QDP"}),
-                  {"A.QDP", "B.QDP", "C.QDP"}, {}},
-        SwitchRow{"EnterTurnsOff", {}, PkgEnabledList, "B.QDP", true, false, std::vector<std::string>({"A.QDP", "B.OFF", "C.OFF"}),
-                  {"A.QDP"}, {"B.OFF", "C.OFF"}},
-        SwitchRow{"EnterTurnsOn", {}, PkgDisabledList, "C.OFF", true, false, std::vector<std::string>({"A.QDP", "B.QDP", "C.QDP"}),
-                  {"A.QDP", "B.QDP", "C.QDP"}, {}},
-        SwitchRow{"BothStatesExist", {"A.OFF"}, PkgEnabledList, "A.QDP", false, false,
-                  std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}), {"B.QDP"}, {"A.OFF", "C.OFF"}},
-        SwitchRow{"ChosenFileVanished", {"A.OFF"}, PkgEnabledList, "A.QDP", false, true,
-                  std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}), {"B.QDP"}, {"A.OFF", "C.OFF"}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, PackageSwitch,
+                         ::testing::Values(SwitchRow{"TurnOff",
+                                                     {},
+                                                     PkgEnabledList,
+                                                     "A.QDP",
+                                                     false,
+                                                     false,
+                                                     std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}),
+                                                     {"B.QDP"},
+                                                     {"A.OFF", "C.OFF"}},
+                                           SwitchRow{"TurnOn",
+                                                     {},
+                                                     PkgDisabledList,
+                                                     "C.OFF",
+                                                     false,
+                                                     false,
+                                                     std::vector<std::string>({"A.QDP", "B.QDP", "C.QDP"}),
+                                                     {"A.QDP", "B.QDP", "C.QDP"},
+                                                     {}},
+                                           SwitchRow{"EnterTurnsOff",
+                                                     {},
+                                                     PkgEnabledList,
+                                                     "B.QDP",
+                                                     true,
+                                                     false,
+                                                     std::vector<std::string>({"A.QDP", "B.OFF", "C.OFF"}),
+                                                     {"A.QDP"},
+                                                     {"B.OFF", "C.OFF"}},
+                                           SwitchRow{"EnterTurnsOn",
+                                                     {},
+                                                     PkgDisabledList,
+                                                     "C.OFF",
+                                                     true,
+                                                     false,
+                                                     std::vector<std::string>({"A.QDP", "B.QDP", "C.QDP"}),
+                                                     {"A.QDP", "B.QDP", "C.QDP"},
+                                                     {}},
+                                           SwitchRow{"BothStatesExist",
+                                                     {"A.OFF"},
+                                                     PkgEnabledList,
+                                                     "A.QDP",
+                                                     false,
+                                                     false,
+                                                     std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}),
+                                                     {"B.QDP"},
+                                                     {"A.OFF", "C.OFF"}},
+                                           SwitchRow{"ChosenFileVanished",
+                                                     {"A.OFF"},
+                                                     PkgEnabledList,
+                                                     "A.QDP",
+                                                     false,
+                                                     true,
+                                                     std::vector<std::string>({"A.OFF", "B.QDP", "C.OFF"}),
+                                                     {"B.QDP"},
+                                                     {"A.OFF", "C.OFF"}}),
+                         [](const auto& info) { return info.param.name; });
 
 // Switching a package whose other copy (the same name in the other state)
 // exists: an identical copy is replaced, a different one is another package
@@ -391,10 +432,10 @@ struct OtherCopyRow {
   const char* name;
   USHORT list;
   const char* chosen;
-  const char* other;        // the copy in the other state
-  bool identical;           // it holds the chosen file's bytes
+  const char* other;                         // the copy in the other state
+  bool identical;                            // it holds the chosen file's bytes
   std::vector<std::string> takenAsideNames;  // already present beside it
-  const char* aside;        // where the other copy ends up; "" when replaced
+  const char* aside;                         // where the other copy ends up; "" when replaced
 };
 
 void PrintTo(const OtherCopyRow& row, std::ostream* out) { *out << row.name; }
@@ -440,8 +481,8 @@ INSTANTIATE_TEST_SUITE_P(
         OtherCopyRow{"TurnOnOverADifferentCopy", PkgDisabledList, "C.OFF", "C.QDP", false, {}, "C.QDP.bak"},
         OtherCopyRow{"TurnOffOverAnIdenticalCopy", PkgEnabledList, "A.QDP", "A.OFF", true, {}, ""},
         OtherCopyRow{"BakNameTaken", PkgEnabledList, "A.QDP", "A.OFF", false, {"A.OFF.bak"}, "A.OFF.1.bak"},
-        OtherCopyRow{"FirstNumbersTaken", PkgEnabledList, "A.QDP", "A.OFF", false,
-                     {"A.OFF.1.bak", "A.OFF.bak"}, "A.OFF.2.bak"}),
+        OtherCopyRow{
+            "FirstNumbersTaken", PkgEnabledList, "A.QDP", "A.OFF", false, {"A.OFF.1.bak", "A.OFF.bak"}, "A.OFF.2.bak"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PackageSettingsTest, AVanishedPackageNeverCostsTheOtherCopy) {
@@ -584,8 +625,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PackageAssignRefused,
 struct ReactionRow {
   const char* name;
   LONG quoteMethod;
-  bool switchC;             // turn C.OFF on in the dialog
-  bool dayReloaded;         // New ran: C's reading is in the day file, the offset is reset
+  bool switchC;      // turn C.OFF on in the dialog
+  bool dayReloaded;  // New ran: C's reading is in the day file, the offset is reset
   friend void PrintTo(const ReactionRow& row, std::ostream* os) { *os << row.name; }
 };
 

@@ -57,8 +57,7 @@ class PlanProgressTest : public DialogCommandTest {
   void Start(LONG quoteMethod = QuoteMethodDate) {
     WriteDayPackage("PLAN.QDP", "Through the Bible", '~');
     WriteDayPackage("VERSE.QDP", "Daily Verse", '-');
-    WriteProgramProfile({{"QuoteMethod", LongValue(quoteMethod)},
-                         {"PLAN.QDP_read", BitmapValue({{0, 9}, {12, 19}})}});
+    WriteProgramProfile({{"QuoteMethod", LongValue(quoteMethod)}, {"PLAN.QDP_read", BitmapValue({{0, 9}, {12, 19}})}});
     SetClock(UtcTime(2023, 1, 21, 9, 0, 0));
     StartProgram();
   }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Program Settings dialog: the controls it opens with, OK, Save (the
 // profile's bytes), Cancel, and what the main window does afterwards.
+#include "dialogs/program_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "days/day_index.h"
 #include "dialogs/dialog_fixture.h"
-#include "dialogs/program_settings.h"
 #include "display/scroll.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
@@ -61,9 +62,12 @@ class ProgramOpening : public ProgramSettingsTest, public ::testing::WithParamIn
 
 TEST_P(ProgramOpening, ControlsShowTheSettings) {
   const OpeningRow& row = GetParam();
-  Start({{"QuoteMethod", LongValue(row.quoteMethod)}, {"SaveFile", ShortValue(row.flags[0])},
-         {"JustifyText", ShortValue(row.flags[1])}, {"UpdateDaily", ShortValue(row.flags[2])},
-         {"Topmost", ShortValue(row.flags[3])}, {"BlankLines", ShortValue(row.flags[4])}});
+  Start({{"QuoteMethod", LongValue(row.quoteMethod)},
+         {"SaveFile", ShortValue(row.flags[0])},
+         {"JustifyText", ShortValue(row.flags[1])},
+         {"UpdateDaily", ShortValue(row.flags[2])},
+         {"Topmost", ShortValue(row.flags[3])},
+         {"BlankLines", ShortValue(row.flags[4])}});
   RunProgramSettings([&](HWND dialog) {
     EXPECT_EQ(CheckedMethod(dialog), row.radio);
     for (size_t i = 0; i < OptionIds.size(); ++i) EXPECT_EQ(Checked(dialog, OptionIds[i]), row.flags[i] != 0) << i;
@@ -117,8 +121,8 @@ TEST_F(ProgramSettingsTest, SaveWritesAllSixKeysInOrderAndConfirms) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].owner, dialog);
   });
-  EXPECT_EQ(ProfileKeys(),
-            (std::vector<std::string>{"JustifyText", "SaveFile", "Topmost", "BlankLines", "UpdateDaily", "QuoteMethod"}));
+  EXPECT_EQ(ProfileKeys(), (std::vector<std::string>{"JustifyText", "SaveFile", "Topmost", "BlankLines", "UpdateDaily",
+                                                     "QuoteMethod"}));
   EXPECT_EQ(ProfileValue("JustifyText"), ShortValue(0));
   EXPECT_EQ(ProfileValue("SaveFile"), ShortValue(1));
   EXPECT_EQ(ProfileValue("Topmost"), ShortValue(1));

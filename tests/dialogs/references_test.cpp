@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The References viewer: the list of reference modules, viewing one (title
 // and picture), the failures, and that every module it loaded is released.
+#include "dialogs/references.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -10,7 +12,6 @@
 
 #include "base/resmod.h"
 #include "dialogs/dialog_fixture.h"
-#include "dialogs/references.h"
 #include "pm/dos.h"
 #include "resources/ids.h"
 #include "support/files.h"
@@ -80,8 +81,8 @@ TEST(ReferenceName, IsTheFileNameUpToTheFirstDot) {
     const char* file;
     const char* name;
   };
-  for (const Row& row : {Row{"MAPS.DLL", "MAPS"}, Row{"A.B.DLL", "A"}, Row{"maps.dll", "maps"}, Row{"NODOT", "NODOT"},
-                         Row{"", ""}}) {
+  for (const Row& row :
+       {Row{"MAPS.DLL", "MAPS"}, Row{"A.B.DLL", "A"}, Row{"maps.dll", "maps"}, Row{"NODOT", "NODOT"}, Row{"", ""}}) {
     char name[256];
     ReferenceNameOf(row.file, name);
     EXPECT_STREQ(name, row.name) << row.file;

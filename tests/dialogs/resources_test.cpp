@@ -3,6 +3,8 @@
 // controls lie inside it and have distinct ids, texts fit their statics,
 // the calendar grid is where it belongs, and every bitmap the dialogs and
 // buttons use exists in the form it must have.
+#include "resources/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,15 +16,14 @@
 #include "dialogs/calendar.h"
 #include "pm/resource.h"
 #include "resources/ids.h"
-#include "resources/resources.h"
 #include "support/program/program_fixture.h"
 #include "win/dialog.h"
 
 namespace {
 
 constexpr USHORT NoId = 65535;
-const ULONG DialogIds[] = {DlgPackageSettings, DlgReferences, DlgCalendar, DlgProductInfo, DlgGetPackages,
-                           DlgPackageInfo,     DlgProgramSettings, DlgStartDate};
+const ULONG DialogIds[] = {DlgPackageSettings, DlgReferences,  DlgCalendar,        DlgProductInfo,
+                           DlgGetPackages,     DlgPackageInfo, DlgProgramSettings, DlgStartDate};
 
 // The resources are bound and the window system is up (for the dialog font).
 class ResourcesTest : public ProgramTest {};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Start Date dialog: PlanOffset as a month and a day, the arrow
 // buttons, OK (stores only a change), the invalid-date message and Cancel.
+#include "dialogs/start_date.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "days/day_index.h"
 #include "dialogs/dialog_fixture.h"
-#include "dialogs/start_date.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
 
@@ -47,9 +48,7 @@ class StartDateTest : public DialogCommandTest {
     ReloadRequested = 1;  // the dialog clears it when it opens
   }
 
-  void RunStartDate(const std::function<void(HWND)>& drive) {
-    EXPECT_EQ(RunDialog(CmdStartDate, drive), DlgStartDate);
-  }
+  void RunStartDate(const std::function<void(HWND)>& drive) { EXPECT_EQ(RunDialog(CmdStartDate, drive), DlgStartDate); }
 };
 
 struct StepRow {
@@ -105,10 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         StepRow{"MonthForwardFrom12Wraps", 334, {MonthForward, DID_OK}, " 1", " 1", 0, true, false, false},
         StepRow{"February29Refused", 31, {DayBack, DayBack, DayBack, DID_OK}, " 2", "29", 31, false, true, true},
         StepRow{"April31Refused", 90, {DayBack, DID_OK}, " 4", "31", 90, false, true, true},
-        StepRow{"CorrectedAfterRefusal", 31, {DayBack, DID_OK, DayBack, DayBack, DayBack, DID_OK}, " 2", "28", 58,
-                true, true, false},
-        StepRow{"CancelAfterStepping", 100, {MonthForward, DayForward, DID_CANCEL}, " 5", "12", 100, false, false,
+        StepRow{"CorrectedAfterRefusal",
+                31,
+                {DayBack, DID_OK, DayBack, DayBack, DayBack, DID_OK},
+                " 2",
+                "28",
+                58,
+                true,
+                true,
                 false},
+        StepRow{
+            "CancelAfterStepping", 100, {MonthForward, DayForward, DID_CANCEL}, " 5", "12", 100, false, false, false},
         StepRow{"Offset365OkUnchanged", 365, {DID_OK}, " 1", " 1", 365, false, false, false},
         StepRow{"Offset365Stepped", 365, {DayForward, DID_OK}, " 1", " 2", 1, true, false, false}),
     [](const auto& info) { return info.param.name; });

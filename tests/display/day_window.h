@@ -45,8 +45,7 @@ class DayWindow : public WinTestBase {
     for (int attempt = 0; attempt < 2; ++attempt) {
       WinQueryWindowRect(ClientWindow, &client);
       WinQueryWindowPos(MainFrame, &frame);
-      WinSetWindowPos(MainFrame, 0, 0, 0, frame.cx + width - client.xRight, frame.cy + height - client.yTop,
-                      SWP_SIZE);
+      WinSetWindowPos(MainFrame, 0, 0, 0, frame.cx + width - client.xRight, frame.cy + height - client.yTop, SWP_SIZE);
     }
     WinQueryWindowRect(ClientWindow, &client);
     ASSERT_EQ(client.xRight, width);

@@ -2,10 +2,11 @@
 // Text layout against a recording presentation space with fixed metrics:
 // letters 10 pixels wide, blanks 5, ascent 12. The layout rectangle starts
 // at yTop 100 in a window 100 pixels high, so the first baseline is at 88.
+#include "display/layout.h"
+
 #include <cstdlib>
 #include <new>
 
-#include "display/layout.h"
 #include "display/scroll.h"
 #include "display_fixture.h"
 #include "shell/globals.h"
@@ -67,28 +68,52 @@ TEST_F(Layout, BreaksPlacesAndJustifiesLines) {
       {"one line flush right", "Let there be light", 300, AlignRight, 1, {{131, 88, "Let there be light"}}},
       {"blanks at the start skipped", "   abc", 100, AlignJustified, 0, {{4, 88, "abc"}}},
       {"blanks between words kept", "a   b", 100, AlignJustified, 1, {{4, 88, "a   b"}}},
-      {"tab and hyphen do not break", "well-known\tword", 100, AlignJustified, 1,
-       {{4, 88, "well-known\tword"}}},
-      {"last word moves down", "In the beginning", 100, AlignJustified, 0,
-       {{4, 88, "In the"}, {4, 76, "beginning"}}},
-      {"justified line stretched, last line not", "In the beginning", 100, AlignJustified, 1,
+      {"tab and hyphen do not break", "well-known\tword", 100, AlignJustified, 1, {{4, 88, "well-known\tword"}}},
+      {"last word moves down", "In the beginning", 100, AlignJustified, 0, {{4, 88, "In the"}, {4, 76, "beginning"}}},
+      {"justified line stretched, last line not",
+       "In the beginning",
+       100,
+       AlignJustified,
+       1,
        {{4, 88, "In the", Px(37)}, {4, 76, "beginning"}}},
-      {"extra truncated toward zero", "a b c d eeeeeeeeee", 100, AlignJustified, 1,
+      {"extra truncated toward zero",
+       "a b c d eeeeeeeeee",
+       100,
+       AlignJustified,
+       1,
        {{4, 88, "a b c d", Px(37) / 3}, {4, 76, "eeeeeeeeee"}}},
-      {"double blank takes the extra twice", "aaa  bbb ccc ddd", 100, AlignJustified, 1,
+      {"double blank takes the extra twice",
+       "aaa  bbb ccc ddd",
+       100,
+       AlignJustified,
+       1,
        {{4, 88, "aaa  bbb", Px(22)}, {4, 76, "ccc ddd"}}},
-      {"run of blanks before the moved word stays", "aaaa bbbb   cccc", 100, AlignJustified, 1,
+      {"run of blanks before the moved word stays",
+       "aaaa bbbb   cccc",
+       100,
+       AlignJustified,
+       1,
        {{4, 88, "aaaa bbbb  ", Px(-3)}, {4, 76, "cccc"}}},
-      {"trailing blanks overflow: an empty line follows", "aaaa bbbb    ", 100, AlignJustified, 1,
+      {"trailing blanks overflow: an empty line follows",
+       "aaaa bbbb    ",
+       100,
+       AlignJustified,
+       1,
        {{4, 88, "aaaa bbbb   ", Px(-8)}, {4, 76, ""}}},
-      {"width at the limit kept whole", "aaaa bbbb cc", 93, AlignJustified, 0,
-       {{4, 88, "aaaa bbbb"}, {4, 76, "cc"}}},
-      {"one past the limit backs off", "aaaa bbbb cc", 92, AlignJustified, 0,
-       {{4, 88, "aaaa"}, {4, 76, "bbbb cc"}}},
-      {"a single overwide word is kept and not stretched", "Mahershalalhashbaz is", 100, AlignJustified, 1,
+      {"width at the limit kept whole", "aaaa bbbb cc", 93, AlignJustified, 0, {{4, 88, "aaaa bbbb"}, {4, 76, "cc"}}},
+      {"one past the limit backs off", "aaaa bbbb cc", 92, AlignJustified, 0, {{4, 88, "aaaa"}, {4, 76, "bbbb cc"}}},
+      {"a single overwide word is kept and not stretched",
+       "Mahershalalhashbaz is",
+       100,
+       AlignJustified,
+       1,
        {{4, 88, "Mahershalalhashbaz"}, {4, 76, "is"}}},
       {"centred lines", "In the beginning", 100, AlignCentred, 0, {{22, 88, "In the"}, {5, 76, "beginning"}}},
-      {"flush right lines ignore JustifyText", "In the beginning", 100, AlignRight, 1,
+      {"flush right lines ignore JustifyText",
+       "In the beginning",
+       100,
+       AlignRight,
+       1,
        {{41, 88, "In the"}, {6, 76, "beginning"}}},
   };
   for (const Row& row : rows) {
@@ -116,9 +141,13 @@ TEST_F(Layout, ExtraIsSetBeforeTheLineAndResetAfterEveryLine) {
     if (call.call == "GpiMove") sequence.push_back("move " + std::to_string(call.a) + "," + std::to_string(call.b));
     if (call.call == "GpiCharString") sequence.push_back("draw " + call.text);
   }
-  const std::vector<std::string> expected = {
-      "extra " + std::to_string(Px(37)), "move 4,88", "draw In the", "extra 0", "move 4,76", "draw beginning",
-      "extra 0"};
+  const std::vector<std::string> expected = {"extra " + std::to_string(Px(37)),
+                                             "move 4,88",
+                                             "draw In the",
+                                             "extra 0",
+                                             "move 4,76",
+                                             "draw beginning",
+                                             "extra 0"};
   EXPECT_EQ(sequence, expected);
 }
 

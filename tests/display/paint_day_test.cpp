@@ -114,9 +114,9 @@ TEST_F(PaintDayTest, TitleTextAndReferenceOneBelowTheOther) {
   UseEntries({NewEntry("Daily Verse", "Let there be light", '-', "Genesis 1:3")});
   PaintDay(ClientWindow, 1);
   const std::vector<DrawnLine> expected = {
-      {97, 188, "Daily Verse"},          // centred: (300 - 105) / 2
-      {4, 176, "Let there be light"},    // flush left
-      {191, 164, "Genesis 1:3"},         // flush right: 300 - 4 - 105
+      {97, 188, "Daily Verse"},        // centred: (300 - 105) / 2
+      {4, 176, "Let there be light"},  // flush left
+      {191, 164, "Genesis 1:3"},       // flush right: 300 - 4 - 105
   };
   EXPECT_EQ(DrawnLines(hps), expected);
   std::vector<LONG> colours;
@@ -176,9 +176,9 @@ TEST_F(PaintDayTest, OnlyTheHiddenAnswerIsConcealed) {
   PaintDay(ClientWindow, 1);
   std::vector<std::pair<std::string, bool>> drawn;
   for (const PmGpiCall& call : CallsNamed(hps, "GpiCharString")) drawn.emplace_back(call.text, call.concealed);
-  const std::vector<std::pair<std::string, bool>> expected = {{"Quiz", false}, {"Who was first", false}, {"Adam", true},
-                                                              {"Next", false}, {"More text", false},
-                                                              {"Genesis 2:1", false}};
+  const std::vector<std::pair<std::string, bool>> expected = {{"Quiz", false},      {"Who was first", false},
+                                                              {"Adam", true},       {"Next", false},
+                                                              {"More text", false}, {"Genesis 2:1", false}};
   EXPECT_EQ(drawn, expected);
 }
 
@@ -200,11 +200,8 @@ TEST_F(PaintDayTest, GreekTextTitleIsInTheDefaultFace) {
     const char* titleFace;
   };
   const Row rows[] = {
-      {"Greek Text", "Times New Roman"},
-      {"greek text", "Liberation Serif"},
-      {"GREEK TEXT", "Liberation Serif"},
-      {"Greek Text ", "Liberation Serif"},
-      {"Greek", "Liberation Serif"},
+      {"Greek Text", "Times New Roman"},   {"greek text", "Liberation Serif"}, {"GREEK TEXT", "Liberation Serif"},
+      {"Greek Text ", "Liberation Serif"}, {"Greek", "Liberation Serif"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title);

@@ -12,8 +12,8 @@ class Scroll : public DayWindow {
   void SetUp() override {
     DayWindow::SetUp();
     PmSeamDestroyRecordingPS(hps);
-    hps = PmSeamCreateRecordingPS({[](unsigned char, LONG, USHORT) { return LONG(10); },
-                                   [](LONG box) { return box; }, [](LONG) { return LONG(0); }});
+    hps = PmSeamCreateRecordingPS({[](unsigned char, LONG, USHORT) { return LONG(10); }, [](LONG box) { return box; },
+                                   [](LONG) { return LONG(0); }});
     PmSeamUseRecordingPS(ClientWindow, hps);
     SizeClientTo(300, 400);
   }
@@ -51,15 +51,9 @@ TEST_F(Scroll, RelayoutSetsTheRangeFromTheHiddenHeight) {
     SHORT range;
   };
   const Row rows[] = {
-      {"100 pixels taller", 500, 6},
-      {"1000 pixels taller", 1400, 51},
-      {"20 pixels taller", 420, 2},
-      {"19 pixels taller", 419, 1},
-      {"as tall as the window", 400, 1},
-      {"20 pixels shorter", 380, 0},
-      {"39 pixels shorter", 361, 0},
-      {"40 pixels shorter", 360, -1},
-      {"empty day", 0, -19},
+      {"100 pixels taller", 500, 6}, {"1000 pixels taller", 1400, 51},  {"20 pixels taller", 420, 2},
+      {"19 pixels taller", 419, 1},  {"as tall as the window", 400, 1}, {"20 pixels shorter", 380, 0},
+      {"39 pixels shorter", 361, 0}, {"40 pixels shorter", 360, -1},    {"empty day", 0, -19},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -63,8 +63,10 @@ struct CopyCase {
 const CopyCase CopyCases[] = {
     {"TwoEntries", {{"A", "x", "r"}, {"B", "y", "s"}}, "A\nx r\n\nB\ny s\n\n", 1 + (1 + 1 + 1 + 8) * 2},
     {"EmptyReferenceKeepsTheBlank", {{"Psalm", "Praise", ""}}, "Psalm\nPraise \n\n", 1 + 5 + 6 + 8},
-    {"HiddenQuizAnswerCopied", {{"Daily Bible Quiz", "Who?", "Moses (Exodus 3)", '*'}},
-     "Daily Bible Quiz\nWho? Moses (Exodus 3)\n\n", 1 + 16 + 4 + 16 + 8},
+    {"HiddenQuizAnswerCopied",
+     {{"Daily Bible Quiz", "Who?", "Moses (Exodus 3)", '*'}},
+     "Daily Bible Quiz\nWho? Moses (Exodus 3)\n\n",
+     1 + 16 + 4 + 16 + 8},
     {"EmptyList", {}, "", 1},
 };
 
@@ -107,7 +109,7 @@ TEST_F(ClipboardCopy, NoMemoryWarnsAndLeavesTheClipboardEmptyAndClosed) {
 // text stays, and the clipboard is left closed.
 TEST_F(ClipboardCopy, FailingClipboardShowsNothingAndStaysClosed) {
   const std::pair<const char*, PmSeamCall> failures[] = {{"WinOpenClipbrd", PmSeamCall::WinOpenClipbrd},
-                                                        {"WinEmptyClipbrd", PmSeamCall::WinEmptyClipbrd}};
+                                                         {"WinEmptyClipbrd", PmSeamCall::WinEmptyClipbrd}};
   for (const auto& [name, call] : failures) {
     SCOPED_TRACE(name);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));

@@ -85,9 +85,9 @@ TEST_F(ConcordanceHelp, DailyVerseNamesTheTranslationsTheProgramLooksFor) {
   for (const std::string& quoted : Quoted(item)) {
     if (quoted.size() > 2 && DailyVerseFinds("Daily Verse, " + quoted)) found.insert(quoted);
   }
-  EXPECT_EQ(found, (std::set<std::string>{"New International Version", "New American Standard",
-                                          "New King James Version", "King James Version", "Living Bible",
-                                          "Amplified Bible"}));
+  EXPECT_EQ(found,
+            (std::set<std::string>{"New International Version", "New American Standard", "New King James Version",
+                                   "King James Version", "Living Bible", "Amplified Bible"}));
   // The examples the panel gives behave as it says.
   EXPECT_NE(item.find("\"Daily Verse (KJV)\" is not found"), std::string::npos) << item;
   EXPECT_FALSE(DailyVerseFinds("Daily Verse (KJV)"));

@@ -30,8 +30,8 @@ inline void UseReadings(const std::vector<Reading>& readings) {
 // HWND_DESKTOP) with this text and caption, owned by owner.
 inline ::testing::AssertionResult IsWarning(const PmMessageBoxCall& box, const std::string& text,
                                             const std::string& caption, HWND owner) {
-  if (box.text == text && box.caption == caption && box.owner == owner && box.parent == HWND_DESKTOP &&
-      box.id == 0 && box.style == ULONG(MB_OK | MB_WARNING)) {
+  if (box.text == text && box.caption == caption && box.owner == owner && box.parent == HWND_DESKTOP && box.id == 0 &&
+      box.style == ULONG(MB_OK | MB_WARNING)) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "box \"" << box.text << "\" (\"" << box.caption << "\"), owner " << box.owner

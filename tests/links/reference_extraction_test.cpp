@@ -33,9 +33,15 @@ const ExtractionCase Cases[] = {
     // Morning and evening readings of the plan.
     {"MorningCutAtItsHyphen", 5210, {{Plan, PlanText, ""}}, ReferenceFound, "Genesis 1"},
     {"EveningRunsToTheEnd", 5220, {{Plan, PlanText, ""}}, ReferenceFound, "Matthew 1"},
-    {"EveningKeepsTrailingBlanks", 5220, {{Plan, "Morning: Gen 1 / Evening: Mark 2  ", ""}}, ReferenceFound,
+    {"EveningKeepsTrailingBlanks",
+     5220,
+     {{Plan, "Morning: Gen 1 / Evening: Mark 2  ", ""}},
+     ReferenceFound,
      "Mark 2  "},
-    {"BlanksAfterTheLabelSkipped", 5210, {{Plan, "Morning:    Psalm 1   / Evening: Mark 2", ""}}, ReferenceFound,
+    {"BlanksAfterTheLabelSkipped",
+     5210,
+     {{Plan, "Morning:    Psalm 1   / Evening: Mark 2", ""}},
+     ReferenceFound,
      "Psalm 1"},
     {"MorningWithoutSlashRunsToTheEnd", 5210, {{Plan, "Morning: Genesis 3  ", ""}}, ReferenceFound, "Genesis 3"},
     {"NoBlankAfterTheLabelStartsRightAfterIt", 5220, {{Plan, "Evening:Matthew", ""}}, ReferenceFound, "Matthew"},
@@ -44,11 +50,13 @@ const ExtractionCase Cases[] = {
     {"LabelMissing", 5210, {{Plan, "Genesis 1", ""}}, ReferenceUnparsable, ""},
     {"LabelOnlyInTheSecondPiece", 5220, {{Plan, NoLabel + "Evening: Matthew 1", ""}}, ReferenceUnparsable, ""},
     {"PlanTitleMustStartTheTitle", 5210, {{"My Through the Bible", PlanText, ""}}, PackageMissing, ""},
-    {"FirstPlanEntryIsUsed", 5210,
+    {"FirstPlanEntryIsUsed",
+     5210,
      {{Kjv, "Morning: Job 1 / x", "- John 1:1"},
       {"Through the Bible", "Morning: Exodus 1 / x", ""},
       {"Through the Bible 2", "Morning: Leviticus 1 / x", ""}},
-     ReferenceFound, "Exodus 1"},
+     ReferenceFound,
+     "Exodus 1"},
     // The quiz answer.
     {"QuizCommaCut", 5230, {{Quiz, "Who spoke?", "Moses (John 3:16, 17)"}}, ReferenceFound, "John 3:16"},
     {"QuizBlanksAfterParenthesisKept", 5230, {{Quiz, "?", "( John 3:16 )"}}, ReferenceFound, " John 3:16"},
@@ -68,19 +76,27 @@ const ExtractionCase Cases[] = {
     {"VerseOfBlanksOnly", 5240, {{Kjv, "x", "-    "}}, ReferenceUnparsable, ""},
     {"VerseCutAtItsOnlyHyphenLeavesNothing", 5240, {{Kjv, "x", "- -3"}}, ReferenceFound, ""},
     {"VerseWithoutHyphen", 5240, {{Kjv, "x", "Romans 8:28"}}, ReferenceUnparsable, ""},
-    {"VerseFirstTranslationEntryInListOrder", 5240,
+    {"VerseFirstTranslationEntryInListOrder",
+     5240,
      {{"Daily Psalm", "x", "- Psalm 1"},
       {"New King James Version", "x", "- Mark 1:1"},
       {"New International Version", "x", "- Luke 1:1"}},
-     ReferenceFound, "Mark 1:1"},
+     ReferenceFound,
+     "Mark 1:1"},
     {"VerseWithoutTranslation", 5240, {{"Daily Psalm", "x", "- Psalm 1"}}, PackageMissing, ""},
     {"AmplifiedBible", 5240, {{"The Amplified Bible", "x", "- Acts 2:38"}}, ReferenceFound, "Acts 2:38"},
     {"NewAmericanStandard", 5240, {{"New American Standard Bible", "x", "- Acts 1:8"}}, ReferenceFound, "Acts 1:8"},
     // Long references are cut to 39 characters before the comma and hyphen cuts.
-    {"LongReferenceCutTo39", 5240, {{Kjv, "x", "- Song of Solomon 2 and First Corinthians 13"}}, ReferenceFound,
+    {"LongReferenceCutTo39",
+     5240,
+     {{Kjv, "x", "- Song of Solomon 2 and First Corinthians 13"}},
+     ReferenceFound,
      "Song of Solomon 2 and First Corinthians"},
-    {"LongReferenceCutThenCommaCut", 5240, {{Kjv, "x", "- Matthew 5:3, Matthew 5:4, Matthew 5:5, Matthew 5:6"}},
-     ReferenceFound, "Matthew 5:3, Matthew 5:4, Matthew 5:5"},
+    {"LongReferenceCutThenCommaCut",
+     5240,
+     {{Kjv, "x", "- Matthew 5:3, Matthew 5:4, Matthew 5:5, Matthew 5:6"}},
+     ReferenceFound,
+     "Matthew 5:3, Matthew 5:4, Matthew 5:5"},
     // No entries at all.
     {"EmptyListMorning", 5210, {}, PackageMissing, ""},
     {"EmptyListQuiz", 5230, {}, PackageMissing, ""},
@@ -91,7 +107,6 @@ const ExtractionCase Cases[] = {
 class ReferenceExtraction : public ::testing::Test {
  protected:
   void TearDown() override { FreeEntryList(); }
-
 };
 
 TEST_F(ReferenceExtraction, EachCommandCutsItsReference) {

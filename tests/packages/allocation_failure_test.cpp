@@ -79,10 +79,11 @@ TEST_F(AllocationFailureTest, FailureDropsOnlyTheReadingConcerned) {
       {"firstEntry", 1, {"Beta", "Gamma"}, "Beta\r\nBeta text  Ref B\r\nGamma\r\nGamma text  Ref C\r\n"},
       {"secondPiece", 2, {"Beta", "Gamma"}, "Beta\r\nBeta text  Ref B\r\nGamma\r\nGamma text  Ref C\r\n"},
       {"thirdPiece", 3, {"Beta", "Gamma"}, "Beta\r\nBeta text  Ref B\r\nGamma\r\nGamma text  Ref C\r\n"},
-      {"middleEntry", 4, {"Alpha", "Gamma"},
-       "Alpha\r\nfirst second third  Ref A\r\nGamma\r\nGamma text  Ref C\r\n"},
+      {"middleEntry", 4, {"Alpha", "Gamma"}, "Alpha\r\nfirst second third  Ref A\r\nGamma\r\nGamma text  Ref C\r\n"},
       {"lastEntry", 5, {"Alpha", "Beta"}, "Alpha\r\nfirst second third  Ref A\r\nBeta\r\nBeta text  Ref B\r\n"},
-      {"none", 0, {"Alpha", "Beta", "Gamma"},
+      {"none",
+       0,
+       {"Alpha", "Beta", "Gamma"},
        "Alpha\r\nfirst second third  Ref A\r\nBeta\r\nBeta text  Ref B\r\nGamma\r\nGamma text  Ref C\r\n"},
   };
   for (const Row& row : rows) {

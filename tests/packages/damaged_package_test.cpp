@@ -11,8 +11,8 @@
 
 #include "days/day_index.h"
 #include "packages/core_test_directory.h"
-#include "packages/read_package.h"
 #include "packages/package_reader.h"
+#include "packages/read_package.h"
 #include "packages/settings_record.h"
 #include "support/package_writer.h"
 
@@ -21,8 +21,8 @@ namespace {
 namespace pw = package_writer;
 
 size_t OpenDescriptors() {
-  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                           std::filesystem::directory_iterator()));
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 // A one-title package, tilde marker, slot k = "Day k ~Ref k".
@@ -63,14 +63,16 @@ struct Row {
 TEST_F(DamagedPackageTest, EachDamageHasABoundedOutcome) {
   const std::string title40(40, 'L');
   const std::vector<Row> rows = {
-      {"titleCountZero", 3,
+      {"titleCountZero",
+       3,
        [] {
          pw::Package package = Sample();
          package.Titles.clear();
          return pw::Build(package);
        },
        {true, "Text of day 3 ", "", "Ref 3", "Sample description"}},
-      {"titleCountNegative", 4,
+      {"titleCountNegative",
+       4,
        [] {
          pw::Package package = Sample();
          package.Titles.clear();
@@ -78,7 +80,8 @@ TEST_F(DamagedPackageTest, EachDamageHasABoundedOutcome) {
          return pw::Build(package);
        },
        {true, "Text of day 4 ", "", "Ref 4", "Sample description"}},
-      {"nineTitlesKeepSeven", 8,
+      {"nineTitlesKeepSeven",
+       8,
        [] {
          pw::Package package = Sample();
          package.Titles.clear();
@@ -86,28 +89,32 @@ TEST_F(DamagedPackageTest, EachDamageHasABoundedOutcome) {
          return pw::Build(package);
        },
        {true, "Text of day 8 ", "T1", "Ref 8", "T0: Sample description"}},
-      {"titleLengthByteAbove40", 0,
+      {"titleLengthByteAbove40",
+       0,
        [&] {
          pw::Package package = Sample();
          package.Titles = {{title40, 200}};
          return pw::Build(package);
        },
        {true, "Text of day 0 ", title40, "Ref 0", title40 + ": Sample description"}},
-      {"titleLengthByteShorterThanField", 0,
+      {"titleLengthByteShorterThanField",
+       0,
        [] {
          pw::Package package = Sample();
          package.Titles = {{"Psalms and more", 6}};
          return pw::Build(package);
        },
        {true, "Text of day 0 ", "Psalms", "Ref 0", "Psalms: Sample description"}},
-      {"referenceAcrossPiecesCutTo255", 0,
+      {"referenceAcrossPiecesCutTo255",
+       0,
        [] {
          pw::Package package = Sample();
          package.Slots[0] = {"text ~" + std::string(249, 'x'), std::string(255, 'y')};
          return pw::Build(package);
        },
        {true, "text ", "Sample", std::string(249, 'x') + std::string(6, 'y'), "Sample: Sample description"}},
-      {"dashReference255CutTo255", 0,
+      {"dashReference255CutTo255",
+       0,
        [] {
          pw::Package package = Sample();
          package.Marker = '-';
@@ -115,21 +122,24 @@ TEST_F(DamagedPackageTest, EachDamageHasABoundedOutcome) {
          return pw::Build(package);
        },
        {true, "Some text ", "Sample", "- " + std::string(253, 'r'), "Sample: Sample description"}},
-      {"slotOffsetBeyondFile", 5,
+      {"slotOffsetBeyondFile",
+       5,
        [] {
          std::string bytes = pw::Build(Sample());
          pw::PatchDayTable(bytes, 1, 5, 0x7FFFFFF0u);
          return bytes;
        },
        {false, "", "", "", "Sample: Sample description"}},
-      {"slotOffsetMaximum", 5,
+      {"slotOffsetMaximum",
+       5,
        [] {
          std::string bytes = pw::Build(Sample());
          pw::PatchDayTable(bytes, 1, 5, 0xFFFFFFFFu);
          return bytes;
        },
        {false, "", "", "", "Sample: Sample description"}},
-      {"slotEndBeforeStartReadsOneRecord", 2,
+      {"slotEndBeforeStartReadsOneRecord",
+       2,
        [] {
          pw::Package package = Sample();
          package.Slots[2] = {"first ", "second ~R"};
@@ -138,27 +148,31 @@ TEST_F(DamagedPackageTest, EachDamageHasABoundedOutcome) {
          return bytes;
        },
        {true, "first ", "Sample", "", "Sample: Sample description"}},
-      {"descriptionOffsetBeyondFile", 0,
+      {"descriptionOffsetBeyondFile",
+       0,
        [] {
          std::string bytes = pw::Build(Sample());
          pw::PatchDayTable(bytes, 1, 366, 0xFFFFFF00u);
          return bytes;
        },
        {true, "Text of day 0 ", "Sample", "Ref 0", "Sample: "}},
-      {"descriptionCutByEndOfFile", 0,
+      {"descriptionCutByEndOfFile",
+       0,
        [] {
          std::string bytes = pw::Build(Sample());
          return bytes.substr(0, bytes.size() - 5);
        },
        {true, "Text of day 0 ", "Sample", "Ref 0", "Sample: Sample descri"}},
-      {"recordCutByEndOfFile", 365,
+      {"recordCutByEndOfFile",
+       365,
        [] {
          std::string bytes = pw::Build(Sample());
          size_t slot = pw::DayTableEntry(bytes, 1, 365);
          return bytes.substr(0, slot + 1 + 9);
        },
        {true, "Text of d", "Sample", "", "Sample: "}},
-      {"headerCutInDayTable", 0,
+      {"headerCutInDayTable",
+       0,
        [] {
          std::string bytes = pw::Build(Sample());
          return bytes.substr(0, pw::DayTableOffset(1) + 100);
@@ -167,7 +181,9 @@ TEST_F(DamagedPackageTest, EachDamageHasABoundedOutcome) {
       {"headerCutInTitles", 0, [] { return pw::Build(Sample()).substr(0, 20); }, {false, "", "", "", ""}},
       {"onlyTheFormatByte", 0, [] { return std::string(1, '\0'); }, {false, "", "", "", ""}},
       {"emptyFile", 0, [] { return std::string(); }, {false, "", "", "", ""}},
-      {"dayIndexAboveRange", 366, [] { return pw::Build(Sample()); },
+      {"dayIndexAboveRange",
+       366,
+       [] { return pw::Build(Sample()); },
        {false, "", "", "", "Sample: Sample description"}},
       {"dayIndexNegative", -1, [] { return pw::Build(Sample()); }, {false, "", "", "", "Sample: Sample description"}},
   };

@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "days/day_index.h"
-#include "support/utc_time.h"
 #include "packages/core_test_directory.h"
+#include "packages/settings_record.h"
 #include "pm/msgbox.h"
 #include "pm/prf.h"
 #include "seams/seam.h"
-#include "packages/settings_record.h"
 #include "support/files.h"
 #include "support/msgbox_recorder.h"
 #include "support/package_writer.h"
 #include "support/small_filesystem.h"
 #include "support/temp_dir.h"
+#include "support/utc_time.h"
 
 namespace {
 
@@ -341,7 +341,8 @@ TEST_F(LoadDayTest, FontKeysFitUpTo255Characters) {
     size_t nameLength;
     bool formed;
   };
-  const Row rows[] = {{"short", 10, true}, {"longestThatFits", 246, true}, {"oneTooLong", 247, false}, {"far", 300, false}};
+  const Row rows[] = {
+      {"short", 10, true}, {"longestThatFits", 246, true}, {"oneTooLong", 247, false}, {"far", 300, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string name(row.nameLength, 'N');

@@ -48,12 +48,11 @@ TEST_F(PackageReaderTest, FormatByteDecidesWhetherThePackageIsRead) {
     bool read;
   };
   const Row rows[] = {
-      {"zero", 0, true},          {"one", 1, true},           {"two", 2, true},
-      {"ten", 10, true},          {"twelve", 12, true},       {"twentyOne", 21, true},
-      {"twentyTwo", 22, true},    {"thirty", 30, true},       {"thirtyTwo", 32, true},
-      {"three", 3, false},        {"nine", 9, false},         {"thirteen", 13, false},
-      {"nineteen", 19, false},    {"thirtyThree", 33, false}, {"forty", 40, false},
-      {"twoHundredTwo", 202, false}, {"max", 255, false},
+      {"zero", 0, true},       {"one", 1, true},           {"two", 2, true},        {"ten", 10, true},
+      {"twelve", 12, true},    {"twentyOne", 21, true},    {"twentyTwo", 22, true}, {"thirty", 30, true},
+      {"thirtyTwo", 32, true}, {"three", 3, false},        {"nine", 9, false},      {"thirteen", 13, false},
+      {"nineteen", 19, false}, {"thirtyThree", 33, false}, {"forty", 40, false},    {"twoHundredTwo", 202, false},
+      {"max", 255, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -136,10 +135,8 @@ TEST_F(PackageReaderTest, OnlyAnExactPlanTitleMakesAReadingPlan) {
     bool plan;
   };
   const Row rows[] = {
-      {"exact", "Through the Bible", true},
-      {"longer", "Through the Bible in a Year", true},
-      {"lowerCaseB", "Through the bible", false},
-      {"shorter", "Through the Bibl", false},
+      {"exact", "Through the Bible", true},          {"longer", "Through the Bible in a Year", true},
+      {"lowerCaseB", "Through the bible", false},    {"shorter", "Through the Bibl", false},
       {"leadingSpace", " Through the Bible", false},
   };
   Settings.QuoteMethod = QuoteMethodIncremental;  // plans give no reading here
@@ -163,7 +160,11 @@ TEST_F(PackageReaderTest, MarkerTakesTheReferenceOffTheEnd) {
     bool answers;
   };
   const Row rows[] = {
-      {"dashAcrossTwoPieces", '-', {"Blessed are the poor -Mat", "t 5:3"}, {"Blessed are the poor "}, "- Matt 5:3",
+      {"dashAcrossTwoPieces",
+       '-',
+       {"Blessed are the poor -Mat", "t 5:3"},
+       {"Blessed are the poor "},
+       "- Matt 5:3",
        false},
       {"dashInOnePiece", '-', {"The Lord is my shepherd -Ps 23:1"}, {"The Lord is my shepherd "}, "- Ps 23:1", false},
       {"tildeTwiceTakesTheLast", '~', {"a ~b c ~Gen 1:1"}, {"a ~b c "}, "Gen 1:1", false},
@@ -203,10 +204,10 @@ TEST_F(PackageReaderTest, ReferencesKeep255CharactersAfterTheMarkerRules) {
     size_t kept;    // characters of them in the Reference
   };
   const Row rows[] = {
-      {"tilde254", '~', 254, 254},         {"tilde255", '~', 255, 255},         {"tilde256", '~', 256, 255},
-      {"backslash254", '\\', 254, 254},    {"backslash255", '\\', 255, 255},    {"backslash256", '\\', 256, 255},
-      {"otherMarker255", '#', 255, 255},   {"otherMarker300", '#', 300, 255},   {"dash252", '-', 252, 252},
-      {"dash253", '-', 253, 253},          {"dash254", '-', 254, 253},
+      {"tilde254", '~', 254, 254},       {"tilde255", '~', 255, 255},       {"tilde256", '~', 256, 255},
+      {"backslash254", '\\', 254, 254},  {"backslash255", '\\', 255, 255},  {"backslash256", '\\', 256, 255},
+      {"otherMarker255", '#', 255, 255}, {"otherMarker300", '#', 300, 255}, {"dash252", '-', 252, 252},
+      {"dash253", '-', 253, 253},        {"dash254", '-', 254, 253},
   };
   for (const Row& row : rows) {
     for (bool split : {false, true}) {
@@ -248,7 +249,11 @@ TEST_F(PackageReaderTest, ControlBytesAreRemovedAndHighBytesKept) {
   };
   const Row rows[] = {
       {"crLfJoinsWords", {"one\r\ntwo ~Ref"}, "onetwo ", "Ref"},
-      {"tabAndEscape", {"a\tb\x1b" "c ~R"}, "abc ", "R"},
+      {"tabAndEscape",
+       {"a\tb\x1b"
+        "c ~R"},
+       "abc ",
+       "R"},
       {"nulDropped", {std::string("a\0b ~R", 6)}, "ab ", "R"},
       {"controlInsideReference", {"x ~Re\nf"}, "x ", "Ref"},
       {"highBytesStay", {"caf\x82 \xE9t\xE9 ~R"}, "caf\x82 \xE9t\xE9 ", "R"},

@@ -79,9 +79,8 @@ TEST(DayReading, CheckRefusesWhatTheReaderWouldNotShowAsWritten) {
     bool accepted;
   };
   const Row rows[] = {
-      {"dashAtTheLimit", '-', 253, true},   {"dashOver", '-', 254, false},
-      {"tildeAtTheLimit", '~', 255, true},  {"tildeOver", '~', 256, false},
-      {"quizAtTheLimit", '\\', 255, true},  {"quizOver", '\\', 256, false},
+      {"dashAtTheLimit", '-', 253, true}, {"dashOver", '-', 254, false},       {"tildeAtTheLimit", '~', 255, true},
+      {"tildeOver", '~', 256, false},     {"quizAtTheLimit", '\\', 255, true}, {"quizOver", '\\', 256, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -76,7 +76,9 @@ TEST(VerseList, RefusesListsItCannotUse) {
       {"", "the list holds no reference"},
       {"# only comments\n\n", "the list holds no reference"},
       {tooMany, "line 367: the list holds more than 366 references"},
-      {"John 3:16\nJohn \xFF" "3:17\n", "line 2 is not UTF-8 text"},
+      {"John 3:16\nJohn \xFF"
+       "3:17\n",
+       "line 2 is not UTF-8 text"},
       {"John 3:16\n" + std::string(300, 'J') + "\n", "line 2 is longer than 200 bytes"},
   };
   for (const Case& c : cases) {

@@ -158,8 +158,8 @@ TEST(PlanCatalogue, EveryPlanKeepsTheDaysByteLimit) {
 }
 
 TEST(PlanCatalogue, PlansNeedingPsalmsRefuseABibleWithout) {
-  const BibleOutline outline = SyntheticOutline({{"Old", false, VaryingChapters(400, 1)},
-                                                 {"New", true, VaryingChapters(400, 2)}});
+  const BibleOutline outline = SyntheticOutline(
+      {{"Old", false, VaryingChapters(400, 1)}, {"New", true, VaryingChapters(400, 2)}});
   for (const char* name : {"year-two", "nt", "psalms-proverbs"}) {
     std::vector<PlanDay> days;
     std::string error;
@@ -196,7 +196,8 @@ TEST(PsalmsAndProverbs, CalendarReadsEachDateByItsDayOfTheMonth) {
   ASSERT_EQ(days.size(), 366u);
   // Day slots: 1 Jan 1, 31 Jan 31, 32 Feb 1, 59 Feb 28, 60 Mar 1, 356 Dec 22,
   // 365 Dec 31, 366 Feb 29.
-  const std::pair<size_t, int> slots[] = {{1, 1}, {31, 31}, {32, 1}, {59, 28}, {60, 1}, {356, 22}, {365, 31}, {366, 29}};
+  const std::pair<size_t, int> slots[] = {{1, 1},  {31, 31},  {32, 1},   {59, 28},
+                                          {60, 1}, {356, 22}, {365, 31}, {366, 29}};
   for (const auto& [slot, dayOfMonth] : slots) {
     ASSERT_EQ(days[slot - 1].readings.size(), 1u);
     EXPECT_EQ(days[slot - 1].readings[0], PsalmsAndProverbsOfDay(outline, dayOfMonth)) << "slot " << slot;

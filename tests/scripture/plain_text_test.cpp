@@ -2,11 +2,11 @@
 // Preparing a raw entry for plain text and tidying what SWORD renders: the
 // boundaries that separate words survive the markup's removal, nothing of
 // the markup is left. Marks (the control character 0x1F) are shown as '|'.
+#include "tools/scripture/plain_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tools/scripture/plain_text.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ struct Preparation {
 TEST(PreparedForPlainText, MarksBoundariesAndDropsWhatWouldLeak) {
   const Preparation cases[] = {
       // A note between two words, with or without word elements around it.
-      {"<w lemma=\"strong:H0430\">God</w><note placement=\"foot\">The Hebrew <w>word</w></note><w lemma=\"strong:H1254\">"
+      {"<w lemma=\"strong:H0430\">God</w><note placement=\"foot\">The Hebrew <w>word</w></note><w "
+       "lemma=\"strong:H1254\">"
        "created</w>",
        "<w>God</w>||<w>created</w>"},
       {"the land of<note placement=\"foot\">Compare 2 Maccabees 12:17.</note>Tubias", "the land of||Tubias"},
@@ -43,11 +44,13 @@ TEST(PreparedForPlainText, MarksBoundariesAndDropsWhatWouldLeak) {
        "born</q>||<q marker=\"\" who=\"Jesus\"><w>Son</w>"},
       // An element edge inside a word leaves the word whole.
       {"shall more be give</w>n.", "shall more be give</w>n."},
-      {"preguntándo<transChange type=\"added\">le</transChange>,", "preguntándo<transChange type=\"added\">le</transChange>,"},
+      {"preguntándo<transChange type=\"added\">le</transChange>,",
+       "preguntándo<transChange type=\"added\">le</transChange>,"},
       // Milestones are no boundary of their own.
       {"<w>a</w><milestone type=\"x-p\"/><w>b</w>", "<w>a</w><milestone type=\"x-p\"/>|<w>b</w>"},
       // USFM codes carried over from a module's source.
-      {"my name \\nd <w lemma=\"strong:H3068\">JEHOVAH</w></divineName> was", "my name | <w>JEHOVAH</w></divineName> was"},
+      {"my name \\nd <w lemma=\"strong:H3068\">JEHOVAH</w></divineName> was",
+       "my name | <w>JEHOVAH</w></divineName> was"},
       {"the \\nd LORD\\+nd* hath", "the | LORD| hath"},
       // Titles go with their content; a word with two Strong's numbers
       // loses both.

@@ -110,8 +110,8 @@ TEST(ChapterWordCounts, EveryChapterWithTheWordsOfItsVerses) {
   if (!module) GTEST_SKIP() << "KJV is not installed";
   const std::vector<ChapterWords> chapters = ChapterWordCounts(*module);
   const std::vector<Book> books = BooksOf(*module);
-  const int bookChapters =
-      std::accumulate(books.begin(), books.end(), 0, [](int sum, const Book& book) { return sum + book.chapters; });
+  const int bookChapters = std::accumulate(books.begin(), books.end(), 0,
+                                           [](int sum, const Book& book) { return sum + book.chapters; });
   ASSERT_EQ(chapters.size(), size_t(bookChapters));
   size_t verses = 0;
   for (const ChapterWords& chapter : chapters) verses += chapter.verseWords.size();

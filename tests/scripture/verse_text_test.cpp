@@ -5,6 +5,9 @@
 // raw entry, so that no markup is left and no words run together or come
 // apart where the source has them otherwise.
 #include <gtest/gtest.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
 
 #include <cctype>
 #include <clocale>
@@ -14,10 +17,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-
-#include <swmgr.h>
-#include <swmodule.h>
-#include <versekey.h>
 
 #include "tools/scripture/bible.h"
 
@@ -34,7 +33,8 @@ TEST(VerseText, KnownVerses) {
       // A note between two words; a note inside a quotation of Jesus.
       {"WEB", "Genesis 1:1", "In the beginning, God created the heavens and the earth."},
       {"WEB", "John 3:16",
-       "For God so loved the world, that he gave his only born Son, that whoever believes in him should not perish, but "
+       "For God so loved the world, that he gave his only born Son, that whoever believes in him should not perish, "
+       "but "
        "have eternal life."},
       // A note where no word element is.
       {"WEB", "1 Maccabees 5:13",
@@ -42,10 +42,12 @@ TEST(VerseText, KnownVerses) {
        "children, and their stuff into captivity. They destroyed about a thousand men there.”"},
       // The divine name's source code; a word split by a word element.
       {"KJV", "Exodus 6:3",
-       "And I appeared unto Abraham, unto Isaac, and unto Jacob, by the name of God Almighty, but by my name JEHOVAH was "
+       "And I appeared unto Abraham, unto Isaac, and unto Jacob, by the name of God Almighty, but by my name JEHOVAH "
+       "was "
        "I not known to them."},
       {"KJV", "Mark 4:24",
-       "And he said unto them, Take heed what ye hear: with what measure ye mete, it shall be measured to you: and unto "
+       "And he said unto them, Take heed what ye hear: with what measure ye mete, it shall be measured to you: and "
+       "unto "
        "you that hear shall more be given."},
       // A psalm's title is left out.
       {"KJV", "Psalms 3:1", "LORD, how are they increased that trouble me! many are they that rise up against me."},
@@ -53,10 +55,10 @@ TEST(VerseText, KnownVerses) {
       // word; a word with two Strong's numbers.
       {"RV1909", "Genesis 2:12", "Y el oro de aquella tierra es bueno: hay allí también bdelio y piedra cornerina."},
       {"RV1909", "1 Chronicles 10:13",
-       "Así murió Saúl por su rebelión con que prevaricó contra Jehová, contra la palabra de Jehová, la cual no guardó; y "
+       "Así murió Saúl por su rebelión con que prevaricó contra Jehová, contra la palabra de Jehová, la cual no "
+       "guardó; y "
        "porque consultó al pythón, preguntándole,"},
-      {"RV1909", "Genesis 2:16",
-       "Y mandó Jehová Dios al hombre, diciendo: De todo árbol del huerto comerás;"},
+      {"RV1909", "Genesis 2:16", "Y mandó Jehová Dios al hombre, diciendo: De todo árbol del huerto comerás;"},
   };
   for (const KnownVerse& each : cases) {
     const BibleModule* module = FindModule(each.module);

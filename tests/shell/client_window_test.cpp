@@ -81,9 +81,8 @@ TEST_F(ClientWindowTest, AcceleratorTableOfTheFrame) {
   };
   const Key letters[] = {
       {0, 'a', CmdShowAnswers}, {0, 'c', CmdCopyVerses}, {0, 'd', CmdStartDate}, {0, 'e', CmdMarkDayRead},
-      {0, 'g', CmdProgram},
-      {0, 'h', CmdHelpIndex},   {0, 'k', CmdPackages},   {0, 'm', CmdHideMenus}, {0, 'n', CmdNew},
-      {0, 'r', CmdReferences},
+      {0, 'g', CmdProgram},     {0, 'h', CmdHelpIndex},  {0, 'k', CmdPackages},  {0, 'm', CmdHideMenus},
+      {0, 'n', CmdNew},         {0, 'r', CmdReferences},
   };
   const Key keys[] = {
       {AF_VIRTUALKEY, VK_F3, CmdExit},

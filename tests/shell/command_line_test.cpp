@@ -53,11 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{"FolderMissing", {"--dir"}, StartAction::WrongUsage, "", false, "--dir needs a folder"},
         ParseRow{"FolderEmpty", {"--dir="}, StartAction::WrongUsage, "", false, "--dir needs a folder"},
         ParseRow{"UnknownOption", {"--bogus"}, StartAction::WrongUsage, "", false, "unknown option '--bogus'"},
-        ParseRow{"QtOptionsAreUnknown", {"-platform", "xcb"}, StartAction::WrongUsage, "", false,
+        ParseRow{"QtOptionsAreUnknown",
+                 {"-platform", "xcb"},
+                 StartAction::WrongUsage,
+                 "",
+                 false,
                  "unknown option '-platform'"},
-        ParseRow{"Operand", {"PSALMS.QDP"}, StartAction::WrongUsage, "", false,
-                 "unexpected argument 'PSALMS.QDP'"},
-        ParseRow{"BothFolders", {"--reading-folder", "--dir", "x"}, StartAction::WrongUsage, "", false,
+        ParseRow{"Operand", {"PSALMS.QDP"}, StartAction::WrongUsage, "", false, "unexpected argument 'PSALMS.QDP'"},
+        ParseRow{"BothFolders",
+                 {"--reading-folder", "--dir", "x"},
+                 StartAction::WrongUsage,
+                 "",
+                 false,
                  "--dir and --reading-folder cannot be used together"}),
     [](const testing::TestParamInfo<ParseRow>& info) { return info.param.name; });
 
@@ -88,16 +95,15 @@ TEST_P(Reading, FolderFollowsTheXdgRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Reading,
-    testing::Values(
-        FolderRow{"DataHome", "/data", "/home/u", "/data/quillday"},
-        FolderRow{"HomeOnly", nullptr, "/home/u", "/home/u/.local/share/quillday"},
-        FolderRow{"EmptyDataHome", "", "/home/u", "/home/u/.local/share/quillday"},
-        FolderRow{"RelativeDataHomeIsIgnored", "data", "/home/u", "/home/u/.local/share/quillday"},
-        FolderRow{"DataHomeWithoutHome", "/data", nullptr, "/data/quillday"},
-        FolderRow{"DataHomeWithRelativeHome", "/data", "relhome", "/data/quillday"},
-        FolderRow{"NoHomeTakesTheUsersOwn", nullptr, nullptr, "~/.local/share/quillday"},
-        FolderRow{"RelativeHomeIsIgnored", nullptr, "relhome", "~/.local/share/quillday"},
-        FolderRow{"BothRelative", "data", "./relhome", "~/.local/share/quillday"}),
+    testing::Values(FolderRow{"DataHome", "/data", "/home/u", "/data/quillday"},
+                    FolderRow{"HomeOnly", nullptr, "/home/u", "/home/u/.local/share/quillday"},
+                    FolderRow{"EmptyDataHome", "", "/home/u", "/home/u/.local/share/quillday"},
+                    FolderRow{"RelativeDataHomeIsIgnored", "data", "/home/u", "/home/u/.local/share/quillday"},
+                    FolderRow{"DataHomeWithoutHome", "/data", nullptr, "/data/quillday"},
+                    FolderRow{"DataHomeWithRelativeHome", "/data", "relhome", "/data/quillday"},
+                    FolderRow{"NoHomeTakesTheUsersOwn", nullptr, nullptr, "~/.local/share/quillday"},
+                    FolderRow{"RelativeHomeIsIgnored", nullptr, "relhome", "~/.local/share/quillday"},
+                    FolderRow{"BothRelative", "data", "./relhome", "~/.local/share/quillday"}),
     [](const testing::TestParamInfo<FolderRow>& info) { return info.param.name; });
 
 // A user the password database does not know, with no absolute HOME or

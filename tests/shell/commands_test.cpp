@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Commands on the main window and the state of the menu items when a
 // submenu opens.
+#include "shell/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "packages/entry_list.h"
 #include "pm/win.h"
 #include "resources/ids.h"
-#include "shell/commands.h"
 #include "shell/globals.h"
 #include "support/program/program_fixture.h"
 #include "support/win/recorder.h"
@@ -141,8 +142,10 @@ TEST_F(CommandsTest, WindowTitleNamesTheShownDayUntilResetOrNew) {
     const char* title;
   };
   const Step steps[] = {
-      {CmdDayBackward, "Quillday - Sat Feb 28, 2026"}, {CmdDayBackward, "Quillday - Fri Feb 27, 2026"},
-      {CmdDayReset, "Quillday"},                       {CmdDayForward, "Quillday - Mon Mar 2, 2026"},
+      {CmdDayBackward, "Quillday - Sat Feb 28, 2026"},
+      {CmdDayBackward, "Quillday - Fri Feb 27, 2026"},
+      {CmdDayReset, "Quillday"},
+      {CmdDayForward, "Quillday - Mon Mar 2, 2026"},
       {CmdNew, "Quillday"},
   };
   EXPECT_EQ(FrameTitle(), "Quillday");

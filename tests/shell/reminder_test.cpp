@@ -20,12 +20,9 @@ TEST(ReminderDecision, OnlyWhileOnAndTheWindowCannotBeSeen) {
     bool remind;
   };
   const Row rows[] = {
-      {"visible", 1, false, false, false},
-      {"minimized", 1, true, false, true},
-      {"covered", 1, false, true, true},
-      {"minimizedAndCovered", 1, true, true, true},
-      {"offMinimized", 0, true, false, false},
-      {"offCovered", 0, false, true, false},
+      {"visible", 1, false, false, false},      {"minimized", 1, true, false, true},
+      {"covered", 1, false, true, true},        {"minimizedAndCovered", 1, true, true, true},
+      {"offMinimized", 0, true, false, false},  {"offCovered", 0, false, true, false},
       {"anyNonZeroIsOn", 7, false, true, true},
   };
   for (const Row& row : rows) {

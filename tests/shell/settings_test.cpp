@@ -2,16 +2,17 @@
 // Loading Settings from QUILLDAY.INI at start-up, the checks on what is
 // stored, DefaultFace, the first day and its date label, and saving the
 // placement at the end of the run.
+#include "shell/settings.h"
+
 #include <gtest/gtest.h>
 
 #include "days/date_label.h"
 #include "packages/entry_list.h"
 #include "pm/dos.h"
 #include "pm/prf.h"
-#include "seams/seam.h"
 #include "resources/ids.h"
+#include "seams/seam.h"
 #include "shell/globals.h"
-#include "shell/settings.h"
 #include "shell/startup.h"
 #include "support/program/program_fixture.h"
 #include "support/win/recorder.h"
@@ -55,9 +56,14 @@ TEST_F(SettingsTest, FirstStartWithoutProfileTakesTheInitialValues) {
 }
 
 TEST_F(SettingsTest, StoredValuesAreTakenAsStored) {
-  WriteProgramProfile({{"QuoteMethod", LongValue(2)}, {"JustifyText", ShortValue(1)}, {"SaveFile", ShortValue(7)},
-                       {"UpdateDaily", ShortValue(0)}, {"Topmost", ShortValue(1)}, {"BlankLines", ShortValue(1)},
-                       {"HideMenu", ShortValue(1)}, {"PlanOffset", ShortValue(100)}});
+  WriteProgramProfile({{"QuoteMethod", LongValue(2)},
+                       {"JustifyText", ShortValue(1)},
+                       {"SaveFile", ShortValue(7)},
+                       {"UpdateDaily", ShortValue(0)},
+                       {"Topmost", ShortValue(1)},
+                       {"BlankLines", ShortValue(1)},
+                       {"HideMenu", ShortValue(1)},
+                       {"PlanOffset", ShortValue(100)}});
   LoadSettings();
   EXPECT_EQ(Settings.QuoteMethod, 2);
   EXPECT_EQ(Settings.JustifyText, 1);
@@ -94,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlanOffsetRule,
 // and whether it is kept or replaced by the whole screen.
 struct PlacementRow {
   const char* name;
-  LONG x, y, cx, cy;      // absolute values, or offsets from W/H where the flags say
-  bool xFromWidth;        // x is W + x
-  bool cxFromWidth;       // cx is W + cx
-  bool cyFromHeight;      // cy is H + cy
-  bool yFromHeight;       // y is H + y
+  LONG x, y, cx, cy;  // absolute values, or offsets from W/H where the flags say
+  bool xFromWidth;    // x is W + x
+  bool cxFromWidth;   // cx is W + cx
+  bool cyFromHeight;  // cy is H + cy
+  bool yFromHeight;   // y is H + y
   bool kept;
   friend void PrintTo(const PlacementRow& row, std::ostream* os) { *os << row.name; }
 };

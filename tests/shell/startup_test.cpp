@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The main function's failure paths: what the user gets and the exit code.
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "seams/seam.h"
-#include "shell/startup.h"
 #include "support/msgbox_recorder.h"
 #include "support/program/program_fixture.h"
 #include "support/temp_dir.h"
@@ -54,14 +55,15 @@ TEST_P(StartupFailure, EndsWithItsMessageAndExitCode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, StartupFailure,
-    ::testing::Values(
-        FailureRow{"NoWindowSystem", PmSeamCall::WinInitialize, 1, "", "", 0},
-        FailureRow{"NoQueue", PmSeamCall::WinCreateMsgQueue, 1, "", "", 0},
-        FailureRow{"NoCustomControls", std::nullopt, 1, "Failed to Load Custom Controls", "Borland BPMCC", 32},
-        FailureRow{"NoClass", PmSeamCall::WinRegisterClass, 1, "Initialization Failed", "Application Error", 64},
-        FailureRow{"NoWindow", PmSeamCall::WinCreateStdWindow, 1, "Window creation failed", "Application Error", 64}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, StartupFailure,
+                         ::testing::Values(FailureRow{"NoWindowSystem", PmSeamCall::WinInitialize, 1, "", "", 0},
+                                           FailureRow{"NoQueue", PmSeamCall::WinCreateMsgQueue, 1, "", "", 0},
+                                           FailureRow{"NoCustomControls", std::nullopt, 1,
+                                                      "Failed to Load Custom Controls", "Borland BPMCC", 32},
+                                           FailureRow{"NoClass", PmSeamCall::WinRegisterClass, 1,
+                                                      "Initialization Failed", "Application Error", 64},
+                                           FailureRow{"NoWindow", PmSeamCall::WinCreateStdWindow, 1,
+                                                      "Window creation failed", "Application Error", 64}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

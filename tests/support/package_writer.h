@@ -17,8 +17,8 @@ constexpr int DayTableEntries = 370;
 constexpr int DescriptionEntry = 366;
 
 struct Title {
-  std::string Text;      // the bytes of the 40-byte field (cut or padded with zeros)
-  int LengthByte = -1;   // the stored length byte; -1: the length of Text
+  std::string Text;     // the bytes of the 40-byte field (cut or padded with zeros)
+  int LengthByte = -1;  // the stored length byte; -1: the length of Text
 };
 
 struct Package {

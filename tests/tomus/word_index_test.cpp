@@ -33,15 +33,18 @@ std::vector<Verse> MadeUpVerses(int count, int seed) {
     std::string text;
     for (int word = 0; word < 6; ++word) text += std::string(word ? " " : "") + Vocabulary[draw() % 9];
     const int chapter = 1 + i / 30, verse = 1 + i % 30;
-    verses.push_back({{1, 1, chapter, verse}, "Genesis " + std::to_string(chapter) + ":" + std::to_string(verse), text});
+    verses.push_back(
+        {{1, 1, chapter, verse}, "Genesis " + std::to_string(chapter) + ":" + std::to_string(verse), text});
   }
   return verses;
 }
 
 WordIndex IndexOf(const std::vector<Verse>& verses) {
-  return WordIndex::Build([&](const auto& visit) {
-    for (const Verse& verse : verses) visit(verse);
-  }, Signature);
+  return WordIndex::Build(
+      [&](const auto& visit) {
+        for (const Verse& verse : verses) visit(verse);
+      },
+      Signature);
 }
 
 SearchQuery Query(const char* words, SearchMode mode) {

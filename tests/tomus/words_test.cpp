@@ -22,9 +22,15 @@ TEST(Words, RunsOfLettersFoldedToLowerCase) {
       {"accentedLetters", "\xC3\x89LOI \xC3\xA0", {"\xC3\xA9loi", "\xC3\xA0"}},
       {"typographicApostropheEndsAWord", "God\xE2\x80\x99s", {"god", "s"}},
       {"greek", "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82"}},
-      {"loneContinuationByte", "ab\x80" "cd", {"ab", "cd"}},
+      {"loneContinuationByte",
+       "ab\x80"
+       "cd",
+       {"ab", "cd"}},
       {"cutOffSequence", "ab\xE2\x80", {"ab"}},
-      {"leadByteOfNoSequence", "ab\xF8\x81\x81\x81" "cd", {"ab", "cd"}},
+      {"leadByteOfNoSequence",
+       "ab\xF8\x81\x81\x81"
+       "cd",
+       {"ab", "cd"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

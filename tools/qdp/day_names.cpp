@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "day_names.h"
 
-#include <cstdio>
 #include <strings.h>
+
+#include <cstdio>
 
 #include "format_message.h"
 
@@ -17,8 +18,7 @@ constexpr size_t LeapDay = LastDay;  // the day read on February 29 when it hold
 int MonthOf(const std::string& word) {
   for (int month = 0; month < 12; ++month) {
     const std::string name = MonthNames[month];
-    if ((word.size() == 3 || word.size() == name.size()) &&
-        strncasecmp(word.c_str(), name.c_str(), word.size()) == 0) {
+    if ((word.size() == 3 || word.size() == name.size()) && strncasecmp(word.c_str(), name.c_str(), word.size()) == 0) {
       return month;
     }
   }

@@ -42,12 +42,9 @@ size_t MarkerPosition(const std::vector<std::string>& records, unsigned char mar
   const std::string_view beforeLast = count >= 2 ? records[count - 2] : std::string_view();
   const ReferenceStart start = FindReferenceStart(beforeLast, last, static_cast<char>(marker));
   switch (start.piece) {
-    case ReferencePiece::Last:
-      return total - last.size() + start.at;
-    case ReferencePiece::BeforeLast:
-      return total - last.size() - beforeLast.size() + start.at;
-    case ReferencePiece::None:
-      break;
+    case ReferencePiece::Last: return total - last.size() + start.at;
+    case ReferencePiece::BeforeLast: return total - last.size() - beforeLast.size() + start.at;
+    case ReferencePiece::None: break;
   }
   return std::string::npos;
 }
@@ -69,8 +66,7 @@ std::vector<std::string> SplitIntoRecords(const DayReading& day) {
   return records;
 }
 
-std::string CheckDayRecords(const DayReading& day, const std::vector<std::string>& records,
-                            unsigned char marker) {
+std::string CheckDayRecords(const DayReading& day, const std::vector<std::string>& records, unsigned char marker) {
   if (day.markerAt == std::string::npos) {
     if (MarkerPosition(records, marker) != std::string::npos) {
       return "the marker " + DescribeMarker(marker) +

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct DayReading {
-  std::string bytes;           // the text, then the marker and the reference when there is one
-  std::vector<size_t> breaks;  // forced record boundaries: positions in bytes, ascending
+  std::string bytes;                    // the text, then the marker and the reference when there is one
+  std::vector<size_t> breaks;           // forced record boundaries: positions in bytes, ascending
   size_t markerAt = std::string::npos;  // where the marker stands; npos for a day without reference
 };
 
@@ -24,8 +24,7 @@ std::vector<std::string> SplitIntoRecords(const DayReading& day);
 // within the last two records, a reference that fits the program's field,
 // and no marker near the end of a day without reference. Returns "" or
 // what is wrong.
-std::string CheckDayRecords(const DayReading& day, const std::vector<std::string>& records,
-                            unsigned char marker);
+std::string CheckDayRecords(const DayReading& day, const std::vector<std::string>& records, unsigned char marker);
 
 // True when the program shows the stored day: its first piece keeps some
 // text once control bytes and the reference are taken off.

@@ -31,9 +31,8 @@ struct Command {
   int (*run)(const std::vector<std::string>&);
 };
 
-constexpr Command Commands[] = {
-    {"build", RunBuild}, {"dump", RunDump},   {"info", RunInfo},     {"today", RunToday},
-    {"plans", RunPlans}, {"make", RunMake}, {"verses", RunVerses}, {"modules", RunModules}};
+constexpr Command Commands[] = {{"build", RunBuild}, {"dump", RunDump}, {"info", RunInfo},     {"today", RunToday},
+                                {"plans", RunPlans}, {"make", RunMake}, {"verses", RunVerses}, {"modules", RunModules}};
 
 }  // namespace
 

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The commands on single package files: build, dump and info.
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <strings.h>
 
-#include "qdp_arguments.h"
 #include "file_io.h"
 #include "packages/package_reader.h"
 #include "pm/cp850.h"
+#include "qdp_arguments.h"
 #include "source_parser.h"
 #include "source_writer.h"
 
@@ -83,8 +84,8 @@ bool TakeOperand(const ParsedArguments& parsed, const char* what, std::string& o
 
 // Reads the one package file operand of dump and info into `path`. Returns
 // the exit status when the command ends here (help shown, wrong usage).
-std::optional<int> ReadPackageArgument(const std::vector<std::string>& args, const char* command,
-                                       const char* help, std::string& path) {
+std::optional<int> ReadPackageArgument(const std::vector<std::string>& args, const char* command, const char* help,
+                                       std::string& path) {
   ParsedArguments parsed = ParseArguments(args, {});
   if (parsed.help) return PrintHelp(help);
   if (parsed.error.empty()) TakeOperand(parsed, "package file", path, parsed.error);

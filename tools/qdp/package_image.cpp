@@ -88,15 +88,14 @@ bool ParseSlot(ByteReader& in, size_t slot, uint32_t end, PackageImage& image, s
     image.slots[slot].push_back(in.Take(length));
   } while (in.pos < end);
   if (in.pos != end) {
-    error = FormatMessage("day %zu: its records end at byte %zu, not at byte %u where the next day begins",
-                   slot + 1, in.pos, end);
+    error = FormatMessage("day %zu: its records end at byte %zu, not at byte %u where the next day begins", slot + 1,
+                          in.pos, end);
     return false;
   }
   return true;
 }
 
-bool ParseSlotsAndDescription(ByteReader& in, const uint32_t* table, PackageImage& image,
-                              std::string& error) {
+bool ParseSlotsAndDescription(ByteReader& in, const uint32_t* table, PackageImage& image, std::string& error) {
   if (table[0] != in.pos) {
     error = FormatMessage("day 1 begins at byte %u, not right after the day table at byte %zu", table[0], in.pos);
     return false;

@@ -19,8 +19,8 @@ struct PackageTitle {
 struct PackageImage {
   unsigned char format = 0;
   std::array<unsigned char, 2> reserved = {0, 0};
-  std::vector<PackageTitle> titles;  // 1 to 7
-  unsigned char marker = 0;          // 0: the package's days have no reference
+  std::vector<PackageTitle> titles;                      // 1 to 7
+  unsigned char marker = 0;                              // 0: the package's days have no reference
   std::array<std::vector<std::string>, DaySlots> slots;  // each slot's piece records, in order
   std::string description;                               // at most 255 bytes
   std::array<uint32_t, SpareTableEntries> spareEntries = {0, 0, 0};

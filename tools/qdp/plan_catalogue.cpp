@@ -205,8 +205,7 @@ bool MakeYearTwo(const BibleOutline& outline, uint64_t byteCap, std::vector<Plan
 // Three runs side by side, cut verse by verse (there are fewer chapters than
 // days in each), preferring to end a day's part at a chapter's end: the
 // short Psalms and Proverbs parts first, the New Testament in what they leave.
-bool MakeNewTestament(const BibleOutline& outline, uint64_t byteCap, std::vector<PlanDay>& days,
-                      std::string& error) {
+bool MakeNewTestament(const BibleOutline& outline, uint64_t byteCap, std::vector<PlanDay>& days, std::string& error) {
   std::vector<Reading> testament, psalms, proverbs;
   if (!CutIntoReadings(outline, VerseUnits(outline, {outline.psalms}), SameCaps(byteCap / 4), psalms, error) ||
       !CutIntoReadings(outline, VerseUnits(outline, {outline.proverbs}), SameCaps(byteCap / 4), proverbs, error) ||

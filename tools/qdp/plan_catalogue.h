@@ -15,7 +15,7 @@ enum class PlanKind {
 };
 
 struct PlanInfo {
-  const char* name;         // "year"
+  const char* name;  // "year"
   PlanKind kind;
   size_t days;              // 365 for a plan, 366 for a calendar
   const char* title;        // the package's title ("Through the Bible ..." for a plan)

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qdp_arguments.h"
 #include "format_message.h"
 #include "plan_catalogue.h"
+#include "qdp_arguments.h"
 
 namespace {
 

@@ -136,8 +136,8 @@ bool PartitionUnits(const std::vector<PartitionUnit>& units, const std::vector<u
   // end; a limit per day that the greedy fill met but no cut into exactly
   // dayCount days can, is met by the wider room of three means.
   const uint64_t leastLongest = LeastLongestDay(units, dayCaps, longestUnit, sums.words[n]);
-  for (const uint64_t longest : {std::max(leastLongest, uint64_t(mean * LongestDayRoom)),
-                                 std::max(leastLongest, uint64_t(mean * 3))}) {
+  for (const uint64_t longest :
+       {std::max(leastLongest, uint64_t(mean * LongestDayRoom)), std::max(leastLongest, uint64_t(mean * 3))}) {
     if (CutWithin(units, sums, dayCaps, mean, longest, days)) return true;
   }
   error = FormatMessage("the readings cannot be cut into %zu days within the limit of a day's bytes", dayCount);

@@ -66,7 +66,8 @@ std::string DayReferences(const BibleOutline& outline, const PlanDay& day) {
 }
 
 uint32_t VerseBytes(const VersePlace& place, size_t textBytes) {
-  const size_t number = std::to_string(place.verse).size() + (place.verse == 1 ? std::to_string(place.chapter).size() + 1 : 0);
+  const size_t number = std::to_string(place.verse).size() +
+                        (place.verse == 1 ? std::to_string(place.chapter).size() + 1 : 0);
   return uint32_t(1 + number + 1 + textBytes);
 }
 

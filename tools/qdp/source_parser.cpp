@@ -17,7 +17,7 @@ namespace {
 
 // One day as the source writes it, before the marker is known.
 struct DayDraft {
-  size_t line = 0;  // the day line; 0 while the day is not given
+  size_t line = 0;    // the day line; 0 while the day is not given
   size_t sameAs = 0;  // the first day of its "day N-M" line, which holds the lines of all of them
   SourceValue text;
   size_t refLine = 0;  // 0 for a day without reference
@@ -28,8 +28,7 @@ constexpr size_t NoDay = static_cast<size_t>(-1);
 
 // Directives that may be given once, by their index in onceLines.
 enum OnceDirective { OnceFormat, OnceReserved, OnceMarker, OnceDescription, OnceSpare, OnceFill, OnceCount };
-constexpr const char* OnceNames[OnceCount] = {"format",        "reserved", "marker", "description",
-                                              "spare-offsets", "fill"};
+constexpr const char* OnceNames[OnceCount] = {"format", "reserved", "marker", "description", "spare-offsets", "fill"};
 
 // How the days the source does not write get their reading.
 enum class Fill {
@@ -43,9 +42,9 @@ constexpr size_t DaysOfLongestMonth = 31;
 struct ParserState {
   ParsedSource result;
   std::array<size_t, OnceCount> onceLines{};  // where each once-only directive was given
-  bool titleFillAllowed = false;      // a title-fill line may follow the last title line
-  bool markerValid = false;           // the marker line was read without error
-  bool markerInReference = false;     // some reference holds the marker
+  bool titleFillAllowed = false;              // a title-fill line may follow the last title line
+  bool markerValid = false;                   // the marker line was read without error
+  bool markerInReference = false;             // some reference holds the marker
   Fill fill = Fill::None;
   size_t day = 0;  // the day text and ref lines belong to; 0 before the first, NoDay after a wrong day line
   std::array<DayDraft, LastDay + 1> days;  // indexed by day number
@@ -65,7 +64,6 @@ std::string DecodeValue(ParserState& state, const std::string& written, bool all
   }
   return error;
 }
-
 
 bool TakeOnce(ParserState& state, OnceDirective directive) {
   size_t& first = state.onceLines[directive];
@@ -110,8 +108,7 @@ void HandleReserved(ParserState& state, const std::string& value) {
   const std::vector<std::string> words = Words(value);
   unsigned long bytes[2] = {0, 0};
   if (!TakeOnce(state, OnceReserved)) return;
-  if (words.size() != 2 || !ParseNumber(words[0], 16, 255, bytes[0]) ||
-      !ParseNumber(words[1], 16, 255, bytes[1])) {
+  if (words.size() != 2 || !ParseNumber(words[0], 16, 255, bytes[0]) || !ParseNumber(words[1], 16, 255, bytes[1])) {
     return state.Error("reserved takes two bytes in hex, such as '00 00'");
   }
   state.result.image.reserved = {static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1])};
@@ -177,8 +174,8 @@ void HandleTitleFill(ParserState& state, const std::string& value) {
     title.fill += static_cast<char>(byte);
   }
   if (title.text.size() + title.fill.size() > TitleFieldSize) {
-    state.Error(FormatMessage("title-fill gives %zu bytes; after this title there is room for %zu",
-                              title.fill.size(), TitleFieldSize - title.text.size()));
+    state.Error(FormatMessage("title-fill gives %zu bytes; after this title there is room for %zu", title.fill.size(),
+                              TitleFieldSize - title.text.size()));
   }
 }
 
@@ -200,8 +197,9 @@ void HandleFill(ParserState& state, const std::string& value) {
   } else if (value == "monthly") {
     state.fill = Fill::Monthly;
   } else {
-    state.Error("fill is 'repeat' (the days written, over and over) or 'monthly' (days 1 to 31 for the days "
-                "of every month)");
+    state.Error(
+        "fill is 'repeat' (the days written, over and over) or 'monthly' (days 1 to 31 for the days "
+        "of every month)");
   }
 }
 
@@ -282,10 +280,17 @@ struct Directive {
 };
 
 constexpr Directive Directives[] = {
-    {"format", HandleFormat},   {"reserved", HandleReserved},       {"marker", HandleMarker},
-    {"title", HandleTitle},     {"title-fill", HandleTitleFill},    {"description", HandleDescription},
-    {"day", HandleDay},         {"text", HandleText},               {"ref", HandleRef},
-    {"spare-offsets", HandleSpareOffsets}, {"fill", HandleFill},
+    {"format", HandleFormat},
+    {"reserved", HandleReserved},
+    {"marker", HandleMarker},
+    {"title", HandleTitle},
+    {"title-fill", HandleTitleFill},
+    {"description", HandleDescription},
+    {"day", HandleDay},
+    {"text", HandleText},
+    {"ref", HandleRef},
+    {"spare-offsets", HandleSpareOffsets},
+    {"fill", HandleFill},
 };
 
 void ParseLine(ParserState& state, const std::string& raw) {
@@ -316,9 +321,9 @@ void CheckReference(ParserState& state, const DayDraft& draft, unsigned char mar
   if (marker == 0) {
     state.Error("a ref line in a package with 'marker none'", draft.refLine);
   } else if (draft.ref.bytes.find(static_cast<char>(marker)) != std::string::npos) {
-    state.Error("the reference contains the marker " + DescribeMarker(marker) +
-                    ": the program would cut the reference there",
-                draft.refLine);
+    state.Error(
+        "the reference contains the marker " + DescribeMarker(marker) + ": the program would cut the reference there",
+        draft.refLine);
     state.markerInReference = true;
   }
 }
@@ -414,7 +419,8 @@ void BuildDays(ParserState& state) {
       BuildDay(state, day);  // a day left out is built empty
     }
   }
-  for (size_t day = lastWritten + 1; day <= LastDay; ++day) slots[day - 1] = slots[FilledFrom(state, day, lastWritten) - 1];
+  for (size_t day = lastWritten + 1; day <= LastDay; ++day)
+    slots[day - 1] = slots[FilledFrom(state, day, lastWritten) - 1];
   if (!missing.empty()) state.result.warnings.push_back({0, "no reading for days " + DayList(missing)});
   if (state.markerInReference) SuggestMarkers(state);
 }

@@ -19,10 +19,11 @@ std::string DescribeUnmappable(const std::string& run) {
     const uint32_t point = PmNextCodePoint(run, i);
     const std::string character = run.substr(start, i - start);
     if (PmCp850ToUtf8(PmUtf8ToCp850(character).c_str()) != character) {
-      return FormatMessage("'%s' (U+%04X) has no place in code page 850, the program's character set; "
-                           "write it with characters the code page has (such as a letter without its accent, "
-                           "or 'EUR' for the euro sign), or as \\xHH for a code page 850 byte",
-                           character.c_str(), unsigned(point));
+      return FormatMessage(
+          "'%s' (U+%04X) has no place in code page 850, the program's character set; "
+          "write it with characters the code page has (such as a letter without its accent, "
+          "or 'EUR' for the euro sign), or as \\xHH for a code page 850 byte",
+          character.c_str(), unsigned(point));
     }
   }
   return "the text is not valid UTF-8";

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct SourceValue {
-  std::string bytes;           // code page 850
-  std::vector<size_t> breaks;  // forced record boundaries: positions in bytes, ascending
+  std::string bytes;                        // code page 850
+  std::vector<size_t> breaks;               // forced record boundaries: positions in bytes, ascending
   std::vector<std::string> transliterated;  // typographic characters written with plain ones (UTF-8)
 };
 

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "qdp_arguments.h"
 #include "days/day_index.h"
 #include "packages/load_day.h"
 #include "packages/settings_record.h"
 #include "pm/cp850.h"
 #include "pm/prf.h"
+#include "qdp_arguments.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr SHORT LastPlanOffset = 365;
 struct TodayRequest {
   std::string dir = ".";
   bool dateGiven = false;  // CurrentDate holds the date; else the clock gives it
-  long method = -1;  // -1: from the profile
+  long method = -1;        // -1: from the profile
   long offset = 0;
   long planOffset = -1;  // -1: from the profile
 };
@@ -85,8 +85,7 @@ std::string ReadRequest(const std::vector<std::string>& args, TodayRequest& requ
   if (options.count("--offset") && !ParseLong(options["--offset"], SHRT_MIN, SHRT_MAX, request.offset)) {
     return "the offset is a whole number of days from -32768 to 32767";
   }
-  if (options.count("--plan-offset") &&
-      !ParseLong(options["--plan-offset"], 0, LastPlanOffset, request.planOffset)) {
+  if (options.count("--plan-offset") && !ParseLong(options["--plan-offset"], 0, LastPlanOffset, request.planOffset)) {
     return "the plan offset is a day from 0 to 365";
   }
   request.dateGiven = options.count("--date") != 0;
@@ -114,8 +113,7 @@ void LoadProfileSettings() {
 void PrepareIncrementalIndex() {
   SHORT stored = 0;
   ULONG size = sizeof stored;
-  if (PrfQueryProfileData(HINI_PROFILE, ProfileAppName, IncrementNumKey, &stored, &size) &&
-      size == sizeof stored) {
+  if (PrfQueryProfileData(HINI_PROFILE, ProfileAppName, IncrementNumKey, &stored, &size) && size == sizeof stored) {
     IncrementIndex = stored;
   }
   DayOffsetActive = 1;

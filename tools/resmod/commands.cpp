@@ -2,17 +2,18 @@
 // resmod build and resmod info. A module is built only from a title that
 // code page 850 can hold and the viewer shows whole, and from a picture that
 // decodes; its file name must be one the program can load it by.
+#include "commands.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <cstdio>
 
 #include "base/resmod.h"
-#include "qdp_arguments.h"
-#include "commands.h"
 #include "file_io.h"
 #include "format_message.h"
 #include "pm/cp850.h"
+#include "qdp_arguments.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ std::string ResourceLine(const PmResource& resource) {
 }  // namespace
 
 int RunBuildModule(const std::vector<std::string>& args) {
-  const ParsedArguments parsed =
-      ParseArguments(args, {{"--title", true}, {"--picture", true}, {"--output", true, "-o"}});
+  const ParsedArguments parsed = ParseArguments(args,
+                                                {{"--title", true}, {"--picture", true}, {"--output", true, "-o"}});
   if (parsed.help) return PrintHelp(BuildHelp);
   if (!parsed.error.empty()) return ToolUsageError("build", parsed.error);
   if (!parsed.operands.empty()) return ToolUsageError("build", "unexpected argument '" + parsed.operands[0] + "'");
@@ -143,8 +144,9 @@ int RunModuleInfo(const std::vector<std::string>& args) {
   if (!ReadWholeFile(path, PmMaxModuleSize, image, error)) return ToolFailure("info", error);
   PmResourceModule module;
   if (!PmParseResourceModule(image, module)) {
-    return ToolFailure("info", FormatMessage("'%s' is not a reference module (damaged, cut short or another kind of file)",
-                                         path.c_str()));
+    return ToolFailure(
+        "info",
+        FormatMessage("'%s' is not a reference module (damaged, cut short or another kind of file)", path.c_str()));
   }
   std::string text;
   for (const PmResource& resource : module.resources) text += ResourceLine(resource);

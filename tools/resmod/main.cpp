@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qdp_arguments.h"
 #include "commands.h"
+#include "qdp_arguments.h"
 
 namespace {
 

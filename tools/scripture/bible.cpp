@@ -7,7 +7,15 @@
 #include "tools/scripture/bible.h"
 
 #include <fcntl.h>
+#include <listkey.h>
+#include <localemgr.h>
+#include <markupfiltmgr.h>
+#include <swlocale.h>
+#include <swlog.h>
+#include <swmgr.h>
+#include <swmodule.h>
 #include <unistd.h>
+#include <versekey.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,15 +25,6 @@
 #include <map>
 #include <memory>
 #include <tuple>
-
-#include <listkey.h>
-#include <localemgr.h>
-#include <markupfiltmgr.h>
-#include <swlog.h>
-#include <swmgr.h>
-#include <swlocale.h>
-#include <swmodule.h>
-#include <versekey.h>
 
 #include "tools/scripture/plain_text.h"
 
@@ -173,8 +172,8 @@ std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
 
 // "First John", "Second Timothy", "1st Cor" and the like as SWORD's "1 John".
 std::string WithNumberedBooks(const std::string& segment) {
-  static const std::pair<const char*, const char*> Words[] = {
-      {"first ", "1 "}, {"second ", "2 "}, {"third ", "3 "}, {"1st ", "1 "}, {"2nd ", "2 "}, {"3rd ", "3 "}};
+  static const std::pair<const char*, const char*> Words[] = {{"first ", "1 "}, {"second ", "2 "}, {"third ", "3 "},
+                                                              {"1st ", "1 "},   {"2nd ", "2 "},    {"3rd ", "3 "}};
   const std::string lowered = Lowered(segment);
   for (const auto& [word, number] : Words) {
     if (lowered.starts_with(word)) return number + segment.substr(std::char_traits<char>::length(word));
@@ -303,7 +302,8 @@ std::string RangeName(const BibleModule& module, const VerseId& first, const Ver
   std::string name = book + " " + std::to_string(first.chapter);
   if (wholeChapters) return first.chapter == last.chapter ? name : name + "-" + std::to_string(last.chapter);
   name += ":" + std::to_string(first.verse);
-  if (first.chapter != last.chapter) return name + "-" + std::to_string(last.chapter) + ":" + std::to_string(last.verse);
+  if (first.chapter != last.chapter)
+    return name + "-" + std::to_string(last.chapter) + ":" + std::to_string(last.verse);
   return first.verse == last.verse ? name : name + "-" + std::to_string(last.verse);
 }
 
@@ -514,7 +514,8 @@ std::vector<Book> BooksOf(const BibleModule& module) {
     key->setTestament(char(testament));
     const int count = key->getBookMax();
     for (int book = 1; book <= count; ++book) {
-      books.push_back({testament, book, BookNameOf(module, testament, book), ChapterMax(module, {testament, book, 1, 1})});
+      books.push_back(
+          {testament, book, BookNameOf(module, testament, book), ChapterMax(module, {testament, book, 1, 1})});
     }
   }
   return books;
@@ -576,7 +577,8 @@ std::vector<std::string> SwordConfigurationPaths() {
     const std::string base = std::string(value) + "/";
     if (std::strcmp(variable, "SWORD_PATH") == 0) prefixes.push_back(base);
     if (std::strcmp(variable, "HOME") == 0) {
-      for (const char* under : {".sword/", "sword/", "Library/Application Support/Sword/"}) prefixes.push_back(base + under);
+      for (const char* under : {".sword/", "sword/", "Library/Application Support/Sword/"})
+        prefixes.push_back(base + under);
     }
     if (std::strcmp(variable, "ALLUSERSPROFILE") == 0) prefixes.push_back(base + "Application Data/sword/");
   }

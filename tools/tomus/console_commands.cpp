@@ -2,14 +2,13 @@
 // The commands print UTF-8 as SWORD gives it. Messages go to standard
 // error, prefixed "tomus: ", and say what to install when a module is
 // missing.
-#include "tools/tomus/options.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "tools/scripture/bible.h"
 #include "tools/tomus/current_installation.h"
 #include "tools/tomus/installed_modules.h"
+#include "tools/tomus/options.h"
 #include "tools/tomus/quick_search.h"
 #include "tools/tomus/search_limit.h"
 #include "tools/tomus/word_index.h"

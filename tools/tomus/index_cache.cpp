@@ -23,4 +23,3 @@ WordIndex LoadIndex(const BibleModule& module, std::string* note) {
   }
   return index;
 }
-

@@ -83,8 +83,10 @@ void KeepInstalledModules(const InstalledModules& installed) {
     }
     text += line + "\n";
   };
-  for (size_t i = 0; i < installed.variables.size(); ++i) add({"variable", installed.variables[i], installed.variableStates[i]});
-  for (size_t i = 0; i < installed.watched.size(); ++i) add({"watch", installed.watched[i], installed.watchedStates[i]});
+  for (size_t i = 0; i < installed.variables.size(); ++i)
+    add({"variable", installed.variables[i], installed.variableStates[i]});
+  for (size_t i = 0; i < installed.watched.size(); ++i)
+    add({"watch", installed.watched[i], installed.watchedStates[i]});
   for (size_t i = 0; i < installed.modules.size(); ++i) {
     const BibleModule& module = installed.modules[i];
     add({"module", module.name, module.abbreviation, installed.versions[i], installed.dataPaths[i]});

@@ -13,12 +13,12 @@
 #include "tools/scripture/modules.h"
 
 struct InstalledModules {
-  std::vector<BibleModule> modules;     // in SWORD's order
-  std::vector<std::string> versions;    // of each module ("?" when none)
-  std::vector<std::string> dataPaths;   // of each module
-  std::vector<std::string> watched;     // paths whose state is recorded
+  std::vector<BibleModule> modules;    // in SWORD's order
+  std::vector<std::string> versions;   // of each module ("?" when none)
+  std::vector<std::string> dataPaths;  // of each module
+  std::vector<std::string> watched;    // paths whose state is recorded
   std::vector<std::string> watchedStates;
-  std::vector<std::string> variables;   // environment variables recorded
+  std::vector<std::string> variables;  // environment variables recorded
   std::vector<std::string> variableStates;
 };
 

@@ -2,9 +2,9 @@
 // Reading Tomus's arguments and the texts that need nothing installed:
 // kept apart from the commands so that the program's front can answer them
 // without loading SWORD or the window layer.
-#include <cstdio>
-
 #include "tools/tomus/options.h"
+
+#include <cstdio>
 
 #ifndef TOMUS_VERSION
 #define TOMUS_VERSION "2.0"

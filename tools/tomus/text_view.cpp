@@ -192,9 +192,7 @@ MRESULT ViewProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       ScrollTo(hwnd, ViewOf(hwnd).top);
       return MRESULT(0);
     case WM_VSCROLL: Scroll(hwnd, SHORT2FROMMP(mp2), SHORT(SHORT1FROMMP(mp2))); return MRESULT(0);
-    case WM_BUTTON1DOWN:
-      Click(hwnd, SHORT(SHORT2FROMMP(mp1)));
-      return MRESULT(0);
+    case WM_BUTTON1DOWN: Click(hwnd, SHORT(SHORT2FROMMP(mp1))); return MRESULT(0);
     case WM_DESTROY: Views().erase(hwnd); return MRESULT(0);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -161,8 +161,8 @@ std::string CountLine(const SearchQuery& query, size_t count, const std::string&
 void ShowResults(const std::string& words) {
   const Tomus& tomus = TomusState();
   std::vector<ViewParagraph> paragraphs;
-  paragraphs.push_back({ViewParagraph::Style::Message, ForDisplay(CountLine(tomus.query, tomus.results.size(), words)),
-                        false, {}});
+  paragraphs.push_back(
+      {ViewParagraph::Style::Message, ForDisplay(CountLine(tomus.query, tomus.results.size(), words)), false, {}});
   for (size_t i = 0; i < tomus.results.size() && i < MaxResultsShown; ++i) {
     const uint32_t verse = tomus.results[i];
     const std::string reference = tomus.index->ReferenceOf(verse) + "  ";
@@ -244,9 +244,9 @@ void StartTomus(HWND frame, HWND client, const StartOptions& options) {
   tomus.client = client;
   tomus.forwardXiphos = options.forwardXiphos;
   const std::string remembered = RememberedModule();
-  tomus.module = !options.module.empty()  ? FindModule(options.module)
-                 : !remembered.empty()    ? FindModule(remembered)
-                                          : nullptr;
+  tomus.module = !options.module.empty() ? FindModule(options.module)
+                 : !remembered.empty()   ? FindModule(remembered)
+                                         : nullptr;
   if (!tomus.module) tomus.module = DefaultModule();
   tomus.historyAt = 0;
   UpdateHistoryButtons();
@@ -264,10 +264,12 @@ void StartTomus(HWND frame, HWND client, const StartOptions& options) {
   }
   FillTranslations();
   FillLimits();
-  ShowMessage(IdPassage, "Type a reference above (\"John 3:16\", \"Ps 23\", \"Rom 8:28; 12:1-2\") and press Enter, "
-                         "or choose a Concordance Links item in Quillday: Tomus shows the passage here.");
-  ShowMessage(IdResults, "Type words to search for and press Enter. Choose all words, any word or the exact phrase, "
-                         "and where to search.");
+  ShowMessage(IdPassage,
+              "Type a reference above (\"John 3:16\", \"Ps 23\", \"Rom 8:28; 12:1-2\") and press Enter, "
+              "or choose a Concordance Links item in Quillday: Tomus shows the passage here.");
+  ShowMessage(IdResults,
+              "Type words to search for and press Enter. Choose all words, any word or the exact phrase, "
+              "and where to search.");
 }
 
 bool ShowReference(const std::string& reference, bool record) {
@@ -368,7 +370,8 @@ void GoForward() {
 
 void ChooseTranslation() {
   Tomus& tomus = TomusState();
-  const auto item = SHORT(SHORT1FROMMR(WinSendMsg(Pane(IdTranslation), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
+  const auto item = SHORT(
+      SHORT1FROMMR(WinSendMsg(Pane(IdTranslation), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
   const std::vector<BibleModule>& modules = BibleModules();
   if (item < 0 || size_t(item) >= modules.size() || &modules[size_t(item)] == tomus.module) return;
   tomus.module = &modules[size_t(item)];

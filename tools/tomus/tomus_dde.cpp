@@ -104,10 +104,10 @@ void CarryOutExecute(HWND hwnd, HWND client, PDDESTRUCT dde) {
   if (!dde) return;
   std::string command;
   const bool whole = CommandOf(dde, &command);
-  Log("WM_DDE_EXECUTE cbData=" + std::to_string(dde->cbData) + " offszItemName=" +
-      std::to_string(dde->offszItemName) + " offabData=" + std::to_string(dde->offabData) + " fsStatus=" +
-      Hex(dde->fsStatus) + " usFormat=" + std::to_string(dde->usFormat) + " item=\"" +
-      Prefix(DDES_PSZITEMNAME(dde)) + "\" data=\"" + Prefix(command) + "\"");
+  Log("WM_DDE_EXECUTE cbData=" + std::to_string(dde->cbData) + " offszItemName=" + std::to_string(dde->offszItemName) +
+      " offabData=" + std::to_string(dde->offabData) + " fsStatus=" + Hex(dde->fsStatus) +
+      " usFormat=" + std::to_string(dde->usFormat) + " item=\"" + Prefix(DDES_PSZITEMNAME(dde)) + "\" data=\"" +
+      Prefix(command) + "\"");
   std::string reference, name, reason;
   bool done = false;
   if (!whole) {
@@ -165,12 +165,8 @@ MRESULT TomusDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const HWND partner = HWNDFROMMP(mp1);
   PDDESTRUCT dde = msg == WM_DDE_INITIATE || msg == WM_DDE_INITIATEACK ? nullptr : static_cast<PDDESTRUCT>(mp2);
   switch (msg) {
-    case WM_DDE_INITIATE:
-      AnswerInitiate(hwnd, partner, static_cast<const DDEINIT*>(PVOIDFROMMP(mp2)));
-      break;
-    case WM_DDE_EXECUTE:
-      CarryOutExecute(hwnd, partner, dde);
-      break;
+    case WM_DDE_INITIATE: AnswerInitiate(hwnd, partner, static_cast<const DDEINIT*>(PVOIDFROMMP(mp2))); break;
+    case WM_DDE_EXECUTE: CarryOutExecute(hwnd, partner, dde); break;
     case WM_DDE_TERMINATE:
       AnswerTerminate(hwnd, partner);
       if (dde) DosFreeMem(dde);
@@ -178,9 +174,7 @@ MRESULT TomusDdeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DDE_REQUEST:
     case WM_DDE_ADVISE:
     case WM_DDE_UNADVISE:
-    case WM_DDE_POKE:
-      Refuse(hwnd, partner, msg, dde);
-      break;
+    case WM_DDE_POKE: Refuse(hwnd, partner, msg, dde); break;
     default:
       if (dde) DosFreeMem(dde);
       break;

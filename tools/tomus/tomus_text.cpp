@@ -10,8 +10,8 @@ namespace {
 // The plain form of a character the code page lacks, or null.
 const char* PlainForm(std::string_view utf8, size_t at, size_t* length) {
   static const std::pair<std::string_view, const char*> Forms[] = {
-      {"\u2018", "'"}, {"\u2019", "'"}, {"\u201C", "\""}, {"\u201D", "\""}, {"\u2013", "-"},
-      {"\u2014", "--"}, {"\u2026", "..."}, {"\u00A0", " "}, {"\u2009", " "}, {"\u200B", ""}};
+      {"\u2018", "'"},  {"\u2019", "'"},   {"\u201C", "\""}, {"\u201D", "\""}, {"\u2013", "-"},
+      {"\u2014", "--"}, {"\u2026", "..."}, {"\u00A0", " "},  {"\u2009", " "},  {"\u200B", ""}};
   for (const auto& [from, to] : Forms) {
     if (utf8.substr(at, from.size()) == from) {
       *length = from.size();

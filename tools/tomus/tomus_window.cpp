@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "tools/scripture/bible.h"
+#include "tools/tomus/text_view.h"
 #include "tools/tomus/tomus_app.h"
 #include "tools/tomus/tomus_dde.h"
 #include "tools/tomus/tomus_state.h"
-#include "tools/tomus/text_view.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ void MakeControls(HWND client) {
 }
 
 // The controls in the order Tab goes through them.
-constexpr ULONG TabOrder[] = {IdBack,   IdForward, IdReference, IdShow,        IdSearchWords, IdSearch,
-                              IdAllWords, IdAnyWord, IdPhrase,  IdTranslation, IdLimit};
+constexpr ULONG TabOrder[] = {IdBack,     IdForward, IdReference, IdShow,        IdSearchWords, IdSearch,
+                              IdAllWords, IdAnyWord, IdPhrase,    IdTranslation, IdLimit};
 
 // Alt with a control's marked letter: a box or list takes the focus, a
 // button is pressed.
@@ -95,10 +95,10 @@ struct Mnemonic {
   ULONG id;
   bool press;
 };
-constexpr Mnemonic Mnemonics[] = {{'b', IdBack, true},          {'f', IdForward, true},    {'r', IdReference, false},
-                                  {'s', IdShow, true},          {'w', IdSearchWords, false}, {'e', IdSearch, true},
-                                  {'a', IdAllWords, true},      {'o', IdAnyWord, true},    {'p', IdPhrase, true},
-                                  {'t', IdTranslation, false},  {'i', IdLimit, false}};
+constexpr Mnemonic Mnemonics[] = {{'b', IdBack, true},         {'f', IdForward, true},      {'r', IdReference, false},
+                                  {'s', IdShow, true},         {'w', IdSearchWords, false}, {'e', IdSearch, true},
+                                  {'a', IdAllWords, true},     {'o', IdAnyWord, true},      {'p', IdPhrase, true},
+                                  {'t', IdTranslation, false}, {'i', IdLimit, false}};
 
 void MoveFocus(HWND client, bool forward) {
   const HWND focus = WinQueryFocus(HWND_DESKTOP);
@@ -197,7 +197,8 @@ int RunWindow(const StartOptions& options) {
   }
   ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST;
   HWND client = 0;
-  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, ClientClass, "Tomus", WS_VISIBLE | WS_CLIPCHILDREN, 0, 1, &client);
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, ClientClass, "Tomus", WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                        1, &client);
   if (!frame) return 1;
   MakeControls(client);
   StartTomus(frame, client, options);

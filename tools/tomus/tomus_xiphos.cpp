@@ -31,10 +31,14 @@ bool ForwardToXiphos(const std::string& reference) {
   ReapFinished();
   if (Running().size() >= MaxRunning) return false;
   std::string argument = "string:sword://" + reference;
-  std::vector<char*> argv = {const_cast<char*>("dbus-send"), const_cast<char*>("--session"),
-                             const_cast<char*>("--type=method_call"), const_cast<char*>("--dest=org.xiphos.remote"),
+  std::vector<char*> argv = {const_cast<char*>("dbus-send"),
+                             const_cast<char*>("--session"),
+                             const_cast<char*>("--type=method_call"),
+                             const_cast<char*>("--dest=org.xiphos.remote"),
                              const_cast<char*>("/org/xiphos/remote/ipc"),
-                             const_cast<char*>("org.xiphos.remote.setCurrentReference"), argument.data(), nullptr};
+                             const_cast<char*>("org.xiphos.remote.setCurrentReference"),
+                             argument.data(),
+                             nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, "dbus-send", nullptr, nullptr, argv.data(), environ) != 0) return false;
   Running().push_back(pid);

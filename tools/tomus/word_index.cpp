@@ -341,9 +341,10 @@ std::string_view WordIndex::TextOf(uint32_t verse) const {
 }
 
 std::pair<const uint32_t*, const uint32_t*> WordIndex::PostingsOf(std::string_view word) const {
-  const auto found = std::lower_bound(words_.begin(), words_.end(), word, [&](const WordEntry& entry, std::string_view w) {
-    return std::string_view(wordTexts_.data() + entry.wordOffset, entry.wordLength) < w;
-  });
+  const auto found = std::lower_bound(
+      words_.begin(), words_.end(), word, [&](const WordEntry& entry, std::string_view w) {
+        return std::string_view(wordTexts_.data() + entry.wordOffset, entry.wordLength) < w;
+      });
   if (found == words_.end() || std::string_view(wordTexts_.data() + found->wordOffset, found->wordLength) != word) {
     return {nullptr, nullptr};
   }
@@ -375,9 +376,11 @@ std::vector<uint32_t> WordIndex::Search(const SearchQuery& query) const {
     // Intersect starting from the rarest word, so the lists stay short.
     std::vector<std::pair<const uint32_t*, const uint32_t*>> lists;
     for (const std::string& word : query.words) lists.push_back(PostingsOf(word));
-    std::sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) { return a.second - a.first < b.second - b.first; });
+    std::sort(lists.begin(), lists.end(),
+              [](const auto& a, const auto& b) { return a.second - a.first < b.second - b.first; });
     found.assign(lists.front().first, lists.front().second);
-    for (size_t i = 1; i < lists.size() && !found.empty(); ++i) found = Intersection(found, lists[i].first, lists[i].second);
+    for (size_t i = 1; i < lists.size() && !found.empty(); ++i)
+      found = Intersection(found, lists[i].first, lists[i].second);
   }
   std::erase_if(found, [&](uint32_t verse) {
     return !InLimit(verse, query) || (query.mode == SearchMode::Phrase && !HasPhrase(verse, query.words));

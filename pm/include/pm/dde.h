@@ -80,8 +80,7 @@ PDDESTRUCT PmDdeNewStruct(USHORT format, PCSZ itemName, const void* data, ULONG 
 // application or topic means "any".
 BOOL WinDdeInitiate(HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicName, const CONVCONTEXT* pcctxt);
 // A server's answer to WM_DDE_INITIATE: WM_DDE_INITIATEACK to the client.
-MRESULT WinDdeRespond(HWND hwndClient, HWND hwndServer, PCSZ pszAppName, PCSZ pszTopicName,
-                      const CONVCONTEXT* pcctxt);
+MRESULT WinDdeRespond(HWND hwndClient, HWND hwndServer, PCSZ pszAppName, PCSZ pszTopicName, const CONVCONTEXT* pcctxt);
 // Posts a DDE message with its DDESTRUCT (or none); the memory passes to
 // the receiver. The receiving window procedure may read it, free it or pass
 // it on while it handles the message; whatever is left when the procedure

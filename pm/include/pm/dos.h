@@ -60,8 +60,8 @@ typedef FILEFINDBUF3* PFILEFINDBUF3;
 // directories, hidden or system files. *pcFileNames is the number of entries
 // wanted and receives the number returned. Returns NO_ERROR or
 // ERROR_NO_MORE_FILES when nothing matches.
-APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG ulAttribute, PVOID pfindbuf, ULONG cbBuf,
-                    PULONG pcFileNames, ULONG ulInfoLevel);
+APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG ulAttribute, PVOID pfindbuf, ULONG cbBuf, PULONG pcFileNames,
+                    ULONG ulInfoLevel);
 APIRET DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf, PULONG pcFilenames);
 APIRET DosFindClose(HDIR hDir);
 

@@ -46,5 +46,4 @@
 #define MBID_ERROR 0xFFFF
 
 // Shows the text with the caption; returns the MBID_* of the button pressed.
-ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
-                    ULONG flStyle);
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle);

@@ -87,7 +87,7 @@ typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 typedef LONG FIXED;
 #define MAKEFIXED(intpart, fractpart) ((FIXED)(((LONG)(intpart) << 16) + (USHORT)(fractpart)))
 #define FIXEDINT(fx) ((SHORT)(((LONG)(fx)) >> 16))
-#define FIXEDFRAC(fx) ((USHORT)((fx) & 0xFFFF))
+#define FIXEDFRAC(fx) ((USHORT)((fx)&0xFFFF))
 
 struct POINTL {
   LONG x;

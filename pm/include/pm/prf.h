@@ -42,8 +42,7 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PUL
 // absent, pszDefault. Returns the bytes copied including the NUL (0 when
 // nothing was copied: no buffer, ulBufferMax 0, or no value and no default).
 // A stored value ends at its first NUL or, when it has none, at its end.
-ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
-                            ULONG ulBufferMax);
+ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer, ULONG ulBufferMax);
 
 // Size of a stored value in bytes; FALSE when the key is absent.
 BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);

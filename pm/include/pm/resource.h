@@ -38,7 +38,8 @@ struct PMACCELTABLE {
 // One control of a dialog template. Positions and sizes are dialog units
 // from the dialog's bottom-left corner; a dialog unit is a quarter of the
 // dialog font's average character width across and an eighth of a line of
-// its text (its height and a pixel above and below) up. For an SS_BITMAP static the text is "#N", bitmap N of the program.
+// its text (its height and a pixel above and below) up. For an SS_BITMAP static the text is "#N", bitmap N of the
+// program.
 struct PMDLGCONTROL {
   PCSZ className;  // WC_* or a registered class such as "BorBtn"
   USHORT id;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The clock: the real time, a test's own clock, and the test clock the
 // end-to-end tests set for a whole process through QUILLDAY_CLOCK.
+#include "pm/clock.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "pm/clock.h"
 #include "seams/seam.h"
 
 namespace {
@@ -94,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, MalformedClockTest,
                                            MalformedClock{"NoSuchMonth", "2026-13-01 10:00:00"},
                                            MalformedClock{"Words", "tomorrow at ten"},
                                            MalformedClock{"FakeTimeOffset", "+1d"}),
-                         [](const ::testing::TestParamInfo<MalformedClock>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<MalformedClock>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The installed data folder, the window-system check, the user's folders
 // and the help library search.
+#include "pm/desktop.h"
+
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "base/help_path.h"
-#include "pm/desktop.h"
 #include "support/files.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

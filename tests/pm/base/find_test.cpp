@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Directory search: patterns without regard to letter case, the attributes
 // that hide entries, sorted order, several entries per call, and handles.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +42,8 @@ std::vector<std::string> FindAll(const char* spec, ULONG attributes = FILE_NORMA
 // A folder with packages spelled every way, and entries a plain-file search
 // must not return.
 void MakePackageFolder() {
-  for (const char* name : {"psalms.qdp", "Proverbs.QDP", "acts.Qdp", "ACTS.QDP", "notes.txt", "README", ".hidden.qdp"}) {
+  for (const char* name :
+       {"psalms.qdp", "Proverbs.QDP", "acts.Qdp", "ACTS.QDP", "notes.txt", "README", ".hidden.qdp"}) {
     WriteFileBytes(name, name);
   }
   std::filesystem::create_directory("folder.qdp");
@@ -82,15 +83,20 @@ TEST_F(FindTest, AttributesAdmitHiddenSystemAndDirectoryEntries) {
   const Row rows[] = {
       {"plain files", FILE_NORMAL, {"ACTS.QDP", "acts.Qdp", "linked.qdp", "Proverbs.QDP", "psalms.qdp"}},
       {"and hidden", FILE_HIDDEN, {".hidden.qdp", "ACTS.QDP", "acts.Qdp", "linked.qdp", "Proverbs.QDP", "psalms.qdp"}},
-      {"and directories", FILE_DIRECTORY, {"ACTS.QDP", "acts.Qdp", "folder.qdp", "linked.qdp", "Proverbs.QDP", "psalms.qdp"}},
-      {"and special files", FILE_SYSTEM, {"ACTS.QDP", "acts.Qdp", "linked.qdp", "pipe.qdp", "Proverbs.QDP", "psalms.qdp"}},
+      {"and directories",
+       FILE_DIRECTORY,
+       {"ACTS.QDP", "acts.Qdp", "folder.qdp", "linked.qdp", "Proverbs.QDP", "psalms.qdp"}},
+      {"and special files",
+       FILE_SYSTEM,
+       {"ACTS.QDP", "acts.Qdp", "linked.qdp", "pipe.qdp", "Proverbs.QDP", "psalms.qdp"}},
       {"everything",
        FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY,
        {".hidden.qdp", "ACTS.QDP", "acts.Qdp", "folder.qdp", "linked.qdp", "pipe.qdp", "Proverbs.QDP", "psalms.qdp"}},
   };
   // A names-only search finds the same names in the same order.
   for (ULONG level : {ULONG(FIL_STANDARD), ULONG(FIL_NAMESONLY)}) {
-    for (const Row& row : rows) EXPECT_EQ(FindAll("*.qdp", row.attributes, level), row.names) << row.name << ", level " << level;
+    for (const Row& row : rows)
+      EXPECT_EQ(FindAll("*.qdp", row.attributes, level), row.names) << row.name << ", level " << level;
   }
 }
 

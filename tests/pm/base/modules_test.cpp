@@ -10,8 +10,8 @@
 #include "base/routing.h"
 #include "pm/dos.h"
 #include "pm/resource.h"
-#include "seams/seam.h"
 #include "pm/win.h"
+#include "seams/seam.h"
 #include "support/temp_dir.h"
 
 namespace {

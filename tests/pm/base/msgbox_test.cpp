@@ -50,8 +50,13 @@ TEST(MessageBoxTest, ThePresenterShowsBoxesWhenNoTestIntercepts) {
 TEST(MessageBoxTest, WithoutAWindowSystemTheBoxGoesToStandardError) {
   testing::internal::CaptureStderr();
   // Code page 850: 0x82 is e acute, 0x9C the pound sign.
-  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Caf\x82 costs \x9C" "1", "Uh oh...", 0, MB_OK | MB_INFORMATION);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Uh oh...: Caf\xC3\xA9 costs \xC2\xA3" "1\n");
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
+                "Caf\x82 costs \x9C"
+                "1",
+                "Uh oh...", 0, MB_OK | MB_INFORMATION);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Uh oh...: Caf\xC3\xA9 costs \xC2\xA3"
+            "1\n");
 }
 
 TEST(MessageBoxTest, AnUnattendedBoxDeclinesWhatItAsks) {

@@ -72,19 +72,32 @@ std::vector<DamageRow> DamageRows() {
       {"first application past the end", Damaged([](std::string& i) { Patch32(i, 4, 5000); }), {}},
       {"first application inside the header", Damaged([](std::string& i) { Patch32(i, 4, 4); }), {}},
       {"application name past the end", Damaged([](std::string& i) { Patch32(i, AppB + 16, 5000); }), firstApp},
-      {"overlong name", Damaged([](std::string& i) { Patch16(i, AppB + 12, 60000), Patch16(i, AppB + 14, 60000); }), firstApp},
+      {"overlong name", Damaged([](std::string& i) { Patch16(i, AppB + 12, 60000), Patch16(i, AppB + 14, 60000); }),
+       firstApp},
       {"name lengths disagree", Damaged([](std::string& i) { Patch16(i, KeyFace + 10, 6); }), {"Quillday/x"}},
       {"name without its NUL", Damaged([](std::string& i) { i[107] = 'X'; }), {"Quillday/x"}},
       {"name with a NUL inside", Damaged([](std::string& i) { i[104] = '\0'; }), {"Quillday/x"}},
-      {"name of length 0", Damaged([](std::string& i) { Patch16(i, AppB + 12, 0), Patch16(i, AppB + 14, 0); }), firstApp},
-      {"key name twice in one application", Damaged([](std::string& i) { Patch16(i, KeyFace + 8, 2), Patch16(i, KeyFace + 10, 2), Patch32(i, KeyFace + 12, 73); }), {"Quillday/x"}},
+      {"name of length 0", Damaged([](std::string& i) { Patch16(i, AppB + 12, 0), Patch16(i, AppB + 14, 0); }),
+       firstApp},
+      {"key name twice in one application",
+       Damaged([](std::string& i) {
+         Patch16(i, KeyFace + 8, 2), Patch16(i, KeyFace + 10, 2), Patch32(i, KeyFace + 12, 73);
+       }),
+       {"Quillday/x"}},
       {"value past the end", Damaged([](std::string& i) { Patch32(i, KeyK + 20, 5000); }), firstApp},
       {"value lengths disagree", Damaged([](std::string& i) { Patch16(i, KeyX + 18, 3); }), {}},
       {"loop in the key links", Damaged([](std::string& i) { Patch32(i, KeyFace, KeyX); }), firstApp},
       {"application linked to itself", Damaged([](std::string& i) { Patch32(i, AppB, AppB); }), all},
-      {"key record on its application's record", Damaged([](std::string& i) { Patch32(i, QuilldayApp + 4, QuilldayApp); }), {}},
-      {"values sharing more bytes than the file has", Damaged([](std::string& i) { Patch16(i, KeyK + 16, Size), Patch16(i, KeyK + 18, Size), Patch32(i, KeyK + 20, 0); }), firstApp},
-      {"application name twice", Damaged([](std::string& i) { Patch16(i, AppB + 12, 9), Patch16(i, AppB + 14, 9), Patch32(i, AppB + 16, 40); }), firstApp},
+      {"key record on its application's record",
+       Damaged([](std::string& i) { Patch32(i, QuilldayApp + 4, QuilldayApp); }),
+       {}},
+      {"values sharing more bytes than the file has", Damaged([](std::string& i) {
+         Patch16(i, KeyK + 16, Size), Patch16(i, KeyK + 18, Size), Patch32(i, KeyK + 20, 0);
+       }),
+       firstApp},
+      {"application name twice",
+       Damaged([](std::string& i) { Patch16(i, AppB + 12, 9), Patch16(i, AppB + 14, 9), Patch32(i, AppB + 16, 40); }),
+       firstApp},
   };
 }
 
@@ -139,7 +152,8 @@ TEST_F(DamagedProfileTest, ADamagedUserProfileIsKeptToo) {
   WriteFileBytes("USER.INI", Image().substr(0, 140));
   EXPECT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "Quillday", "IncrementNum", "\x01\x00", 2));
   EXPECT_EQ(ReadFileBytes("USER.INI.bak"), Image().substr(0, 140));
-  EXPECT_EQ(ContentsOfFile("USER.INI"), (std::vector<std::string>{"Quillday/x", "Quillday/Face", "Quillday/IncrementNum"}));
+  EXPECT_EQ(ContentsOfFile("USER.INI"),
+            (std::vector<std::string>{"Quillday/x", "Quillday/Face", "Quillday/IncrementNum"}));
 }
 
 }  // namespace

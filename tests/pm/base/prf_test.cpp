@@ -149,15 +149,14 @@ TEST_F(ProfileTest, ReadsAProfileItDidNotWrite) {
 // values come first and the records after them, the last key first. The
 // chains alone give the order; the first write stores the usual layout.
 TEST_F(ProfileTest, ReadsRecordsLaidOutInAnyOrderAndRewritesThemInTheUsualOne) {
-  const unsigned char foreign[] = {
-      0xFF, 0xFF, 0xFF, 0xFF, 79, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      'A', 0, 'k', '1', 0, '1', 'k', '2', 0, '2', '2',  // 20: names and values
-      // 31: key "k2", the last: name at 26, 2 bytes of value at 29
-      0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 26, 0, 0, 0, 2, 0, 2, 0, 29, 0, 0, 0,
-      // 55: key "k1", next 31: name at 22, 1 byte of value at 25
-      31, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 22, 0, 0, 0, 1, 0, 1, 0, 25, 0, 0, 0,
-      // 79: application "A", the last: first key 55, name at 20
-      0, 0, 0, 0, 55, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 20, 0, 0, 0};
+  const unsigned char foreign[] = {0xFF, 0xFF, 0xFF, 0xFF, 79, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0,
+                                   'k', '1', 0, '1', 'k', '2', 0, '2', '2',  // 20: names and values
+                                   // 31: key "k2", the last: name at 26, 2 bytes of value at 29
+                                   0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 26, 0, 0, 0, 2, 0, 2, 0, 29, 0, 0, 0,
+                                   // 55: key "k1", next 31: name at 22, 1 byte of value at 25
+                                   31, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 22, 0, 0, 0, 1, 0, 1, 0, 25, 0, 0, 0,
+                                   // 79: application "A", the last: first key 55, name at 20
+                                   0, 0, 0, 0, 55, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 20, 0, 0, 0};
   const unsigned char usual[] = {
       0xFF, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
       // 20: application "A": first key 42, name at 40
@@ -254,11 +253,23 @@ TEST_F(ProfileTest, NoDataDeletesTheKeyAndANullKeyTheApplication) {
     std::vector<std::string> quilldayKeys;
   };
   const Row rows[] = {
-      {"null data", [](HINI h) { return PrfWriteProfileData(h, "Quillday", "x", nullptr, 4); }, {"Quillday", "B"}, {"Face"}},
-      {"zero length", [](HINI h) { return PrfWriteProfileData(h, "Quillday", "x", "1", 0); }, {"Quillday", "B"}, {"Face"}},
-      {"null string", [](HINI h) { return PrfWriteProfileString(h, "Quillday", "x", nullptr); }, {"Quillday", "B"}, {"Face"}},
+      {"null data",
+       [](HINI h) { return PrfWriteProfileData(h, "Quillday", "x", nullptr, 4); },
+       {"Quillday", "B"},
+       {"Face"}},
+      {"zero length",
+       [](HINI h) { return PrfWriteProfileData(h, "Quillday", "x", "1", 0); },
+       {"Quillday", "B"},
+       {"Face"}},
+      {"null string",
+       [](HINI h) { return PrfWriteProfileString(h, "Quillday", "x", nullptr); },
+       {"Quillday", "B"},
+       {"Face"}},
       {"null key", [](HINI h) { return PrfWriteProfileData(h, "Quillday", nullptr, nullptr, 0); }, {"B"}, {}},
-      {"last key of an application", [](HINI h) { return PrfWriteProfileData(h, "B", "k", nullptr, 0); }, {"Quillday"}, {"x", "Face"}},
+      {"last key of an application",
+       [](HINI h) { return PrfWriteProfileData(h, "B", "k", nullptr, 0); },
+       {"Quillday"},
+       {"x", "Face"}},
   };
   for (const Row& row : rows) {
     WriteFileBytes("P.INI", known_profile::Image());

@@ -202,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ASSERT_EQ(symlink("MIDDLE.INI", "P.INI"), 0);
                              },
                              false},
-                    LinkCase{"OwnLinkLeadingNowhere", [] { ASSERT_EQ(symlink("MISSING.INI", "P.INI"), 0); },
-                             false}),
+                    LinkCase{"OwnLinkLeadingNowhere", [] { ASSERT_EQ(symlink("MISSING.INI", "P.INI"), 0); }, false}),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 // A profile the user may not change: read-only for its owner, or another
@@ -277,8 +276,8 @@ TEST_F(ProfileWriteTest, TheNextWriteRemovesTemporariesLeftByKilledWriters) {
   }
   // Names of another pattern, another file's temporaries, a fresh one, a
   // locked one, a folder, a link and another user's file.
-  std::vector<std::string> kept = {".P.INI.abc12", ".P.INI.abc1234", ".P.INI.abc-12", "P.INI.abc123",
-                                   ".Q.INI.abc123", ".P.INI.fresh1", ".P.INI.locked"};
+  std::vector<std::string> kept = {".P.INI.abc12",  ".P.INI.abc1234", ".P.INI.abc-12", "P.INI.abc123",
+                                   ".Q.INI.abc123", ".P.INI.fresh1",  ".P.INI.locked"};
   for (const std::string& name : kept) {
     MakeFile(name.c_str());
     if (name != ".P.INI.fresh1") MakeOld(name.c_str());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Child processes: finding programs, reading a child's output without
 // blocking, its exit code, stopping it, and starting a program detached.
+#include "pm/process.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "pm/process.h"
 #include "support/files.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -95,7 +96,8 @@ TEST_F(TempDirTest, AMissingProgramStartsNothing) {
 TEST_F(TempDirTest, ADetachedProgramRunsOnItsOwn) {
   WriteScript(dir() + "/mark", "sleep 0.2; echo done > \"$1\"\n");
   ASSERT_TRUE(PmStartDetached({dir() + "/mark", dir() + "/marked"}));
-  for (int tries = 0; tries < 500 && !(FileExists(dir() + "/marked") && ReadFileBytes(dir() + "/marked") == "done\n"); ++tries)
+  for (int tries = 0; tries < 500 && !(FileExists(dir() + "/marked") && ReadFileBytes(dir() + "/marked") == "done\n");
+       ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ReadFileBytes(dir() + "/marked"), "done\n");
 }

@@ -80,10 +80,10 @@ TEST(ReplacementTemporaryTest, NamesOnlyTheTemporariesOfTheFileAndItsBackup) {
     bool temporary;
   };
   const Row rows[] = {
-      {".QUILLDAY.INI.a1B2c3", true},      {".QUILLDAY.INI.bak.a1B2c3", true}, {".QUILLDAY.INI.a1B2c", false},
-      {".QUILLDAY.INI.a1B2c34", false},    {".QUILLDAY.INI.a1B-c3", false},    {"QUILLDAY.INI.a1B2c3", false},
-      {".QUILLDAY.INIXa1B2c3", false},     {".QUILLDAY.TXT.a1B2c3", false},    {".QUILLDAY.INI.bak.bak.a1B2c3", false},
-      {".QUILLDAY.INI.", false},           {".QUILLDAY.INI", false},
+      {".QUILLDAY.INI.a1B2c3", true},   {".QUILLDAY.INI.bak.a1B2c3", true}, {".QUILLDAY.INI.a1B2c", false},
+      {".QUILLDAY.INI.a1B2c34", false}, {".QUILLDAY.INI.a1B-c3", false},    {"QUILLDAY.INI.a1B2c3", false},
+      {".QUILLDAY.INIXa1B2c3", false},  {".QUILLDAY.TXT.a1B2c3", false},    {".QUILLDAY.INI.bak.bak.a1B2c3", false},
+      {".QUILLDAY.INI.", false},        {".QUILLDAY.INI", false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(PmIsReplacementTemporary("folder/QUILLDAY.INI", row.name), row.temporary) << row.name;

@@ -62,11 +62,11 @@ TEST(ResourceModuleFormat, WhatIsWrittenReadsBack) {
 TEST(ResourceModuleFormat, TheHeaderIsAsDocumented) {
   const std::string image = PmSerializeResourceModule(Reference("T", Png));
   EXPECT_EQ(image.substr(0, 8), std::string("\x89QRM\r\n\x1A\n", 8));
-  EXPECT_EQ(image.substr(8, 8), std::string("\x01\x00\x02\x00", 4) + std::string(1, char(image.size())) +
-                                    std::string(3, '\0'));
+  EXPECT_EQ(image.substr(8, 8),
+            std::string("\x01\x00\x02\x00", 4) + std::string(1, char(image.size())) + std::string(3, '\0'));
   // First entry: string 1 right after the two 16-byte entries.
-  EXPECT_EQ(image.substr(16, 16), std::string("\x01\x00\x01\x00\x30\x00\x00\x00\x01\x00\x00\x00", 12) +
-                                      std::string(4, '\0'));
+  EXPECT_EQ(image.substr(16, 16),
+            std::string("\x01\x00\x01\x00\x30\x00\x00\x00\x01\x00\x00\x00", 12) + std::string(4, '\0'));
   EXPECT_EQ(image.substr(48, 1), "T");
   EXPECT_EQ(image.substr(49), Png);
 }
@@ -102,7 +102,8 @@ TEST(ResourceModuleFormat, DamageIsRefused) {
       {"offset inside the table", [](std::string& image) { PutLong(image, 20, 16); }},
       {"offset past the end", [](std::string& image) { PutLong(image, 36, uint32_t(image.size() + 1)); }},
       {"length past the end", [](std::string& image) { PutLong(image, 40, 0xFFFFFFFFu); }},
-      {"offset and length wrap around", [](std::string& image) {
+      {"offset and length wrap around",
+       [](std::string& image) {
          PutLong(image, 36, 0xFFFFFFF0u);
          PutLong(image, 40, 0x20u);
        }},
@@ -147,7 +148,10 @@ TEST(ResourceModuleFormat, PicturesAreKnownByTheirSignature) {
       {"PNG signature alone", Png.substr(0, 8), nullptr},
       {"BMP header cut short", Bmp.substr(0, 10), nullptr},
       {"JPEG", "\xFF\xD8\xFF\xE0 JFIF and more bytes", nullptr},
-      {"ELF", "\x7F" "ELF and more bytes here", nullptr},
+      {"ELF",
+       "\x7F"
+       "ELF and more bytes here",
+       nullptr},
       {"empty", "", nullptr},
   };
   for (const Row& row : rows) {

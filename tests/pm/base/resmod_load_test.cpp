@@ -130,11 +130,8 @@ TEST_F(ReferenceModules, TheTitleIsCutAtTheCallersLength) {
     LONG copied;
   };
   const Row rows[] = {
-      {"the viewer's 60 bytes", 60, 59},
-      {"room for all", 100, 73},
-      {"exactly all and the NUL", 74, 73},
-      {"one byte short", 73, 72},
-      {"only the NUL", 1, 0},
+      {"the viewer's 60 bytes", 60, 59}, {"room for all", 100, 73}, {"exactly all and the NUL", 74, 73},
+      {"one byte short", 73, 72},        {"only the NUL", 1, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -76,8 +76,14 @@ TEST(Utf8, FindsTheFirstByteThatIsNotWellFormed) {
       {"cutOff", "ab\xE2\x80", 0, 2},
       {"brokenSequence", "\xC3(", 0, 0},
       {"latin1", "caf\xE9", 0, 3},
-      {"damageBeforeFromIsNotLookedAt", "\xFF" "abc", 1, none},
-      {"damageAfterFrom", "\xFF" "a\xFF", 1, 2},
+      {"damageBeforeFromIsNotLookedAt",
+       "\xFF"
+       "abc",
+       1, none},
+      {"damageAfterFrom",
+       "\xFF"
+       "a\xFF",
+       1, 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

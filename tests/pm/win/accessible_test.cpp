@@ -2,6 +2,8 @@
 // Accessibility: each control of a dialog describes itself to a screen
 // reader with its role, name and state, and a window the program paints is
 // a document whose text is the visible text it drew, in drawing order.
+#include "win/accessible.h"
+
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +11,6 @@
 
 #include "pm/gpi.h"
 #include "support/win/dialog_fixture.h"
-#include "win/accessible.h"
 #include "win/internal.h"
 
 namespace {

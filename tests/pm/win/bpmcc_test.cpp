@@ -84,13 +84,12 @@ TEST_P(BorShade, DrawsByItsStyleAndTakesNothing) {
   EXPECT_EQ(frame->frameShadow(), QFrame::Shadow(row.shadow));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BorShade,
-    ::testing::Values(ShadeCase{"CaptionedGroup", MethodFrame, -1, 0},
-                      ShadeCase{"SunkenPanel", SunkenFrame, QFrame::Panel, QFrame::Sunken},
-                      ShadeCase{"EtchedFrame", EtchedFrame, QFrame::Box, QFrame::Sunken},
-                      ShadeCase{"HorizontalRule", HorizontalRule, QFrame::HLine, QFrame::Sunken},
-                      ShadeCase{"VerticalRule", VerticalRule, QFrame::VLine, QFrame::Sunken}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BorShade,
+                         ::testing::Values(ShadeCase{"CaptionedGroup", MethodFrame, -1, 0},
+                                           ShadeCase{"SunkenPanel", SunkenFrame, QFrame::Panel, QFrame::Sunken},
+                                           ShadeCase{"EtchedFrame", EtchedFrame, QFrame::Box, QFrame::Sunken},
+                                           ShadeCase{"HorizontalRule", HorizontalRule, QFrame::HLine, QFrame::Sunken},
+                                           ShadeCase{"VerticalRule", VerticalRule, QFrame::VLine, QFrame::Sunken}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

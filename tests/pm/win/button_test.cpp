@@ -25,7 +25,9 @@ class Button : public DialogTest {
   }
   LONG Checked(ULONG id) { return LONG(LONGFROMMR(WinSendDlgItemMsg(dialog_, id, BM_QUERYCHECK, MPVOID, MPVOID))); }
   std::vector<LONG> Radios() { return {Checked(DateRadio), Checked(IncrementalRadio), Checked(RandomRadio)}; }
-  ExpectedMessage Clicked(USHORT id) const { return {WM_CONTROL, Via::Sent, Pair(id, BN_CLICKED), ULONG_PTR(Item(id))}; }
+  ExpectedMessage Clicked(USHORT id) const {
+    return {WM_CONTROL, Via::Sent, Pair(id, BN_CLICKED), ULONG_PTR(Item(id))};
+  }
 };
 
 struct RadioCase {
@@ -46,16 +48,17 @@ TEST_P(RadioGroup, AutoRadioButtonsOfAGroupAreExclusive) {
     expected.push_back(Clicked(id));
   }
   EXPECT_EQ(Radios(), row.checks);
-  EXPECT_EQ(SHORT(SHORT1FROMMR(WinSendDlgItemMsg(dialog_, RandomRadio, BM_QUERYCHECKINDEX, MPVOID, MPVOID))), row.index);
+  EXPECT_EQ(SHORT(SHORT1FROMMR(WinSendDlgItemMsg(dialog_, RandomRadio, BM_QUERYCHECKINDEX, MPVOID, MPVOID))),
+            row.index);
   EXPECT_TRUE(SameMessages(Notifications(), expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RadioGroup,
-    ::testing::Values(RadioCase{"NoneYet", {}, {0, 0, 0}, -1}, RadioCase{"One", {IncrementalRadio}, {0, 1, 0}, 1},
-                      RadioCase{"TheLastWins", {DateRadio, RandomRadio}, {0, 0, 1}, 2},
-                      RadioCase{"ACheckedOneStaysChecked", {DateRadio, DateRadio}, {1, 0, 0}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RadioGroup,
+                         ::testing::Values(RadioCase{"NoneYet", {}, {0, 0, 0}, -1},
+                                           RadioCase{"One", {IncrementalRadio}, {0, 1, 0}, 1},
+                                           RadioCase{"TheLastWins", {DateRadio, RandomRadio}, {0, 0, 1}, 2},
+                                           RadioCase{"ACheckedOneStaysChecked", {DateRadio, DateRadio}, {1, 0, 0}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Button, RadioGroupsEndAtTheNextGroup) {
   Click(DateRadio);

@@ -41,8 +41,8 @@ class Clipboard : public WinTestBase {
 
 struct TextCase {
   const char* name;
-  std::string cp850;     // what the program puts on the clipboard
-  const char* desktop;   // what other programs read, UTF-8
+  std::string cp850;    // what the program puts on the clipboard
+  const char* desktop;  // what other programs read, UTF-8
 };
 
 const TextCase TextCases[] = {

@@ -3,12 +3,13 @@
 // window (a frame through its client) while WinDdeInitiate runs, each
 // WinDdeRespond delivers WM_DDE_INITIATEACK to the client at once, and
 // posted messages carry the receiver's own copy of the DDESTRUCT.
+#include "pm/dde.h"
+
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "base/shared_memory.h"
-#include "pm/dde.h"
 #include "pm/dos.h"
 #include "pm/win.h"
 #include "seams/seam.h"
@@ -168,8 +169,8 @@ TEST_F(Dde, NewStructLaysOutItemAndData) {
     PDDESTRUCT dde = PmDdeNewStruct(DDEFMT_TEXT, row.item.c_str(), row.data.data(), ULONG(row.data.size()), row.status);
     ASSERT_NE(dde, nullptr);
     const DDESTRUCT fixed{ULONG(row.data.size()), row.status, DDEFMT_TEXT, 12, USHORT(12 + row.item.size() + 1)};
-    const std::string expected =
-        std::string(reinterpret_cast<const char*>(&fixed), sizeof fixed) + row.item + '\0' + row.data;
+    const std::string expected = std::string(reinterpret_cast<const char*>(&fixed), sizeof fixed) + row.item + '\0' +
+                                 row.data;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(dde), expected.size()), expected);
     EXPECT_EQ(DosFreeMem(dde), ULONG(NO_ERROR));
   }
@@ -276,8 +277,8 @@ TEST_F(Dde, PostsArriveInTheOrderSent) {
   ClearRecorded();
   PumpUntilIdle();
   const std::vector<RecordedMessage> got = RecordedFor(receiver);
-  EXPECT_TRUE(SameMessages(got, {{WM_DDE_EXECUTE, Via::Posted, sender, AnyParam},
-                                 {WM_DDE_TERMINATE, Via::Posted, sender, 0}}));
+  EXPECT_TRUE(
+      SameMessages(got, {{WM_DDE_EXECUTE, Via::Posted, sender, AnyParam}, {WM_DDE_TERMINATE, Via::Posted, sender, 0}}));
 }
 
 // ---- Release of the blocks a window receives ---------------------------------------

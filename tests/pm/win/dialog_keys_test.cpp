@@ -79,17 +79,32 @@ constexpr ULONG_PTR ByKey = Pair(CMDSRC_PUSHBUTTON, FALSE);
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogEnter,
     ::testing::Values(
-        EnterCase{"TheFocusedPushButton", ControlsDialog, SaveButton, Qt::Key_Return,
+        EnterCase{"TheFocusedPushButton",
+                  ControlsDialog,
+                  SaveButton,
+                  Qt::Key_Return,
                   {{WM_COMMAND, Via::Posted, SaveButton, ByKey}}},
-        EnterCase{"TheDefaultButtonFromACheckBox", ControlsDialog, FileCheck, Qt::Key_Return,
+        EnterCase{"TheDefaultButtonFromACheckBox",
+                  ControlsDialog,
+                  FileCheck,
+                  Qt::Key_Return,
                   {{WM_COMMAND, Via::Posted, ApplyButton, ByKey}}},
-        EnterCase{"TheKeypadEnterToo", ControlsDialog, FileCheck, Qt::Key_Enter,
+        EnterCase{"TheKeypadEnterToo",
+                  ControlsDialog,
+                  FileCheck,
+                  Qt::Key_Enter,
                   {{WM_COMMAND, Via::Posted, ApplyButton, ByKey}}},
         EnterCase{"OkWithoutADefault", PlainDialog, 0, Qt::Key_Return, {{WM_COMMAND, Via::Posted, OkButton, ByKey}}},
         EnterCase{"NothingWithoutDefaultOrOk", BareDialog, 0, Qt::Key_Return, {}},
-        EnterCase{"EscapeCancels", ControlsDialog, FileCheck, Qt::Key_Escape,
+        EnterCase{"EscapeCancels",
+                  ControlsDialog,
+                  FileCheck,
+                  Qt::Key_Escape,
                   {{WM_COMMAND, Via::Sent, DID_CANCEL, Pair(CMDSRC_OTHER, FALSE)}}},
-        EnterCase{"EscapeFromTheDialogItself", BareDialog, 0, Qt::Key_Escape,
+        EnterCase{"EscapeFromTheDialogItself",
+                  BareDialog,
+                  0,
+                  Qt::Key_Escape,
                   {{WM_COMMAND, Via::Sent, DID_CANCEL, Pair(CMDSRC_OTHER, FALSE)}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -125,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         MnemonicCase{"LetterAloneOnAButton", OkButton, Qt::Key_R, Qt::NoModifier, RandomRadio, RandomRadio, {}},
         MnemonicCase{"LetterAloneInAListIsTheLists", List, Qt::Key_J, Qt::NoModifier, List, 0, {}},
         MnemonicCase{"StaticHandsTheFocusOn", OkButton, Qt::Key_N, Qt::AltModifier, List, 0, {}},
-        MnemonicCase{"PushButton", List, Qt::Key_O, Qt::AltModifier, OkButton, 0,
-                     {{WM_COMMAND, Via::Posted, OkButton, ByKey}}},
-        MnemonicCase{"BorBtn", List, Qt::Key_S, Qt::AltModifier, SaveButton, 0,
-                     {{WM_COMMAND, Via::Posted, SaveButton, ByKey}}},
+        MnemonicCase{
+            "PushButton", List, Qt::Key_O, Qt::AltModifier, OkButton, 0, {{WM_COMMAND, Via::Posted, OkButton, ByKey}}},
+        MnemonicCase{
+            "BorBtn", List, Qt::Key_S, Qt::AltModifier, SaveButton, 0, {{WM_COMMAND, Via::Posted, SaveButton, ByKey}}},
         MnemonicCase{"NoSuchMnemonic", List, Qt::Key_Q, Qt::AltModifier, List, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,13 +2,14 @@
 // The rule that picks, from a dialog template, the control whose text names
 // a list, an entry field or an MLE for a screen reader: the text static on
 // its top edge, else the smallest captioned frame around it.
+#include "win/dialog_labels.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "pm/win.h"
 #include "win/dialog.h"
-#include "win/dialog_labels.h"
 
 namespace {
 
@@ -75,15 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Failing a static, the captioned frame that holds the whole control.
         LabelRow{"FrameCaption", NamedList, {Shade(4, 10, 10, 80, 60, "Month")}, 4},
         LabelRow{"StaticBeforeFrame", NamedList, {Shade(4, 10, 10, 80, 60, "Month"), Static(2, 20, 50)}, 2},
-        LabelRow{"SmallestOfNestedFrames", NamedList,
-                 {Shade(4, 0, 0, 200, 120, "Outer"), Shade(5, 10, 10, 80, 60, "Inner")}, 5},
+        LabelRow{"SmallestOfNestedFrames",
+                 NamedList,
+                 {Shade(4, 0, 0, 200, 120, "Outer"), Shade(5, 10, 10, 80, 60, "Inner")},
+                 5},
         LabelRow{"FrameFittingExactly", NamedList, {Shade(4, 20, 20, 60, 30, "Exact")}, 4},
         LabelRow{"FrameCuttingTheControl", NamedList, {Shade(4, 21, 10, 80, 60, "Cut")}, NoLabel},
         LabelRow{"FrameWithoutCaption", NamedList, {Shade(4, 10, 10, 80, 60, "")}, NoLabel},
-        LabelRow{"HorizontalRuleWithText", NamedList, {Shade(4, 10, 10, 80, 60, "Sample", 0x8002 | WS_VISIBLE)},
-                 NoLabel},
-        LabelRow{"VerticalRuleWithText", NamedList, {Shade(4, 10, 10, 80, 60, "Sample", 0x8003 | WS_VISIBLE)},
-                 NoLabel},
+        LabelRow{
+            "HorizontalRuleWithText", NamedList, {Shade(4, 10, 10, 80, 60, "Sample", 0x8002 | WS_VISIBLE)}, NoLabel},
+        LabelRow{"VerticalRuleWithText", NamedList, {Shade(4, 10, 10, 80, 60, "Sample", 0x8003 | WS_VISIBLE)}, NoLabel},
         LabelRow{"StaticGroupBoxIsNoFrame", NamedList, {{WC_STATIC, 4, "Box", 10, 10, 80, 60, SS_GROUPBOX}}, NoLabel},
         // Only the controls that show no text of their own take a label.
         LabelRow{"EntryFieldTakesALabel", NamedField, {Static(2, 20, 50)}, 2},

@@ -3,9 +3,11 @@
 // the modal loop (ending it by command, by WinDismissDlg from the created
 // hook, by the title bar's close, by WM_QUIT), timers behind a modal dialog,
 // and the item calls.
+#include "win/dialog.h"
+
 #include <QApplication>
-#include <QStyle>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "seams/seam.h"
 #include "support/win/dialog_fixture.h"
 #include "win/core.h"
-#include "win/dialog.h"
 #include "win/internal.h"
 
 namespace {
@@ -53,10 +54,13 @@ TEST_F(Dialog, TemplateMakesEveryControlInOrderWithItsClassTextAndStyle) {
 TEST_F(Dialog, InitDlgCarriesTheCreateParamsAndTheHookRunsAfterIt) {
   int params = 42;
   std::vector<RecordedMessage> seenByHook;
-  const ULONG result = Run(ControlsDialog, [&](HWND hwnd) {
-    seenByHook = RecordedFor(hwnd, {WM_INITDLG});
-    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(ApplyButton), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-  }, 0, &params);
+  const ULONG result = Run(
+      ControlsDialog,
+      [&](HWND hwnd) {
+        seenByHook = RecordedFor(hwnd, {WM_INITDLG});
+        WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(ApplyButton), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+      },
+      0, &params);
   EXPECT_EQ(result, ULONG(ApplyButton)) << "a command ends the dialog with its id";
   EXPECT_TRUE(SameMessages(seenByHook, {{WM_INITDLG, Via::Sent, AnyParam, ULONG_PTR(&params)}}));
   EXPECT_TRUE(SameMessages(RecordedFor(0, {WM_INITDLG, WM_COMMAND}),
@@ -89,21 +93,25 @@ TEST_F(Dialog, DismissFromTheHookEndsAtOnceAndTheDialogGoes) {
 TEST_F(Dialog, CloseFromTheTitleBarCancels) {
   const ULONG result = Run(ControlsDialog, [](HWND hwnd) { PmWidgetOfWindow(hwnd)->close(); });
   EXPECT_EQ(result, ULONG(DID_CANCEL));
-  EXPECT_TRUE(SameMessages(RecordedFor(0, {WM_CLOSE, WM_COMMAND}),
-                           {{WM_CLOSE, Via::Posted}, {WM_COMMAND, Via::Posted, DID_CANCEL, Pair(CMDSRC_OTHER, FALSE)}}));
+  EXPECT_TRUE(
+      SameMessages(RecordedFor(0, {WM_CLOSE, WM_COMMAND}),
+                   {{WM_CLOSE, Via::Posted}, {WM_COMMAND, Via::Posted, DID_CANCEL, Pair(CMDSRC_OTHER, FALSE)}}));
 }
 
 TEST_F(Dialog, TimersOfTheOwnerKeepTickingWhileItRuns) {
   const HWND owner = CreateRecorder(HWND_DESKTOP, 5, WS_VISIBLE, 0, 100, 100, 200, 150);
   ASSERT_NE(WinStartTimer(hab_, owner, 1, 20), 0u);
   bool modal = false;
-  Run(ControlsDialog, [&](HWND hwnd) {
-    // Qt keeps input from every other window while the modal widget is up.
-    modal = PmWidgetOfWindow(hwnd)->windowModality() == Qt::ApplicationModal &&
-            QApplication::activeModalWidget() == PmWidgetOfWindow(hwnd);
-    ClearRecorded();
-    QTimer::singleShot(300, [hwnd] { WinDismissDlg(hwnd, 0); });
-  }, owner);
+  Run(
+      ControlsDialog,
+      [&](HWND hwnd) {
+        // Qt keeps input from every other window while the modal widget is up.
+        modal = PmWidgetOfWindow(hwnd)->windowModality() == Qt::ApplicationModal &&
+                QApplication::activeModalWidget() == PmWidgetOfWindow(hwnd);
+        ClearRecorded();
+        QTimer::singleShot(300, [hwnd] { WinDismissDlg(hwnd, 0); });
+      },
+      owner);
   EXPECT_TRUE(modal);
   const auto ticks = RecordedFor(owner, {WM_TIMER});
   EXPECT_GE(ticks.size(), 3u);

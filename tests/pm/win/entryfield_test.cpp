@@ -29,9 +29,13 @@ class EntryField : public DialogTest {
 };
 
 TEST_F(EntryField, ShowsTheTextItIsGiven) {
-  WinSetDlgItemText(dialog_, Field, "Gr\x81\xE1" "e");
+  WinSetDlgItemText(dialog_, Field,
+                    "Gr\x81\xE1"
+                    "e");
   EXPECT_EQ(Line(Item(Field))->text(), QString::fromUtf8("Grüße"));
-  EXPECT_EQ(Text(Item(Field)), "Gr\x81\xE1" "e");
+  EXPECT_EQ(Text(Item(Field)),
+            "Gr\x81\xE1"
+            "e");
 }
 
 TEST_F(EntryField, ReadOnlyRefusesTypingAndIsCentred) {
@@ -76,7 +80,8 @@ TEST_F(EntryField, MarginDrawsABorderInsideTheField) {
   const HWND plain = WinCreateWindow(dialog_, WC_ENTRYFIELD, "", ES_READONLY | WS_VISIBLE, 0, 0, 60, 20, dialog_,
                                      HWND_BOTTOM, 50, nullptr, nullptr);
   const QImage without = PmWidgetOfWindow(plain)->grab().toImage();
-  EXPECT_NE(withMargin.pixel(0, withMargin.height() / 2), withMargin.pixel(withMargin.width() / 2, withMargin.height() / 2));
+  EXPECT_NE(withMargin.pixel(0, withMargin.height() / 2),
+            withMargin.pixel(withMargin.width() / 2, withMargin.height() / 2));
   EXPECT_EQ(without.pixel(0, without.height() / 2), without.pixel(without.width() / 2, without.height() / 2));
 }
 
@@ -112,7 +117,8 @@ TEST_F(EntryField, TwoDigitsFitADayCell) {
     EXPECT_LT(right, shown.width() - 1) << day << " reaches the right border";
     EXPECT_EQ(right - left, wideRight - wideLeft) << day << " is cut";
   }
-  EXPECT_LE(Line(cell)->fontMetrics().height(), Line(cell)->height() - 2) << "the digits' height fits inside the border";
+  EXPECT_LE(Line(cell)->fontMetrics().height(), Line(cell)->height() - 2)
+      << "the digits' height fits inside the border";
 }
 
 }  // namespace

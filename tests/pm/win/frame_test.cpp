@@ -5,14 +5,14 @@
 // scrolling.
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QStyleHints>
-#include <QWindow>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
-#include "seams/seam.h"
 #include "pm/win.h"
+#include "seams/seam.h"
 #include "support/win/frame_fixture.h"
 #include "win/internal.h"
 
@@ -35,7 +35,7 @@ TEST_F(Frame, CreatesItsControlsWithTheirIdsAndTheClient) {
   struct Control {
     ULONG id;
     bool hasWidget;
-  } controls[] = {{FID_TITLEBAR, false}, {FID_SYSMENU, false}, {FID_MINMAX, false},
+  } controls[] = {{FID_TITLEBAR, false}, {FID_SYSMENU, false},   {FID_MINMAX, false},
                   {FID_MENU, true},      {FID_VERTSCROLL, true}, {FID_CLIENT, true}};
   for (const Control& control : controls) {
     HWND hwnd = WinWindowFromID(frame_, control.id);
@@ -234,8 +234,8 @@ struct ScrollKey {
   const char* name;
   int key;
   Qt::KeyboardModifiers modifiers;
-  USHORT command;    // 0: the frame does not scroll
-  USHORT position;   // the position reported
+  USHORT command;   // 0: the frame does not scroll
+  USHORT position;  // the position reported
   friend void PrintTo(const ScrollKey& row, std::ostream* os) { *os << row.name; }
 };
 

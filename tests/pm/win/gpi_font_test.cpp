@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
-
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "pm/gpi.h"
-#include "seams/seam.h"
 #include "pm/win.h"
+#include "seams/seam.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ LONG FixedAdvance(unsigned char c, LONG boxHeight, USHORT selection) {
 class RecordingPS : public ::testing::Test {
  protected:
   void SetUp() override {
-    hps = PmSeamCreateRecordingPS({FixedAdvance, [](LONG box) { return box > 0 ? box : 12; },
-                                   [](LONG box) { return box > 0 ? box / 4 : 3; }});
+    hps = PmSeamCreateRecordingPS(
+        {FixedAdvance, [](LONG box) { return box > 0 ? box : 12; }, [](LONG box) { return box > 0 ? box / 4 : 3; }});
   }
   void TearDown() override {
     PmSeamDestroyRecordingPS(hps);
@@ -176,12 +176,8 @@ TEST_F(RecordingPS, InstalledFacesDecideTheMatch) {
     LONG result;
   };
   const Row rows[] = {
-      {"Liberation Serif", FONT_MATCH},
-      {"liberation SERIF", FONT_MATCH},
-      {"WarpSans", FONT_MATCH},
-      {"Times New Roman", FONT_DEFAULT},
-      {"Liberation", FONT_DEFAULT},
-      {"", FONT_DEFAULT},
+      {"Liberation Serif", FONT_MATCH},  {"liberation SERIF", FONT_MATCH}, {"WarpSans", FONT_MATCH},
+      {"Times New Roman", FONT_DEFAULT}, {"Liberation", FONT_DEFAULT},     {"", FONT_DEFAULT},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.face);

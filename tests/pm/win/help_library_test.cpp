@@ -2,6 +2,8 @@
 // Reading help libraries: panels and titles, paragraphs, lists, emphasis,
 // links and examples, index entries, the text's encoding, and damage of
 // every kind, which loses only what it touches.
+#include "win/help_library.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-
-#include "win/help_library.h"
 
 namespace {
 
@@ -55,11 +55,9 @@ TEST(HelpLibrary, MarkupBecomesBlocksAndSpans) {
   const Row rows[] = {
       {"paragraphs join their lines", ":p.One two\nthree.\n:p.Four.", "p:One two three. | p:Four."},
       {"text after the heading is a paragraph", "Words here.", "p:Words here."},
-      {"emphasis", ":p.a :hp2.bold:ehp2. :hp1.it:ehp1. :hp3.both:ehp3. end",
-       "p:a *bold* /it/ */both/* end"},
+      {"emphasis", ":p.a :hp2.bold:ehp2. :hp1.it:ehp1. :hp3.both:ehp3. end", "p:a *bold* /it/ */both/* end"},
       {"emphasis goes on over paragraphs", ":p.:hp2.one\n:p.two:ehp2. three", "p:*one* | p:*two* three"},
-      {"link", ":p.See :link reftype=hd res=2430.Program Settings:elink. now.",
-       "p:See [2430|Program Settings] now."},
+      {"link", ":p.See :link reftype=hd res=2430.Program Settings:elink. now.", "p:See [2430|Program Settings] now."},
       {"a link ends with its paragraph", ":p.:link reftype=hd res=5.open\n:p.after", "p:[5|open] | p:after"},
       {"a link of another kind is text", ":p.:link reftype=fn res=5.note:elink.", "p:note"},
       {"a link to no panel id is text", ":p.:link reftype=hd res=0.zero:elink.", "p:zero"},
@@ -78,7 +76,11 @@ TEST(HelpLibrary, MarkupBecomesBlocksAndSpans) {
       {"a tag without its dot drops the rest of its line", ":p.a :hp2 b c\nnext", "p:a next"},
       {"a quote never closed drops the rest of its line", ":p.a :link res='5.b\nnext", "p:a next"},
       {"tag names in any letter case", ":P.a :HP2.b:EHP2.", "p:a *b*"},
-      {"tabs are spaces, control characters go", ":p.a\tb\x01" "c\x7F" "d", "p:a bcd"},
+      {"tabs are spaces, control characters go",
+       ":p.a\tb\x01"
+       "c\x7F"
+       "d",
+       "p:a bcd"},
       {"runs of spaces become one", ":p.a    b  \n   c", "p:a b c"},
       {"line ends CR LF", ":p.x\r\ny\r\n", "p:x y"},
       {"empty paragraphs are dropped", ":p.\n:p.\n:p.text\n:p.", "p:text"},
@@ -194,11 +196,31 @@ TEST(HelpLibrary, DamageHasABoundedOutcome) {
       {"NUL bytes only", std::string(100000, '\0'), 0},
       {"a huge line", heading + std::string(3 << 20, 'a'), 1},
       {"a line of colons", heading + std::string(1 << 20, ':'), 1},
-      {"a line of tag starts", heading + [] { std::string s; while (s.size() < (1u << 20)) s += ":a "; return s; }(), 1},
+      {"a line of tag starts",
+       heading +
+           [] {
+             std::string s;
+             while (s.size() < (1u << 20)) s += ":a ";
+             return s;
+           }(),
+       1},
       {"a line of ampersands", heading + std::string(1 << 20, '&'), 1},
       {"an attribute never ended", heading + ":link res=" + std::string(1 << 20, '9'), 1},
-      {"lists nested deeply", heading + [] { std::string s; for (int i = 0; i < 10000; ++i) s += ":ul.\n:li.x\n"; return s; }(), 1},
-      {"headings only", [] { std::string s; for (int i = 1; i <= 70000; ++i) s += ":h1 res=" + std::to_string(i) + ".\n"; return s; }(), PmHelpMaxPanels},
+      {"lists nested deeply",
+       heading +
+           [] {
+             std::string s;
+             for (int i = 0; i < 10000; ++i) s += ":ul.\n:li.x\n";
+             return s;
+           }(),
+       1},
+      {"headings only",
+       [] {
+         std::string s;
+         for (int i = 1; i <= 70000; ++i) s += ":h1 res=" + std::to_string(i) + ".\n";
+         return s;
+       }(),
+       PmHelpMaxPanels},
       {"larger than a library may be", heading + std::string(PmHelpMaxLibrarySize, 'b'), 1},
   };
   for (const Row& row : rows) {
@@ -245,12 +267,10 @@ TEST(HelpLibrary, TheIndexListsPanelsAndEntriesAlphabetically) {
   // One line per entry, a paragraph without spacing each.
   const std::string line = "<p style=\"margin-top:0; margin-bottom:0\">";
   EXPECT_EQ(PmHelpIndexHtml(library),
-            "<h2>Index</h2>" +
-            line + "<a href=\"panel:2\">answers</a></p>" +
-            line + "<a href=\"panel:1\">Keys</a></p>" +  // "keys" for the same panel is the same entry
-            line + "<a href=\"panel:2\">Keys</a></p>" +
-            line + "<a href=\"panel:1\">Quote methods</a></p>" +
-            line + "<a href=\"panel:3\">Zebra</a></p>");
+            "<h2>Index</h2>" + line + "<a href=\"panel:2\">answers</a></p>" + line +
+                "<a href=\"panel:1\">Keys</a></p>" +  // "keys" for the same panel is the same entry
+                line + "<a href=\"panel:2\">Keys</a></p>" + line + "<a href=\"panel:1\">Quote methods</a></p>" + line +
+                "<a href=\"panel:3\">Zebra</a></p>");
 }
 
 TEST(HelpLibrary, ContentsFollowTheHeadingLevels) {
@@ -367,18 +387,20 @@ TEST(HelpLibrary, TheLargestAcceptedFilesStayWithinTheLimits) {
       {"an index of as many entries as fit",
        LargestLibrary(":h1 res=2420.Package Settings\n:p.Entries.\n",
                       [](size_t n) { return ":i1.entry " + std::to_string(n) + "\n"; })},
-      {"as many panels as ids allow",
-       LargestLibrary("", [](size_t n) {
-         return n < 65535 ? ":h2 res=" + std::to_string(n + 1) + ".Panel\n:p.Text.\n" : std::string(1 << 23, ' ');
-       })},
+      {"as many panels as ids allow", LargestLibrary("",
+                                                     [](size_t n) {
+                                                       return n < 65535 ? ":h2 res=" + std::to_string(n + 1) +
+                                                                              ".Panel\n:p.Text.\n"
+                                                                        : std::string(1 << 23, ' ');
+                                                     })},
       {"one list item of 4 MB", LargestLibrary(":h1 res=2420.Package Settings\n:ul.\n:li.",
                                                [](size_t) { return std::string("words words\n"); })},
       {"one word of 4 MB", (":h1 res=2420.Package Settings\n:p." + word).substr(0, PmHelpMaxLibrarySize)},
       {"a word of 4 MB in emphasis that changes at every letter",
        LargestLibrary(":h1 res=2420.Package Settings\n:p.",
                       [](size_t n) { return n % 2 ? std::string(":ehp2.w") : std::string(":hp2.w"); })},
-      {"as many paragraphs as fit", LargestLibrary(":h1 res=2420.Package Settings\n",
-                                                   [](size_t) { return std::string(":p.x\n"); })},
+      {"as many paragraphs as fit",
+       LargestLibrary(":h1 res=2420.Package Settings\n", [](size_t) { return std::string(":p.x\n"); })},
       {"lists as deep and as many as fit",
        LargestLibrary(":h1 res=2420.Package Settings\n", [](size_t) { return std::string(":ul.:li.x:ol.:li.y\n"); })},
   };

@@ -2,6 +2,8 @@
 // The help manager: creating an instance with and without its library,
 // associating it, the help messages and their results, the help window's
 // links, history, keys and buttons, and destroying the instance.
+#include "pm/help.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,15 +13,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
-#include <QTest>
 #include <QWindow>
 #include <filesystem>
 #include <ostream>
 #include <vector>
 
-#include "pm/help.h"
 #include "seams/seam.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -81,7 +82,9 @@ class Help : public WinTestBase {
 
 TEST_F(Help, CreationReportsWhetherTheLibraryWasRead) {
   std::filesystem::create_directory("FOLDER.HLP");
-  WriteFileBytes("GARBAGE.HLP", std::string("\x7F" "ELF\0\0\0binary", 13));
+  WriteFileBytes("GARBAGE.HLP", std::string("\x7F"
+                                            "ELF\0\0\0binary",
+                                            13));
   WriteFileBytes("NOPANELS.HLP", ":userdoc.\n:p.text outside any panel\n");
   std::filesystem::create_directory("sub");
   WriteFileBytes("sub/OTHER.HLP", ":h1 res=1.Other\n");
@@ -145,8 +148,8 @@ TEST_F(Help, MessagesShowPagesAndAnswerZero) {
     const char* name;
     ULONG msg, mp1, mp2;
     ULONG result;
-    PmHelpPage page;    // the page shown afterwards
-    const char* text;   // a part of what the window shows
+    PmHelpPage page;   // the page shown afterwards
+    const char* text;  // a part of what the window shows
   };
   const PmHelpPage index{PmHelpPageKind::Index};
   const PmHelpPage usingHelp{PmHelpPageKind::UsingHelp};
@@ -159,9 +162,13 @@ TEST_F(Help, MessagesShowPagesAndAnswerZero) {
        "Turning"},
       {"a panel by name", HM_DISPLAY_HELP, 2430, HM_PANELNAME, HMERR_PANEL_NOT_FOUND, package, "Turning"},
       {"using help", HM_DISPLAY_HELP, 0, 0, 0, usingHelp, "Using help"},
-      {"the other panel", HM_DISPLAY_HELP, 2430, HM_RESOURCEID, 0, {PmHelpPageKind::Panel, 2430},
-       "The quote methods."},
-      {"the contents", HM_HELP_CONTENTS, 0, 0, 0, {PmHelpPageKind::Contents},
+      {"the other panel", HM_DISPLAY_HELP, 2430, HM_RESOURCEID, 0, {PmHelpPageKind::Panel, 2430}, "The quote methods."},
+      {"the contents",
+       HM_HELP_CONTENTS,
+       0,
+       0,
+       0,
+       {PmHelpPageKind::Contents},
        "Contents\nOverview\nPackage Settings\nprogram settings"},
   };
   for (const Row& row : rows) {
@@ -424,8 +431,8 @@ TEST_F(Help, ContentsSearchAndLinksByKeyboard) {
 
   // Tab goes through the buttons and the field in the order they stand.
   viewer->ContentsButton()->setFocus();
-  const QWidget* order[] = {viewer->IndexButton(), viewer->BackButton(), viewer->ForwardButton(),
-                            viewer->SearchField(), viewer->Browser()};
+  const QWidget* order[] = {viewer->IndexButton(), viewer->BackButton(), viewer->ForwardButton(), viewer->SearchField(),
+                            viewer->Browser()};
   for (const QWidget* next : order) {
     if (!next->isEnabled()) continue;
     Key(viewer, Qt::Key_Tab);

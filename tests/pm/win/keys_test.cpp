@@ -44,7 +44,11 @@ void PrintTo(const RepeatCase& row, std::ostream* out) { *out << row.name; }
 // Right is X key code 114; Left 113.
 const RepeatCase RepeatCases[] = {
     {"XServerPairsOfReleaseAndPress",
-     {{true, 114, 1000}, {false, 114, 1500}, {true, 114, 1500}, {false, 114, 1540}, {true, 114, 1540},
+     {{true, 114, 1000},
+      {false, 114, 1500},
+      {true, 114, 1500},
+      {false, 114, 1540},
+      {true, 114, 1540},
       {false, 114, 1900}},
      {{true, false}, {true, true}, {true, true}, {false, false}}},
     {"RepeatsMarkedByQt",
@@ -54,8 +58,10 @@ const RepeatCase RepeatCases[] = {
      {{true, 114, 1000}, {false, 114, 1100}, {true, 114, 1400}, {false, 114, 1500}},
      {{true, false}, {false, false}, {true, false}, {false, false}}},
     {"AnotherKeyRightAfterARelease",
-     {{true, 114, 1000}, {false, 114, 1100}, {true, 113, 1100, false, Qt::Key_Left}, {false, 113, 1200, false,
-                                                                                      Qt::Key_Left}},
+     {{true, 114, 1000},
+      {false, 114, 1100},
+      {true, 113, 1100, false, Qt::Key_Left},
+      {false, 113, 1200, false, Qt::Key_Left}},
      {{true, false}, {false, false}, {true, false, VK_LEFT}, {false, false, VK_LEFT}}},
     {"SyntheticEventsWithoutScanCodes",
      {{true, 0, 0}, {false, 0, 0}, {true, 0, 0}, {false, 0, 0}},
@@ -71,8 +77,8 @@ TEST_P(KeyRepeat, HeldKeyIsOnePressThenRepeatsThenOneRelease) {
   ASSERT_NE(widget, nullptr);
   ClearRecorded();
   for (const KeyStep& step : row.steps) {
-    QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, step.key, Qt::NoModifier, step.scanCode, 0,
-                    0, QString(), step.autoRepeat);
+    QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, step.key, Qt::NoModifier, step.scanCode, 0, 0,
+                    QString(), step.autoRepeat);
     event.setTimestamp(step.time);
     QCoreApplication::sendEvent(widget, &event);
   }

@@ -73,39 +73,48 @@ TEST_P(ListBoxInsert, PutsEachItemWhereAskedAndReturnsItsIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListBoxInsert,
-    ::testing::Values(
-        InsertCase{"AscendingIgnoresCaseThenBytes",
-                   {{LIT_SORTASCENDING, "beta"}, {LIT_SORTASCENDING, "Alpha"}, {LIT_SORTASCENDING, "alpha"},
-                    {LIT_SORTASCENDING, "Gamma"}, {LIT_SORTASCENDING, "A.QDP"}},
-                   {0, 0, 1, 3, 0},
-                   {"A.QDP", "Alpha", "alpha", "beta", "Gamma"}},
-        InsertCase{"Descending",
-                   {{LIT_SORTDESCENDING, "b"}, {LIT_SORTDESCENDING, "c"}, {LIT_SORTDESCENDING, "a"}},
-                   {0, 0, 2},
-                   {"c", "b", "a"}},
-        InsertCase{"TwoDigitSizesSortAsNumbers",
-                   {{LIT_SORTASCENDING, "10"}, {LIT_SORTASCENDING, "06"}, {LIT_SORTASCENDING, "90"},
-                    {LIT_SORTASCENDING, "09"}},
-                   {0, 0, 2, 1},
-                   {"06", "09", "10", "90"}},
-        InsertCase{"AtIndexAndAtEnd",
-                   {{LIT_END, "one"}, {LIT_END, "three"}, {1, "two"}, {0, "zero"}, {99, "last"}},
-                   {0, 1, 1, 0, 4},
-                   {"zero", "one", "two", "three", "last"}},
-        InsertCase{"RefusesABadPlace", {{-7, "lost"}, {LIT_END, "kept"}}, {LIT_ERROR, 0}, {"kept"}}),
+    ::testing::Values(InsertCase{"AscendingIgnoresCaseThenBytes",
+                                 {{LIT_SORTASCENDING, "beta"},
+                                  {LIT_SORTASCENDING, "Alpha"},
+                                  {LIT_SORTASCENDING, "alpha"},
+                                  {LIT_SORTASCENDING, "Gamma"},
+                                  {LIT_SORTASCENDING, "A.QDP"}},
+                                 {0, 0, 1, 3, 0},
+                                 {"A.QDP", "Alpha", "alpha", "beta", "Gamma"}},
+                      InsertCase{"Descending",
+                                 {{LIT_SORTDESCENDING, "b"}, {LIT_SORTDESCENDING, "c"}, {LIT_SORTDESCENDING, "a"}},
+                                 {0, 0, 2},
+                                 {"c", "b", "a"}},
+                      InsertCase{"TwoDigitSizesSortAsNumbers",
+                                 {{LIT_SORTASCENDING, "10"},
+                                  {LIT_SORTASCENDING, "06"},
+                                  {LIT_SORTASCENDING, "90"},
+                                  {LIT_SORTASCENDING, "09"}},
+                                 {0, 0, 2, 1},
+                                 {"06", "09", "10", "90"}},
+                      InsertCase{"AtIndexAndAtEnd",
+                                 {{LIT_END, "one"}, {LIT_END, "three"}, {1, "two"}, {0, "zero"}, {99, "last"}},
+                                 {0, 1, 1, 0, 4},
+                                 {"zero", "one", "two", "three", "last"}},
+                      InsertCase{"RefusesABadPlace", {{-7, "lost"}, {LIT_END, "kept"}}, {LIT_ERROR, 0}, {"kept"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListBox, TextsAreCodePage850) {
-  Insert(LIT_END, "Gr\x81\xE1" "e");  // "Grüße" in code page 850
+  Insert(LIT_END,
+         "Gr\x81\xE1"
+         "e");  // "Grüße" in code page 850
   EXPECT_EQ(Widget()->item(0)->text(), QString::fromUtf8("Grüße"));
-  EXPECT_EQ(Text(0), "Gr\x81\xE1" "e");
+  EXPECT_EQ(Text(0),
+            "Gr\x81\xE1"
+            "e");
 }
 
 TEST_F(ListBox, ProgrammaticSelectionNotifiesOnceBeforeReturning) {
   Fill({"A.QDP", "B.QDP", "C.QDP"});
   std::vector<LONG> seenInside;
   SetRecorderHandler([&](HWND, ULONG msg, MPARAM mp1, MPARAM) -> std::optional<MRESULT> {
-    if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == LN_SELECT) seenInside.push_back(SHORT(Send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST))));
+    if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == LN_SELECT)
+      seenInside.push_back(SHORT(Send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST))));
     return std::nullopt;
   });
   EXPECT_EQ(Send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE)), LONG(TRUE));
@@ -181,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstKeyCase{"EndSelectsTheLast", {"A", "B", "C"}, LIT_NONE, {Qt::Key_End}, 2, 1},
                       FirstKeyCase{"TheNextDownMovesOn", {"A", "B", "C"}, LIT_NONE, {Qt::Key_Down, Qt::Key_Down}, 1, 2},
                       FirstKeyCase{"TheNextUpAtTheTopStays", {"A", "B"}, LIT_NONE, {Qt::Key_Up, Qt::Key_Up}, 0, 1},
-                      FirstKeyCase{"AnEmptyListSelectsNothing", {}, LIT_NONE, {Qt::Key_Down, Qt::Key_End}, LIT_NONE, 0}),
+                      FirstKeyCase{
+                          "AnEmptyListSelectsNothing", {}, LIT_NONE, {Qt::Key_Down, Qt::Key_End}, LIT_NONE, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListBox, KeysPastEitherEndStayWithTheList) {
@@ -286,10 +296,8 @@ TEST_P(ListBoxText, CopiesWhatFitsWithItsNul) {
 INSTANTIATE_TEST_SUITE_P(Cases, ListBoxText,
                          ::testing::Values(TextCase{"Whole", 0, 31, 12, "Proverbs.QDP"},
                                            TextCase{"ExactFit", 0, 13, 12, "Proverbs.QDP"},
-                                           TextCase{"Cut", 0, 5, 4, "Prov"},
-                                           TextCase{"OnlyTheNul", 0, 1, 0, ""},
-                                           TextCase{"NoRoom", 0, 0, 0, ""},
-                                           TextCase{"NoSuchItem", 3, 31, 0, ""}),
+                                           TextCase{"Cut", 0, 5, 4, "Prov"}, TextCase{"OnlyTheNul", 0, 1, 0, ""},
+                                           TextCase{"NoRoom", 0, 0, 0, ""}, TextCase{"NoSuchItem", 3, 31, 0, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListBox, TextLengthOfAnItem) {
@@ -397,14 +405,14 @@ TEST_P(ListBoxHeight, ShowsWholeItemsAndKeepsItsBottomEdge) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ListBoxHeight,
-    ::testing::Values(HeightCase{"ExactFit", 0, 3, Rest::None, 3},
-                      HeightCase{"APartOfAnItemIsLeftOut", 0, 3, Rest::AlmostAnItem, 3},
-                      HeightCase{"AFewPixelsAreLeftOut", 0, 4, Rest::AFewPixels, 4},
-                      HeightCase{"LessThanOneItemGrowsToOne", 0, 0, Rest::AFewPixels, 1},
-                      HeightCase{"NoAdjustKeepsTheHeight", LS_NOADJUSTPOS, 3, Rest::AlmostAnItem, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ListBoxHeight,
+                         ::testing::Values(HeightCase{"ExactFit", 0, 3, Rest::None, 3},
+                                           HeightCase{"APartOfAnItemIsLeftOut", 0, 3, Rest::AlmostAnItem, 3},
+                                           HeightCase{"AFewPixelsAreLeftOut", 0, 4, Rest::AFewPixels, 4},
+                                           HeightCase{"LessThanOneItemGrowsToOne", 0, 0, Rest::AFewPixels, 1},
+                                           HeightCase{"NoAdjustKeepsTheHeight", LS_NOADJUSTPOS, 3, Rest::AlmostAnItem,
+                                                      0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The columns of an image that hold ink (not the background colour):
 // first and last, or -1 and -1 for none.
@@ -447,7 +455,8 @@ TEST_F(ListBox, ANarrowListShowsTwoDigitsWhole) {
       painter.drawText(QRect(20, 0, 180, whole.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     const auto [wholeFirst, wholeLast] = InkColumns(whole, background);
-    const auto [first, last] = InkColumns(shown.copy(widget->visualItemRect(widget->item(row)) & shown.rect()), background);
+    const auto [first, last] = InkColumns(shown.copy(widget->visualItemRect(widget->item(row)) & shown.rect()),
+                                          background);
     ASSERT_GE(first, 0) << "the row shows nothing";
     EXPECT_EQ(last - first, wholeLast - wholeFirst) << "the text is cut";
     EXPECT_LT(last, shown.width() - 1) << "the text touches the scroll bar";
@@ -466,7 +475,8 @@ TEST_F(ListBox, ASelectionMadeBeforeTheDialogIsShownComesIntoView) {
   const HWND dialog = WinLoadDlg(HWND_DESKTOP, 0, WinDefDlgProc, 0, ControlsDialog, nullptr);
   ASSERT_NE(dialog, 0u);
   const HWND list = WinWindowFromID(dialog, List);
-  for (int i = 0; i < 100; ++i) WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(std::to_string(i).c_str()));
+  for (int i = 0; i < 100; ++i)
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(std::to_string(i).c_str()));
   WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(60), MPFROMSHORT(TRUE));
   WinShowWindow(dialog, TRUE);
   PumpUntilIdle();

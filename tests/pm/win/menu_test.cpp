@@ -91,7 +91,8 @@ class MenuAttr : public Menu, public ::testing::WithParamInterface<AttrCase> {};
 
 TEST_P(MenuAttr, SetAndQueryFollowTheSearchFlag) {
   const AttrCase& row = GetParam();
-  const MRESULT set = WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(row.id, row.search), MPFROM2SHORT(row.mask, row.value));
+  const MRESULT set = WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(row.id, row.search),
+                                 MPFROM2SHORT(row.mask, row.value));
   EXPECT_EQ(set != MRESULT(0), row.found);
   const MRESULT query = WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(row.id, row.search), MPFROMSHORT(row.mask));
   EXPECT_EQ(SHORT1FROMMR(query), row.found ? row.value : 0);

@@ -73,21 +73,21 @@ TEST_P(MessageBoxStyle, ShowsIconAndButtonsAndAnswersTheButtonPressed) {
   EXPECT_EQ(buttons, row.buttons);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, MessageBoxStyle,
-    ::testing::Values(
-        StyleCase{"OkWarning", MB_OK | MB_WARNING, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, MBID_OK},
-        StyleCase{"OkInformation", MB_OK | MB_INFORMATION, QMessageBox::Information, QMessageBox::Ok,
-                  QMessageBox::Ok, MBID_OK},
-        StyleCase{"OkErrorEscape", MB_OK | MB_ERROR, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton,
-                  MBID_OK},
-        StyleCase{"YesNoYes", MB_YESNO | MB_ERROR, QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No,
-                  QMessageBox::Yes, MBID_YES},
-        StyleCase{"YesNoNo", MB_YESNO | MB_ICONQUESTION, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                  QMessageBox::No, MBID_NO},
-        StyleCase{"YesNoEscapeIsNo", MB_YESNO | MB_ERROR, QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No,
-                  QMessageBox::NoButton, MBID_NO}),
-    [](const ::testing::TestParamInfo<StyleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Styles, MessageBoxStyle,
+                         ::testing::Values(StyleCase{"OkWarning", MB_OK | MB_WARNING, QMessageBox::Warning,
+                                                     QMessageBox::Ok, QMessageBox::Ok, MBID_OK},
+                                           StyleCase{"OkInformation", MB_OK | MB_INFORMATION, QMessageBox::Information,
+                                                     QMessageBox::Ok, QMessageBox::Ok, MBID_OK},
+                                           StyleCase{"OkErrorEscape", MB_OK | MB_ERROR, QMessageBox::Critical,
+                                                     QMessageBox::Ok, QMessageBox::NoButton, MBID_OK},
+                                           StyleCase{"YesNoYes", MB_YESNO | MB_ERROR, QMessageBox::Critical,
+                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, MBID_YES},
+                                           StyleCase{"YesNoNo", MB_YESNO | MB_ICONQUESTION, QMessageBox::Question,
+                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No, MBID_NO},
+                                           StyleCase{"YesNoEscapeIsNo", MB_YESNO | MB_ERROR, QMessageBox::Critical,
+                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                                                     MBID_NO}),
+                         [](const ::testing::TestParamInfo<StyleCase>& info) { return info.param.name; });
 
 TEST_F(MessageBox, PostedMessagesKeepFlowingWhileTheBoxIsUp) {
   HWND window = CreateRecorder(HWND_OBJECT);

@@ -2,8 +2,8 @@
 // The queue: sent messages run at once (nested sends too), posted ones wait
 // in order for WinGetMsg / WinPeekMsg, WM_QUIT ends the loop, and the
 // default procedure turns WM_CLOSE into WM_QUIT.
-#include "seams/seam.h"
 #include "pm/win.h"
+#include "seams/seam.h"
 #include "support/win/recorder.h"
 
 namespace {
@@ -40,10 +40,8 @@ TEST_F(Queue, NestedSendsRunInsideTheOuterOne) {
   WinSendMsg(outer, Probe, MPVOID, MPVOID);
   EXPECT_TRUE(SameMessages(RecordedFor(0), {{Probe, Via::Sent}, {Nested, Via::Sent, 1}, {Nested, Via::Sent, 2}}));
   PumpUntilIdle();
-  EXPECT_TRUE(SameMessages(RecordedFor(0), {{Probe, Via::Sent},
-                                            {Nested, Via::Sent, 1},
-                                            {Nested, Via::Sent, 2},
-                                            {Later, Via::Posted}}));
+  EXPECT_TRUE(SameMessages(RecordedFor(0),
+                           {{Probe, Via::Sent}, {Nested, Via::Sent, 1}, {Nested, Via::Sent, 2}, {Later, Via::Posted}}));
 }
 
 TEST_F(Queue, PostedMessagesComeOutInOrderWithTheirParameters) {
@@ -61,9 +59,8 @@ TEST_F(Queue, PostedMessagesComeOutInOrderWithTheirParameters) {
     WinDispatchMsg(hab_, &qmsg);
   }
   EXPECT_EQ(order, (std::vector<HWND>{a, b, a}));
-  EXPECT_TRUE(SameMessages(RecordedFor(0), {{Probe, Via::Posted, 1, 10},
-                                            {Probe, Via::Posted, 2, 20},
-                                            {Later, Via::Posted, 3, 30}}));
+  EXPECT_TRUE(SameMessages(RecordedFor(0),
+                           {{Probe, Via::Posted, 1, 10}, {Probe, Via::Posted, 2, 20}, {Later, Via::Posted, 3, 30}}));
 }
 
 TEST_F(Queue, WmQuitEndsWinGetMsg) {
@@ -135,15 +132,14 @@ TEST_P(QueueFilter, PeekTakesOnlyWhatPassesTheFilter) {
   EXPECT_EQ(taken, row.taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filters, QueueFilter,
-    ::testing::Values(FilterCase{"NoFilter", false, 0, 0, {Probe, Nested, Later}},
-                      FilterCase{"WindowAndItsChildren", true, 0, 0, {Probe, Nested}},
-                      FilterCase{"OneMessage", false, Nested, Nested, {Nested}},
-                      FilterCase{"RangeOfTwo", false, Probe, Nested, {Probe, Nested}},
-                      FilterCase{"ReversedRangeTakesOutside", false, Later, Probe, {Probe, Later}},
-                      FilterCase{"WindowAndRange", true, Nested, Later, {Nested}}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Filters, QueueFilter,
+                         ::testing::Values(FilterCase{"NoFilter", false, 0, 0, {Probe, Nested, Later}},
+                                           FilterCase{"WindowAndItsChildren", true, 0, 0, {Probe, Nested}},
+                                           FilterCase{"OneMessage", false, Nested, Nested, {Nested}},
+                                           FilterCase{"RangeOfTwo", false, Probe, Nested, {Probe, Nested}},
+                                           FilterCase{"ReversedRangeTakesOutside", false, Later, Probe, {Probe, Later}},
+                                           FilterCase{"WindowAndRange", true, Nested, Later, {Nested}}),
+                         [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
 
 TEST_F(Queue, WmQuitPassesEveryFilter) {
   HWND window = CreateRecorder(HWND_OBJECT);

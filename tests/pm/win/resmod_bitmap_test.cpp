@@ -77,10 +77,8 @@ TEST_F(ModuleBitmaps, NoPictureGivesNoBitmap) {
     ULONG id;
   };
   const Row rows[] = {
-      {"a module without bitmaps", titleOnly, 1},
-      {"a module without bitmap 1", otherId, 1},
-      {"an id beyond 16 bits", otherId, 0x10002},
-      {"a damaged picture", broken, 1},
+      {"a module without bitmaps", titleOnly, 1}, {"a module without bitmap 1", otherId, 1},
+      {"an id beyond 16 bits", otherId, 0x10002}, {"a damaged picture", broken, 1},
       {"a handle that is no module", 0x7777, 1},
   };
   for (const Row& row : rows) {

@@ -119,9 +119,9 @@ TEST_F(ScrollBar, DragTracksThenReportsTheReleasePosition) {
   const std::vector<RecordedMessage> got = RecordedFor(client_, {WM_VSCROLL});
   ASSERT_GE(got.size(), 3u);
   EXPECT_EQ(SHORT2FROMMP(MPARAM(got[0].mp2)), SB_SLIDERTRACK);
-  EXPECT_TRUE(SameMessages({got.end() - 2, got.end()},
-                           {{WM_VSCROLL, Via::Sent, FID_VERTSCROLL, Pair(10, SB_SLIDERPOSITION)},
-                            {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, Pair(4, SB_ENDSCROLL)}}));
+  EXPECT_TRUE(
+      SameMessages({got.end() - 2, got.end()}, {{WM_VSCROLL, Via::Sent, FID_VERTSCROLL, Pair(10, SB_SLIDERPOSITION)},
+                                                {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, Pair(4, SB_ENDSCROLL)}}));
   EXPECT_EQ(Position(), 4);
   EXPECT_EQ(widget_->sliderPosition(), 4) << "without SBM_SETPOS the slider goes back";
 }
@@ -132,10 +132,11 @@ TEST_F(ScrollBar, WheelOverTheBarScrollsThreeLinesPerNotch) {
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(widget_, &wheel);
   const ULONG_PTR up = Pair(4, SB_LINEUP);
-  EXPECT_TRUE(SameMessages(RecordedFor(client_, {WM_VSCROLL}), {{WM_VSCROLL, Via::Sent, FID_VERTSCROLL, up},
-                                                                {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, up},
-                                                                {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, up},
-                                                                {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, Pair(4, SB_ENDSCROLL)}}));
+  EXPECT_TRUE(SameMessages(RecordedFor(client_, {WM_VSCROLL}),
+                           {{WM_VSCROLL, Via::Sent, FID_VERTSCROLL, up},
+                            {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, up},
+                            {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, up},
+                            {WM_VSCROLL, Via::Sent, FID_VERTSCROLL, Pair(4, SB_ENDSCROLL)}}));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ class Static : public DialogTest {
   }
 
   QImage Grab(ULONG id) const { return Widget(id)->grab().toImage(); }
-  HBITMAP Handle(ULONG id) { return HBITMAP(LONGFROMMR(WinSendDlgItemMsg(dialog_, id, SM_QUERYHANDLE, MPVOID, MPVOID))); }
+  HBITMAP Handle(ULONG id) {
+    return HBITMAP(LONGFROMMR(WinSendDlgItemMsg(dialog_, id, SM_QUERYHANDLE, MPVOID, MPVOID)));
+  }
 };
 
 // The columns and rows that hold any pixel darker than the background.
@@ -109,8 +111,8 @@ TEST_F(Static, BitmapLargerThanItsControlEnlargesIt) {
   EXPECT_EQ(place.x, 90) << "the centre stays where it was";
   EXPECT_EQ(place.y, 45);
 
-  const HWND empty = WinCreateWindow(dialog_, WC_STATIC, "", SS_BITMAP | WS_VISIBLE, 10, 10, 30, 30, dialog_,
-                                     HWND_TOP, 51, nullptr, nullptr);
+  const HWND empty = WinCreateWindow(dialog_, WC_STATIC, "", SS_BITMAP | WS_VISIBLE, 10, 10, 30, 30, dialog_, HWND_TOP,
+                                     51, nullptr, nullptr);
   const HBITMAP wide = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, PictureBitmap, 50, 30);
   WinSendMsg(empty, SM_SETHANDLE, MPFROMLONG(wide), MPVOID);
   ASSERT_TRUE(WinQueryWindowPos(empty, &place));
@@ -139,8 +141,8 @@ TEST_F(Static, ForegroundRectangleIsFilled) {
 }
 
 TEST_F(Static, GroupBoxShowsItsText) {
-  const HWND box = WinCreateWindow(dialog_, WC_STATIC, "Quote Method", SS_GROUPBOX | WS_VISIBLE, 0, 0, 100, 60,
-                                   dialog_, HWND_TOP, 50, nullptr, nullptr);
+  const HWND box = WinCreateWindow(dialog_, WC_STATIC, "Quote Method", SS_GROUPBOX | WS_VISIBLE, 0, 0, 100, 60, dialog_,
+                                   HWND_TOP, 50, nullptr, nullptr);
   auto* frame = dynamic_cast<QGroupBox*>(PmWidgetOfWindow(box));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), QStringLiteral("Quote Method"));

@@ -4,8 +4,8 @@
 // window.
 #include <unistd.h>
 
-#include "seams/seam.h"
 #include "pm/win.h"
+#include "seams/seam.h"
 #include "support/win/recorder.h"
 
 namespace {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window table: creation and destruction messages, handles, the window
 // tree and its queries, texts.
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
-
-#include <QWidget>
 
 #include "pm/win.h"
 #include "support/win/recorder.h"
@@ -17,9 +16,11 @@ class Window : public WinTestBase {};
 TEST_F(Window, CreationSendsCreateThenSizeAndDestructionReachesChildren) {
   HWND parent = CreateRecorder(HWND_DESKTOP, 10, 0, 0, 0, 0, 200, 100);
   HWND child = CreateRecorder(parent, 11, WS_VISIBLE, 0, 5, 5, 30, 20);
-  EXPECT_TRUE(SameMessages(RecordedFor(parent), {{WM_CREATE, Via::Sent, 0, 0}, {WM_SIZE, Via::Sent, 0, Pair(200, 100)}}));
-  EXPECT_TRUE(SameMessages(RecordedFor(child, {WM_CREATE, WM_SIZE, WM_SHOW}),
-                           {{WM_CREATE, Via::Sent}, {WM_SIZE, Via::Sent, 0, Pair(30, 20)}, {WM_SHOW, Via::Sent, TRUE}}));
+  EXPECT_TRUE(
+      SameMessages(RecordedFor(parent), {{WM_CREATE, Via::Sent, 0, 0}, {WM_SIZE, Via::Sent, 0, Pair(200, 100)}}));
+  EXPECT_TRUE(
+      SameMessages(RecordedFor(child, {WM_CREATE, WM_SIZE, WM_SHOW}),
+                   {{WM_CREATE, Via::Sent}, {WM_SIZE, Via::Sent, 0, Pair(30, 20)}, {WM_SHOW, Via::Sent, TRUE}}));
   ClearRecorded();
   EXPECT_TRUE(WinDestroyWindow(parent));
   EXPECT_TRUE(SameMessages(RecordedFor(0, {WM_DESTROY}), {{WM_DESTROY, Via::Sent}, {WM_DESTROY, Via::Sent}}));

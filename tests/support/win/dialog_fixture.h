@@ -41,22 +41,22 @@ enum TestItem : USHORT {
   DateRadio = 21,             // auto radio buttons "~Date", "~Incremental", "~Random"
   IncrementalRadio = 22,
   RandomRadio = 23,
-  OptionsFrame = 24,          // "BorShade" "Options" PmShadeGroupFrame
-  FileCheck = 25,             // auto check boxes "Save to ~File", "~Justify Text"
+  OptionsFrame = 24,  // "BorShade" "Options" PmShadeGroupFrame
+  FileCheck = 25,     // auto check boxes "Save to ~File", "~Justify Text"
   JustifyCheck = 26,
-  PlainCheck = 27,            // BS_CHECKBOX "~Plain": changes only by BM_SETCHECK
-  Field = 30,                 // entry field, read-only, centred, margin
-  Notes = 31,                 // MLE, read-only, word wrap, border, vscroll, ignore tab
-  Picture = 32,               // SS_BITMAP "#7"
-  Rule = 33,                  // SS_FGNDRECT
-  HorizontalRule = 34,        // "BorShade" PmShadeHorizontalRule
-  VerticalRule = 35,          // "BorShade" PmShadeVerticalRule
-  SunkenFrame = 36,           // "BorShade" PmShadeSunkenPanel
-  EtchedFrame = 37,           // "BorShade" PmShadeEtchedFrame
-  CentredText = 38,           // static, DT_CENTER | DT_VCENTER
-  WrappedText = 39,           // static, DT_CENTER | DT_WORDBREAK
-  BackButton = 40,            // BareDialog: push button "<", no tab stop
-  UnitsText = 41,             // UnitsDialog: 40 x 8 units at (4, 2)
+  PlainCheck = 27,      // BS_CHECKBOX "~Plain": changes only by BM_SETCHECK
+  Field = 30,           // entry field, read-only, centred, margin
+  Notes = 31,           // MLE, read-only, word wrap, border, vscroll, ignore tab
+  Picture = 32,         // SS_BITMAP "#7"
+  Rule = 33,            // SS_FGNDRECT
+  HorizontalRule = 34,  // "BorShade" PmShadeHorizontalRule
+  VerticalRule = 35,    // "BorShade" PmShadeVerticalRule
+  SunkenFrame = 36,     // "BorShade" PmShadeSunkenPanel
+  EtchedFrame = 37,     // "BorShade" PmShadeEtchedFrame
+  CentredText = 38,     // static, DT_CENTER | DT_VCENTER
+  WrappedText = 39,     // static, DT_CENTER | DT_WORDBREAK
+  BackButton = 40,      // BareDialog: push button "<", no tab stop
+  UnitsText = 41,       // UnitsDialog: 40 x 8 units at (4, 2)
 };
 
 // The bitmap a picture static shows and the faces of SaveButton: solid

@@ -29,9 +29,14 @@ const PMMENUITEM MenuItems[] = {
 const PMMENU Menus[] = {{1, 850, MenuItems, sizeof MenuItems / sizeof MenuItems[0]}};
 
 const ACCEL AccelEntries[] = {
-    {AF_CHAR | AF_CONTROL, 'a', 5300}, {AF_CHAR | AF_CONTROL, 'A', 5300}, {AF_CHAR | AF_CONTROL, 'm', 5500},
-    {AF_CHAR | AF_CONTROL, 'M', 5500}, {AF_VIRTUALKEY, VK_F3, 1900},      {AF_VIRTUALKEY, VK_F4, 1100},
-    {AF_VIRTUALKEY | AF_ALT, VK_F4, 1900}, {AF_VIRTUALKEY | AF_CONTROL, VK_LEFT, 5004},
+    {AF_CHAR | AF_CONTROL, 'a', 5300},
+    {AF_CHAR | AF_CONTROL, 'A', 5300},
+    {AF_CHAR | AF_CONTROL, 'm', 5500},
+    {AF_CHAR | AF_CONTROL, 'M', 5500},
+    {AF_VIRTUALKEY, VK_F3, 1900},
+    {AF_VIRTUALKEY, VK_F4, 1100},
+    {AF_VIRTUALKEY | AF_ALT, VK_F4, 1900},
+    {AF_VIRTUALKEY | AF_CONTROL, VK_LEFT, 5004},
     {AF_VIRTUALKEY | AF_CONTROL, VK_HOME, 5006},
 };
 const PMACCELTABLE AccelTables[] = {{1, 850, AccelEntries, sizeof AccelEntries / sizeof AccelEntries[0]}};

@@ -12,8 +12,8 @@
 // F4 1100, Alt+F4 1900, Ctrl+Left 5004, Ctrl+Home 5006.
 #pragma once
 
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 #include "pm/resource.h"
 #include "support/win/recorder.h"

@@ -24,8 +24,8 @@ RecorderHandler& Handler() {
 
 // Logs the message and gives it to the test's handler, if any.
 std::optional<MRESULT> RecordAndHandle(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Log().push_back(RecordedMessage{hwnd, msg, PmSeamDispatchingPosted() ? Via::Posted : Via::Sent,
-                                  ULONG_PTR(mp1), ULONG_PTR(mp2)});
+  Log().push_back(
+      RecordedMessage{hwnd, msg, PmSeamDispatchingPosted() ? Via::Posted : Via::Sent, ULONG_PTR(mp1), ULONG_PTR(mp2)});
   return Handler() ? Handler()(hwnd, msg, mp1, mp2) : std::nullopt;
 }
 
@@ -40,16 +40,35 @@ struct NamedMessage {
 };
 
 constexpr NamedMessage MessageNames[] = {
-    {WM_CREATE, "WM_CREATE"},       {WM_DESTROY, "WM_DESTROY"},     {WM_ENABLE, "WM_ENABLE"},
-    {WM_SHOW, "WM_SHOW"},           {WM_MOVE, "WM_MOVE"},           {WM_SIZE, "WM_SIZE"},
-    {WM_ACTIVATE, "WM_ACTIVATE"},   {WM_SETFOCUS, "WM_SETFOCUS"},   {WM_COMMAND, "WM_COMMAND"},
-    {WM_SYSCOMMAND, "WM_SYSCOMMAND"}, {WM_HELP, "WM_HELP"},         {WM_PAINT, "WM_PAINT"},
-    {WM_TIMER, "WM_TIMER"},         {WM_CLOSE, "WM_CLOSE"},         {WM_QUIT, "WM_QUIT"},
-    {WM_CONTROL, "WM_CONTROL"},     {WM_VSCROLL, "WM_VSCROLL"},     {WM_HSCROLL, "WM_HSCROLL"},
-    {WM_INITMENU, "WM_INITMENU"},   {WM_INITDLG, "WM_INITDLG"},     {WM_UPDATEFRAME, "WM_UPDATEFRAME"},
-    {WM_MOUSEMOVE, "WM_MOUSEMOVE"}, {WM_BUTTON1DOWN, "WM_BUTTON1DOWN"}, {WM_BUTTON1UP, "WM_BUTTON1UP"},
-    {WM_BUTTON1DBLCLK, "WM_BUTTON1DBLCLK"}, {WM_BUTTON2DOWN, "WM_BUTTON2DOWN"},
-    {WM_BUTTON2UP, "WM_BUTTON2UP"}, {WM_BUTTON2DBLCLK, "WM_BUTTON2DBLCLK"}, {WM_CHAR, "WM_CHAR"},
+    {WM_CREATE, "WM_CREATE"},
+    {WM_DESTROY, "WM_DESTROY"},
+    {WM_ENABLE, "WM_ENABLE"},
+    {WM_SHOW, "WM_SHOW"},
+    {WM_MOVE, "WM_MOVE"},
+    {WM_SIZE, "WM_SIZE"},
+    {WM_ACTIVATE, "WM_ACTIVATE"},
+    {WM_SETFOCUS, "WM_SETFOCUS"},
+    {WM_COMMAND, "WM_COMMAND"},
+    {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+    {WM_HELP, "WM_HELP"},
+    {WM_PAINT, "WM_PAINT"},
+    {WM_TIMER, "WM_TIMER"},
+    {WM_CLOSE, "WM_CLOSE"},
+    {WM_QUIT, "WM_QUIT"},
+    {WM_CONTROL, "WM_CONTROL"},
+    {WM_VSCROLL, "WM_VSCROLL"},
+    {WM_HSCROLL, "WM_HSCROLL"},
+    {WM_INITMENU, "WM_INITMENU"},
+    {WM_INITDLG, "WM_INITDLG"},
+    {WM_UPDATEFRAME, "WM_UPDATEFRAME"},
+    {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+    {WM_BUTTON1DOWN, "WM_BUTTON1DOWN"},
+    {WM_BUTTON1UP, "WM_BUTTON1UP"},
+    {WM_BUTTON1DBLCLK, "WM_BUTTON1DBLCLK"},
+    {WM_BUTTON2DOWN, "WM_BUTTON2DOWN"},
+    {WM_BUTTON2UP, "WM_BUTTON2UP"},
+    {WM_BUTTON2DBLCLK, "WM_BUTTON2DBLCLK"},
+    {WM_CHAR, "WM_CHAR"},
 };
 
 std::string Hex(ULONG_PTR value) {
@@ -83,8 +102,7 @@ MRESULT RecordingDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 BOOL RegisterRecorderClass(HAB hab) { return WinRegisterClass(hab, RecorderClass, RecorderProc, 0, 0); }
 
 HWND CreateRecorder(HWND parent, ULONG id, ULONG style, HWND owner, LONG x, LONG y, LONG cx, LONG cy) {
-  return WinCreateWindow(parent, RecorderClass, nullptr, style, x, y, cx, cy, owner, HWND_TOP, id, nullptr,
-                         nullptr);
+  return WinCreateWindow(parent, RecorderClass, nullptr, style, x, y, cx, cy, owner, HWND_TOP, id, nullptr, nullptr);
 }
 
 void SetRecorderHandler(RecorderHandler handler) { Handler() = std::move(handler); }

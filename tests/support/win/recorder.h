@@ -46,8 +46,8 @@ struct RecordedMessage {
 BOOL RegisterRecorderClass(HAB hab);
 // A recorder window: a child of parent (HWND_DESKTOP: a top-level window),
 // owned by owner, at (x, y) with size (cx, cy) and the given id and style.
-HWND CreateRecorder(HWND parent, ULONG id = 1, ULONG style = WS_VISIBLE, HWND owner = 0, LONG x = 0,
-                    LONG y = 0, LONG cx = 100, LONG cy = 100);
+HWND CreateRecorder(HWND parent, ULONG id = 1, ULONG style = WS_VISIBLE, HWND owner = 0, LONG x = 0, LONG y = 0,
+                    LONG cx = 100, LONG cy = 100);
 
 // A dialog procedure that logs and hands to the handler like the recorder
 // class, and passes what the handler leaves to WinDefDlgProc.

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "qdp_arguments.h"
 #include "format_message.h"
 #include "module_outline.h"
 #include "plan_catalogue.h"
 #include "plan_text.h"
 #include "progress.h"
+#include "qdp_arguments.h"
 #include "sword_commands.h"
 
 namespace {

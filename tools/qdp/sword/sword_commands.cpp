@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the commands of qdp-sword share, and the modules command.
+#include "sword_commands.h"
+
 #include <signal.h>
 
 #include <cstdio>
 
-#include "qdp_arguments.h"
 #include "file_io.h"
-#include "sword_commands.h"
+#include "qdp_arguments.h"
 
 int SwordFailure(const std::string& message) {
   std::fprintf(stderr, "qdp: %s\n", message.c_str());

@@ -3,9 +3,9 @@
 // from a module; a list shorter than the year is repeated from its start.
 #include <optional>
 
-#include "qdp_arguments.h"
 #include "file_io.h"
 #include "format_message.h"
+#include "qdp_arguments.h"
 #include "sword_commands.h"
 #include "verse_list.h"
 
@@ -79,8 +79,8 @@ int RunVersesCommand(const std::vector<std::string>& args) {
     if (!ParseReference(*module, listed.reference, &passage, &reason)) {
       return SwordFailure(FormatMessage("%s:%zu: %s", listPath.c_str(), listed.line, reason.c_str()));
     }
-    distinct.push_back({PlainCp850(PassageText(PassageVerses(*module, passage)), report), "",
-                        PlainCp850(passage.name, report)});
+    distinct.push_back(
+        {PlainCp850(PassageText(PassageVerses(*module, passage)), report), "", PlainCp850(passage.name, report)});
   }
   for (size_t day = 1; day <= DaySlots; ++day) made.days.push_back(distinct[(day - 1) % distinct.size()]);
   const int status = WritePackage(made, parsed.options["--output"]);
