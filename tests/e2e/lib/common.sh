@@ -148,10 +148,26 @@ write_driver() {
 
 # run_driver [WRAPPER...]: runs $work/drive.sh on a virtual X server of
 # ${SCREEN:-1024x768x24}, through the wrapper when one is given
-# (dbus-run-session --).
+# (dbus-run-session --). The server picks a free display number itself and
+# writes it once it accepts connections (-displayfd): tests that start
+# servers side by side cannot end up on the same one, as they could when
+# each looked for a free number first (xvfb-run -a).
 run_driver() {
-  COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" SOURCE="$source_dir" WORK="$work" \
-    xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768x24}" "$@" "$work/drive.sh"
+  local display_file=$work/.display xvfb status
+  : >"$display_file"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp 3>"$display_file" >"$work/.xvfb.log" 2>&1 &
+  xvfb=$!
+  if ! wait_until 30 test -s "$display_file"; then
+    echo "FAIL: the X server did not start: $(cat "$work/.xvfb.log")"
+    kill "$xvfb" 2>/dev/null
+    return 1
+  fi
+  DISPLAY=":$(head -n 1 "$display_file")" COMMON="$source_dir/tests/e2e/lib/common.sh" BUILD="$build_dir" \
+    SOURCE="$source_dir" WORK="$work" "$@" "$work/drive.sh"
+  status=$?
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  return "$status"
 }
 
 # verse_folder X Y CX CY [KEY=VALUE...]: fills the current folder with the
