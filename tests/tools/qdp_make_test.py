@@ -134,13 +134,19 @@ class YearWithTextTest(ToolTest):
             # No chapter is left out at the end of the book.
             self.assertIsNone(tomus_show(f"{book} {len(numbers) + 1}:1", module), f"{module} {book}")
         # Each passage is the module's own text, as the library renders it.
+        # The whole books are asked for a few at a time.
+        whole_books = []
         for book in books:
             count = len([1 for b, _ in chapters if b == book])
-            shown = tomus_show(f"{book} 1-{count}" if count > 1 else f"{book} 1", module)
-            self.assertIsNotNone(shown, book)
-            expected_of = {}
-            for _, chapter, verse, text in shown:
-                expected_of.setdefault(chapter, []).append((verse, text))
+            whole_books.append(f"{book} 1-{count}" if count > 1 else f"{book} 1")
+        verses_of = {}
+        for batch in batches(whole_books):
+            shown = tomus_show(batch, module)
+            self.assertIsNotNone(shown, f"{module}: Tomus refuses {batch!r}")
+            for book, chapter, verse, text in shown:
+                verses_of.setdefault(book, {}).setdefault(chapter, []).append((verse, text))
+        for book in books:
+            expected_of = verses_of.get(book, {})
             for day, name, body in passages:
                 if not name.startswith(book + " ") or re.match(r"^(.+) \d", name)[1] != book:
                     continue
