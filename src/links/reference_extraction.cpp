@@ -9,6 +9,7 @@
 
 #include "packages/entry_list.h"
 #include "packages/package_layout.h"
+#include "packages/plan_reading.h"
 #include "resources/ids.h"
 
 namespace {
@@ -59,8 +60,8 @@ size_t DropTrailingBlanks(std::string_view text, size_t start, size_t end) {
 // first "/" (the whole rest of the piece when there is none) without its
 // trailing blanks; the evening reading runs to the end of the piece,
 // trailing blanks included.
-bool PlanSpan(std::string_view piece, USHORT command, Span* span) {
-  const std::string_view label = command == CmdMorningReading ? "Morning:" : "Evening:";
+bool LabelledSpan(std::string_view piece, USHORT command, Span* span) {
+  const std::string_view label = command == CmdMorningReading ? MorningLabel : EveningLabel;
   const size_t at = piece.find(label);
   if (at == std::string_view::npos) return false;
   const size_t blank = piece.find(' ', at);
@@ -73,6 +74,42 @@ bool PlanSpan(std::string_view piece, USHORT command, Span* span) {
   }
   *span = {start, end};
   return true;
+}
+
+// Where the reading of a plan without labels starts: the first passage its
+// references name ("Exodus 40" of "Exodus 40, Leviticus 1-2"), up to the
+// first ",", ";" or "/", without trailing blanks. Words without a chapter
+// number name no passage.
+bool FirstPassageSpan(const PackageEntry& entry, std::string_view piece, Span* span) {
+  const std::string_view names = PlanReadingNames(entry);
+  const std::string_view passage = names.substr(0, names.find_first_of(",;/"));
+  if (passage.find_first_of("0123456789") == std::string_view::npos) return false;
+  const size_t start = size_t(passage.data() - piece.data());
+  *span = {start, DropTrailingBlanks(piece, start, start + passage.size())};
+  return true;
+}
+
+// The span of a plan's morning or evening reading: by its label when the
+// plan labels its readings; otherwise the morning reading is where the
+// day's reading starts and there is no evening reading.
+bool PlanSpan(const PackageEntry& entry, USHORT command, Span* span) {
+  const std::string_view piece = FirstPieceText(entry);
+  if (HasReadingLabels(entry)) return LabelledSpan(piece, command, span);
+  return command == CmdMorningReading && FirstPassageSpan(entry, piece, span);
+}
+
+bool IsPlanEntry(const PackageEntry& entry) { return IsReadingPlanTitle(FieldView(entry.Title, TitleSize)); }
+
+// The plan a reading command uses: the first plan shown; for the evening
+// reading the first plan that has one, else the first plan (whose missing
+// label the caller then reports).
+const PackageEntry* FindPlanEntry(const PackageEntry* list, USHORT command) {
+  const PackageEntry* first = FindEntry(list, IsReadingPlanTitle);
+  if (command != CmdEveningReading) return first;
+  for (const PackageEntry* entry = first; entry; entry = entry->Next) {
+    if (IsPlanEntry(*entry) && HasEveningReading(*entry)) return entry;
+  }
+  return first;
 }
 
 // A quiz answer: between the first "(" and the first ")" after it (or the
@@ -122,9 +159,9 @@ ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_vi
   switch (command) {
     case CmdMorningReading:
     case CmdEveningReading:
-      if (!(entry = FindEntry(list, IsReadingPlanTitle))) return PackageMissing;
-      *text = FieldView(entry->FirstPiece.Text, TextPieceSize);
-      found = PlanSpan(*text, command, span);
+      if (!(entry = FindPlanEntry(list, command))) return PackageMissing;
+      *text = FirstPieceText(*entry);
+      found = PlanSpan(*entry, command, span);
       break;
     case CmdQuizReference:
       if (!(entry = FindEntry(list, IsQuizEntry))) return PackageMissing;
@@ -153,6 +190,11 @@ ExtractionResult ExtractReference(USHORT command, const PackageEntry* list, char
   CopySpan(text, span, reference);
   CutAtLastCommaAndHyphen(reference);
   return ReferenceFound;
+}
+
+bool EveningReadingMissing(const PackageEntry* list) {
+  const PackageEntry* plan = FindPlanEntry(list, CmdEveningReading);
+  return plan && !HasEveningReading(*plan);
 }
 
 PCSZ ExtractionMessage(USHORT command, ExtractionResult result) {

@@ -22,7 +22,18 @@ enum ExtractionResult {
 // into reference (ReferenceBufferSize bytes, zero-filled first), cut at its
 // last "," and then at its last "-". A reference longer than 39 characters
 // is cut to 39 before that. An unknown command finds no package.
+//
+// The reading commands use the first reading plan in the list; the evening
+// reading the first plan that has one. A plan that labels its readings
+// ("Morning: Genesis 1-2 / Evening: Matthew 1") gives each by its label; in
+// a plan without labels the morning reading is where the day's reading
+// starts, the first passage its references name ("Genesis 1" of "Genesis
+// 1-3"), and there is no evening reading.
 ExtractionResult ExtractReference(USHORT command, const PackageEntry* list, char* reference);
+
+// True when the list shows a reading plan but none with an evening
+// reading: the Evening Bible reading has nothing to send.
+bool EveningReadingMissing(const PackageEntry* list);
 
 // The message and caption of a failed extraction, for that command.
 PCSZ ExtractionMessage(USHORT command, ExtractionResult result);

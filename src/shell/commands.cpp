@@ -9,6 +9,7 @@
 #include "display/scroll.h"
 #include "links/clipboard_copy.h"
 #include "links/concordance.h"
+#include "links/reference_extraction.h"
 #include "packages/entry_list.h"
 #include "pm/win.h"
 #include "resources/ids.h"
@@ -60,7 +61,7 @@ void InitOptionsMenu(HWND menu) {
   SetItemChecked(menu, CmdShowAnswers, ShowAnswers != 0);
   SetItemEnabled(menu, CmdCopyVerses, haveEntries);
   SetItemEnabled(menu, CmdMorningReading, haveEntries);
-  SetItemEnabled(menu, CmdEveningReading, haveEntries);
+  SetItemEnabled(menu, CmdEveningReading, haveEntries && !EveningReadingMissing(EntryList));
   SetItemEnabled(menu, CmdQuizReference, AnswersPresent != 0);
   SetItemEnabled(menu, CmdDailyVerse, haveEntries);
   SetItemEnabled(menu, CmdMarkDayRead, daysRead != NoPlanShown);

@@ -47,7 +47,7 @@ const ExtractionCase Cases[] = {
     {"NoBlankAfterTheLabelStartsRightAfterIt", 5220, {{Plan, "Evening:Matthew", ""}}, ReferenceFound, "Matthew"},
     {"EmptyMorningReading", 5210, {{Plan, "Morning: / Evening: Mark 2", ""}}, ReferenceUnparsable, ""},
     {"LabelAtTheEndOfThePiece", 5220, {{Plan, "Morning: Gen 1 / Evening:", ""}}, ReferenceUnparsable, ""},
-    {"LabelMissing", 5210, {{Plan, "Genesis 1", ""}}, ReferenceUnparsable, ""},
+    {"OnlyTheOtherLabel", 5210, {{Plan, "Evening: Matthew 1", ""}}, ReferenceUnparsable, ""},
     {"LabelOnlyInTheSecondPiece", 5220, {{Plan, NoLabel + "Evening: Matthew 1", ""}}, ReferenceUnparsable, ""},
     {"PlanTitleMustStartTheTitle", 5210, {{"My Through the Bible", PlanText, ""}}, PackageMissing, ""},
     {"FirstPlanEntryIsUsed",
@@ -57,6 +57,61 @@ const ExtractionCase Cases[] = {
       {"Through the Bible 2", "Morning: Leviticus 1 / x", ""}},
      ReferenceFound,
      "Exodus 1"},
+    // Plans without labels: the morning reading is where the day's reading
+    // starts, the first passage its references name; there is no evening.
+    {"UnlabelledStartsAtTheFirstChapter", 5210, {{Plan, "Genesis 1-3", "(day 1 of 365)"}}, ReferenceFound, "Genesis 1"},
+    {"UnlabelledSingleChapter", 5210, {{Plan, "Obadiah 1", ""}}, ReferenceFound, "Obadiah 1"},
+    {"UnlabelledAcrossBooks", 5210, {{Plan, "Exodus 40, Leviticus 1-2", ""}}, ReferenceFound, "Exodus 40"},
+    {"UnlabelledSeveralRunsOfVerses",
+     5210,
+     {{Plan, "Matthew 2:1-19, Psalms 2:1-7, Proverbs 1:5-6", ""}},
+     ReferenceFound,
+     "Matthew 2:1"},
+    {"UnlabelledChaptersOfOneBook",
+     5210,
+     {{Plan, "Psalms 1, 31, 61, 91, 121, Proverbs 1", ""}},
+     ReferenceFound,
+     "Psalms 1"},
+    {"UnlabelledNumberedBook",
+     5210,
+     {{Plan, "  I Corinthians 14-16; II Corinthians 1", ""}},
+     ReferenceFound,
+     "I Corinthians 14"},
+    {"UnlabelledWithItsTextInTheSamePiece",
+     5210,
+     {{Plan, "Genesis 1-3 [Genesis 1-3] 1:1 In the beginning God created the heaven", ""}},
+     ReferenceFound,
+     "Genesis 1"},
+    {"TextOpeningWithItsHeading",
+     5210,
+     {{Plan, "[Titus 1-3] 1:1 Paul, a servant of God, and an apostle", ""}},
+     ReferenceFound,
+     "Titus 1"},
+    {"HeadingWithBlanksInside", 5210, {{Plan, " [ Jude 1 ] 1:1 Jude, the servant", ""}}, ReferenceFound, "Jude 1"},
+    {"HeadingNeverClosed", 5210, {{Plan, "[Ruth 1-4", ""}}, ReferenceFound, "Ruth 1"},
+    {"UnlabelledWordsWithoutChapter", 5210, {{Plan, "Read on where you left off", ""}}, ReferenceUnparsable, ""},
+    {"UnlabelledBlanksOnly", 5210, {{Plan, "   ", ""}}, ReferenceUnparsable, ""},
+    {"UnlabelledHasNoEvening", 5220, {{Plan, "Genesis 1-3", "(day 1 of 365)"}}, ReferenceUnparsable, ""},
+    // Several plans: the morning reading of the first; the evening reading
+    // of the first that has one.
+    {"MorningOfTheFirstPlan",
+     5210,
+     {{Plan, "Genesis 1-3", ""}, {"Through the Bible: Two", PlanText, ""}},
+     ReferenceFound,
+     "Genesis 1"},
+    {"EveningOfTheFirstPlanThatHasOne",
+     5220,
+     {{Kjv, "x", "- John 1:1"},
+      {Plan, "Genesis 1-3", ""},
+      {"Through the Bible: Two", PlanText, ""},
+      {"Through the Bible: Three", "Morning: Job 1 / Evening: Mark 2", ""}},
+     ReferenceFound,
+     "Matthew 1"},
+    {"EveningLabelOfAnotherPackageIgnored",
+     5220,
+     {{Plan, "Genesis 1-3", ""}, {"Evening Psalm", "Evening: Psalm 4", ""}},
+     ReferenceUnparsable,
+     ""},
     // The quiz answer.
     {"QuizCommaCut", 5230, {{Quiz, "Who spoke?", "Moses (John 3:16, 17)"}}, ReferenceFound, "John 3:16"},
     {"QuizBlanksAfterParenthesisKept", 5230, {{Quiz, "?", "( John 3:16 )"}}, ReferenceFound, " John 3:16"},
@@ -119,6 +174,41 @@ TEST_F(ReferenceExtraction, EachCommandCutsItsReference) {
     EXPECT_STREQ(reference, row.reference);
     // The last byte of the buffer is always its terminator.
     EXPECT_EQ(reference[ReferenceBufferSize - 1], '\0');
+  }
+}
+
+// A made plan with its text: the references stand alone in the first
+// piece, the passages in the pieces after it.
+TEST_F(ReferenceExtraction, MadePlanWithTextStartsAtItsReferences) {
+  PackageEntry* entry = NewEntry(Plan, "Genesis 1-3", '~', "(day 1 of 365)");
+  entry->FirstPiece.Next = new TextPiece{" [Genesis 1-3] 1:1 In the beginning God created the heaven", nullptr};
+  UseEntries({entry});
+  char reference[ReferenceBufferSize];
+  EXPECT_EQ(ExtractReference(CmdMorningReading, EntryList, reference), ReferenceFound);
+  EXPECT_STREQ(reference, "Genesis 1");
+  EXPECT_EQ(ExtractReference(CmdEveningReading, EntryList, reference), ReferenceUnparsable);
+  EXPECT_TRUE(EveningReadingMissing(EntryList));
+}
+
+TEST_F(ReferenceExtraction, EveningIsMissingOnlyWhenNoShownPlanHasOne) {
+  struct Row {
+    const char* name;
+    std::vector<Reading> readings;
+    bool missing;
+  };
+  const Row rows[] = {
+      {"NothingShown", {}, false},
+      {"NoPlanShown", {{Kjv, "x", "- John 1:1"}}, false},
+      {"LabelledPlan", {{Plan, PlanText, ""}}, false},
+      {"MorningOnlyLabel", {{Plan, "Morning: Genesis 1-2", ""}}, true},
+      {"UnlabelledPlan", {{Plan, "Genesis 1-3", ""}}, true},
+      {"UnlabelledThenLabelled", {{Plan, "Genesis 1-3", ""}, {"Through the Bible: Two", PlanText, ""}}, false},
+      {"LabelOnlyInTheSecondPiece", {{Plan, NoLabel + "Evening: Matthew 1", ""}}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UseReadings(row.readings);
+    EXPECT_EQ(EveningReadingMissing(EntryList), row.missing);
   }
 }
 

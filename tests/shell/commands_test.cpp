@@ -13,6 +13,7 @@
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
+#include "support/package_writer.h"
 #include "support/program/program_fixture.h"
 #include "support/win/recorder.h"
 
@@ -114,6 +115,47 @@ TEST_F(CommandsTest, OptionsMenuOnADayWithoutQuiz) {
   EXPECT_EQ(ItemAttributes(CmdQuizReference), Disabled);
   EXPECT_EQ(ItemAttributes(CmdCopyVerses), 0);
 }
+
+// The Evening Bible reading is greyed while the plans shown have no
+// evening reading; the Morning Bible reading stays on with any plan.
+struct EveningMenuRow {
+  const char* name;
+  std::vector<std::vector<std::string>> plans;  // each plan's records of every day
+  USHORT evening;                               // the item's expected attributes
+  friend void PrintTo(const EveningMenuRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class EveningMenu : public CommandsTest, public ::testing::WithParamInterface<EveningMenuRow> {};
+
+TEST_P(EveningMenu, FollowsThePlansShown) {
+  const auto& plans = GetParam().plans;
+  for (size_t i = 0; i < plans.size(); ++i) {
+    package_writer::Package plan;
+    plan.Titles = {{"Through the Bible in a Year"}};
+    plan.Slots.assign(package_writer::SlotCount, plans[i]);
+    package_writer::WriteFile("PLAN" + std::to_string(i) + ".QDP", package_writer::Build(plan));
+  }
+  WriteDayPackage("VERSE.QDP", "King James Version", '-');
+  WriteProgramProfile({{"QuoteMethod", LongValue(QuoteMethodDate)}});
+  StartProgram();
+  InitMenu(MenuOptions);
+  EXPECT_EQ(ItemAttributes(CmdMorningReading), 0);
+  EXPECT_EQ(ItemAttributes(CmdEveningReading), GetParam().evening);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EveningMenu,
+    ::testing::Values(
+        EveningMenuRow{"NoPlan", {}, 0},
+        EveningMenuRow{"LabelledPlan", {{"Morning: Genesis 1-2 / Evening: Matthew 1~(day 1 of 365)"}}, 0},
+        EveningMenuRow{"MadePlan", {{"Genesis 1-3~(day 1 of 365)"}}, Disabled},
+        EveningMenuRow{
+            "MadePlanWithText", {{"Genesis 1-3", " [Genesis 1-3] 1:1 In the beginning~(day 1 of 365)"}}, Disabled},
+        EveningMenuRow{"MorningOnly", {{"Morning: Genesis 1-2~(day 1 of 365)"}}, Disabled},
+        EveningMenuRow{"MadePlanBeforeALabelledOne",
+                       {{"Genesis 1-3~(day 1 of 365)"}, {"Morning: Job 1 / Evening: Mark 1~(day 1 of 365)"}},
+                       0}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(CommandsTest, DayCommandsStepTheShownSlot) {
   StartWithPackages(3);  // 1 March 2026: slot 59
