@@ -20,10 +20,14 @@ void ToggleDailyReminder();
 // window cannot be seen.
 bool ShouldRemind(USHORT reminderOn, bool minimized, bool covered);
 
-// The notification's text for the EntryList: one line per reading, its
-// title and reference (or the start of its text when it has none), at most
-// maxLines lines.
-std::string ReminderBody(size_t maxLines);
+// The notification's text for the EntryList: one line per reading, in the
+// list's order: its title, then for a reading plan the references of the
+// day's readings and its reference, for a quiz whose answers are hidden the
+// start of its question (never the answer), for any other reading its
+// reference, or the start of its text when it has none. A line is cut to
+// 120 characters. When the lines do not fit in maxCharacters, those that
+// fit are followed by "...and N more", N counting the rest.
+std::string ReminderBody(size_t maxCharacters);
 
 // Called at the change of day, after the new day is loaded.
 void RemindOfNewDay();
