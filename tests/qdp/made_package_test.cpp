@@ -53,6 +53,21 @@ TEST(MadePackage, RefusesAReferenceTheProgramWouldCut) {
   EXPECT_EQ(error.rfind("day 1: ", 0), 0u) << error;
 }
 
+TEST(MadePackage, RefusesAReferenceThatHoldsTheMarker) {
+  // The program takes the reference from the marker's last occurrence: a
+  // dash marker would leave "- 6" of "Proverbs 3:5-6".
+  for (const char marker : {'-', '~'}) {
+    MadePackage made{"Daily Verse (King James Version)", "Verses.", static_cast<unsigned char>(marker), {}};
+    made.days.push_back({"Trust in the LORD.", "", "Proverbs 3:5-6"});
+    made.days.push_back({"In all thy ways.", "", std::string("Proverbs ") + marker + " 3:6"});
+    PackageImage image;
+    std::string error;
+    EXPECT_FALSE(AssemblePackage(made, image, error)) << marker;
+    EXPECT_EQ(error, std::string(marker == '-' ? "day 1" : "day 2") + ": the reference contains the marker '" + marker +
+                         "': the program would cut the reference there");
+  }
+}
+
 TEST(VerseList, ReadsOneReferenceALine) {
   std::vector<ListedVerse> verses;
   std::string error;

@@ -44,6 +44,26 @@ TEST(PlainText, CountsWhatItConvertsForTheWarnings) {
   EXPECT_EQ(lines[1], "\u05D0 (U+05D0) has no place in code page 850, written as ? 3 times");
 }
 
+TEST(PlainText, ParagraphSignsAreLeftOutWithTheBlanksAfterThem) {
+  struct Case {
+    const char* utf8;
+    const char* without;
+  };
+  const Case cases[] = {
+      {"\u00B6 And God said", "And God said"},
+      {"\u00B6And God said", "And God said"},
+      {"light. \u00B6 And God", "light. And God"},
+      {"\u00B6  \u00B6 twice", "twice"},
+      {"at the end \u00B6", "at the end"},
+      {"\u00B6", ""},
+      {"\u00B6 ", ""},
+      {"no sign, blanks kept ", "no sign, blanks kept "},
+      // Other characters of the code page stay, the section sign among them.
+      {"\u00A7 1 \u00E9", "\u00A7 1 \u00E9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutParagraphSigns(c.utf8), c.without) << c.utf8;
+}
+
 TEST(PlainText, DamagedUtf8BecomesQuestionMarksWithoutReadingPastTheEnd) {
   const std::string cases[] = {"\xE2\x80", "\xFF", "a\xC3", "\xE2\x28\xA1"};
   for (const std::string& text : cases) {

@@ -87,13 +87,10 @@ TEST(PlanCatalogue, ListsThePlansByNameWithTheirDays) {
     ASSERT_NE(FindPlan(name), nullptr) << name;
     EXPECT_EQ(FindPlan(name)->kind, PlanKind::Plan);
     EXPECT_EQ(FindPlan(name)->days, 365u);
-    // The program treats a package as a plan by these first 17 characters.
-    EXPECT_EQ(std::string(FindPlan(name)->title).substr(0, 17), "Through the Bible") << name;
-    EXPECT_LE(std::string(FindPlan(name)->title).size(), 40u);
   }
   ASSERT_NE(FindPlan("psalms-proverbs"), nullptr);
   EXPECT_EQ(FindPlan("psalms-proverbs")->kind, PlanKind::Calendar);
-  EXPECT_NE(std::string(FindPlan("psalms-proverbs")->title).substr(0, 17), "Through the Bible");
+  EXPECT_EQ(FindPlan("psalms-proverbs")->days, 366u);
   EXPECT_EQ(FindPlan("Year"), nullptr);
   EXPECT_EQ(FindPlan(""), nullptr);
 }

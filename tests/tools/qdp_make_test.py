@@ -95,10 +95,14 @@ class MadePackages:
         return pathlib.Path(cls.made[key])
 
 
+# What a made plan calls its days, in the module's language.
+DAY_OF = {"KJV": "(day %d of 365)", "WEB": "(day %d of 365)", "RV1909": "(d\u00eda %d de 365)"}
+
+
 class YearWithTextTest(ToolTest):
     def check_module(self, module):
         layout, days = day_texts(MadePackages.get(self, module, "year", text=True))
-        self.assertEqual(layout.titles[0][0], b"Through the Bible in a Year")
+        self.assertEqual(layout.titles[0][0], f"Through the Bible in a Year ({module})".encode())
         self.assertEqual(chr(layout.marker), "~")
         passages = []  # (day, name, body bytes)
         for day in range(365):
@@ -106,7 +110,8 @@ class YearWithTextTest(ToolTest):
             self.assertLessEqual(len(text), MAX_DAY_BYTES, f"{module} day {day + 1}")
             records = layout.records(day)
             head, body = records[0], text[len(records[0]):]
-            self.assertTrue(body.endswith(b"~(day %d of 365)" % (day + 1)), f"{module} day {day + 1}")
+            self.assertTrue(body.endswith(b"~" + (DAY_OF[module] % (day + 1)).encode("cp850")),
+                            f"{module} day {day + 1}")
             body = body[:body.rindex(b"~")]
             # The passages, each headed by its name in brackets, in the order of the references.
             at = 0
@@ -222,12 +227,15 @@ class VersesTest(ToolTest):
         self.assertEqual(done.returncode, 0, done.stderr)
         layout, days = day_texts(package)
         self.assertEqual(layout.titles[0][0], b"Daily Verse (King James Version)")
-        self.assertEqual(chr(layout.marker), "-")
+        self.assertEqual(chr(layout.marker), "~")
         john = tomus_show("John 3:16", "KJV")[0][3]
+        # The verse opens a paragraph in the module; the package leaves the sign out.
+        self.assertTrue(john.startswith("\u00b6 "), john)
+        john = john[2:]
         psalm = tomus_show("Psalms 23:1-2", "KJV")
-        expected = [cp850(john) + b"-John 3:16",
-                    b"1 " + cp850(psalm[0][3]) + b" 2 " + cp850(psalm[1][3]) + b"-Psalms 23:1-2",
-                    b"In the beginning God created the heaven and the earth.-Genesis 1:1"]
+        expected = [cp850(john) + b"~- John 3:16",
+                    b"1 " + cp850(psalm[0][3]) + b" 2 " + cp850(psalm[1][3]) + b"~- Psalms 23:1-2",
+                    b"In the beginning God created the heaven and the earth.~- Genesis 1:1"]
         for day in range(DAYS):
             self.assertEqual(days[day], expected[day % 3], f"day {day + 1}")
 
@@ -238,6 +246,127 @@ class VersesTest(ToolTest):
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stderr, f"qdp: {listing}:2: there is no book called \"Hezekiah\"\n")
         self.assertEqual(os.listdir(self.dir), ["list.txt"])
+
+
+def words(text):
+    """The text's words: paragraph signs and runs of blanks do not count."""
+    return text.replace("\u00b6", " ").split()
+
+
+def shown_text(verses):
+    """A passage as a verse package shows it (UTF-8 after the code page):
+    one verse alone, else each verse numbered, the chapter at a new one."""
+    if len(verses) == 1:
+        return cp850(verses[0][3]).decode("cp850")
+    parts = []
+    for index, (_, chapter, verse, text) in enumerate(verses):
+        number = f"{chapter}:{verse}" if index and chapter != verses[index - 1][1] else str(verse)
+        parts.append(f"{number} " + cp850(text).decode("cp850"))
+    return " ".join(parts)
+
+
+class VerseRangesTest(ToolTest):
+    # What the list says, and the reference the program shows for it.
+    RANGES = [("Proverbs 3:5-6", "Proverbs 3:5-6"),
+              ("John 3:16-17", "John 3:16-17"),
+              ("Romans 8:28-30", "Romans 8:28-30"),
+              ("Gen 1:31-2:2", "Genesis 1:31-2:2"),
+              # The King James Version opens Acts 2:37 and Genesis 2:4 with a paragraph sign.
+              ("Acts 2:37-38", "Acts 2:37-38"),
+              ("Genesis 2:4", "Genesis 2:4"),
+              ("John 3:16", "John 3:16")]
+
+    def test_ranges_keep_their_reference_and_their_text(self):
+        listing = self.dir / "list.txt"
+        listing.write_text("".join(f"{listed}\n" for listed, _ in self.RANGES), encoding="utf-8")
+        folder = self.dir / "packages"
+        folder.mkdir()
+        package = folder / "VERSES.QDP"
+        done = qdp("verses", listing, "--module", "KJV", "-o", package)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        dump = qdp("dump", package)
+        self.assertEqual(dump.returncode, 0, dump.stderr)
+        refs = [line for line in dump.stdout.splitlines() if line.startswith("ref ")]
+        self.assertIn("marker ~", dump.stdout.splitlines())
+        for index, (listed, shown) in enumerate(self.RANGES):
+            with self.subTest(listed):
+                # The source of the day, and what the program loads for it.
+                self.assertEqual(refs[index], f"ref - {shown}")
+                today = qdp("today", "--dir", folder, "--date", f"2025-01-{index + 1:02}", "--method", "3")
+                self.assertEqual(today.returncode, 0, today.stderr)
+                title, line = today.stdout.splitlines()
+                self.assertEqual(title, "Daily Verse (King James Version)")
+                self.assertTrue(line.endswith(f" - {shown}"), line)
+                text = line[:-len(f" - {shown}")]
+                expected = shown_text(tomus_show(shown, "KJV"))
+                self.assertEqual(words(text), words(expected))
+                self.assertNotIn("\u00b6", text)
+                self.assertNotIn("  ", text)
+                self.assertEqual(text, text.strip())
+
+    def test_a_reference_that_names_no_passage_is_refused_whole(self):
+        listing = self.dir / "list.txt"
+        listing.write_text("Proverbs 3:5-6\nProverbs 3:40-41\n", encoding="utf-8")
+        done = qdp("verses", listing, "-o", self.dir / "VERSES.QDP")
+        self.assertEqual(done.returncode, 1)
+        self.assertRegex(done.stderr, rf"^qdp: {re.escape(str(listing))}:2: [^\n]+\n$")
+        self.assertEqual(os.listdir(self.dir), ["list.txt"])
+
+
+class MadeNamesTest(ToolTest):
+    """A made plan names the plan and the Bible, in the module's language."""
+    CASES = [
+        ("KJV", "year", "Through the Bible in a Year (KJV)",
+         "The Bible in a Year, from the King James Version (KJV). The whole Bible in 365 days, in the order of "
+         "its books, whole chapters, days of even length.", "(day {} of 365)"),
+        ("KJV", "nt", "Through the Bible: NT, Ps, Prov (KJV)",
+         "New Testament, Psalms and Proverbs, from the King James Version (KJV). The New Testament, the Psalms "
+         "and the Proverbs in 365 days, a part of each every day.", "(day {} of 365)"),
+        ("RV1909", "year-two", "Through the Bible, Two a Day (RV1909)",
+         "La Biblia en un a\u00f1o, ma\u00f1ana y noche, seg\u00fan la versi\u00f3n Reina Valera 1909 (RV1909). "
+         "Toda la Biblia en 365 d\u00edas: el Antiguo Testamento por la ma\u00f1ana, el Nuevo Testamento y los "
+         "Salmos por la noche.", "(d\u00eda {} de 365)"),
+        ("RV1909", "psalms-proverbs", "Salmos y Proverbios del d\u00eda (RV1909)",
+         "Salmos y Proverbios del d\u00eda, seg\u00fan la versi\u00f3n Reina Valera 1909 (RV1909). Cada mes "
+         "seg\u00fan el calendario: el d\u00eda d, cinco salmos (d, d+30, d+60, d+90, d+120) y Proverbios d.",
+         None),
+    ]
+
+    def test_title_description_and_days_name_the_plan_and_the_bible(self):
+        for module, plan, title, description, day_of in self.CASES:
+            with self.subTest(module=module, plan=plan):
+                package = MadePackages.get(self, module, plan)
+                layout, days = day_texts(package)
+                self.assertEqual(layout.titles[0][0].decode("cp850"), title)
+                self.assertEqual(layout.description().decode("cp850"), description)
+                info = qdp("info", package)
+                self.assertEqual(info.stdout, f"{title}: {description}\n")
+                if day_of is None:
+                    self.assertEqual(layout.marker, 0)
+                    continue
+                self.assertEqual(chr(layout.marker), "~")
+                for day in (0, 59, 364):
+                    self.assertTrue(days[day].endswith(b"~" + day_of.format(day + 1).encode("cp850")), days[day])
+
+    def test_a_made_plan_is_shown_only_under_the_date_method(self):
+        folder = self.dir / "packages"
+        folder.mkdir()
+        for name, (module, plan) in {"YEARRV.QDP": ("RV1909", "year-two"),
+                                     "PSALMKJV.QDP": ("KJV", "psalms-proverbs")}.items():
+            (folder / name).write_bytes(MadePackages.get(self, module, plan).read_bytes())
+        for method in (0, 1, 2, 3):
+            with self.subTest(method=method):
+                done = qdp("today", "--dir", folder, "--date", "2025-03-01", "--method", str(method),
+                           "--plan-offset", "0")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                titles = done.stdout.splitlines()[0::2]
+                expected = ["Psalms and Proverbs for the Day (KJV)"]
+                if method == 3:
+                    expected.insert(0, "Through the Bible, Two a Day (RV1909)")
+                self.assertEqual(sorted(titles), sorted(expected))
+                if method == 3:
+                    reading = done.stdout.splitlines()[titles.index(expected[0]) * 2 + 1]
+                    self.assertRegex(reading, r"^Morning: .+ / Evening: .+ \(d\u00eda 60 de 365\)$")
 
 
 class FailureTest(ToolTest):
@@ -325,9 +454,17 @@ class ListsTest(ToolTest):
     def test_plans_lists_the_catalogue(self):
         done = qdp("plans")
         self.assertEqual(done.returncode, 0)
-        lines = done.stdout.splitlines()
-        names = [re.match(r"^([a-z0-9-]+) +(\d+)  (\S.*)$", line).group(1) for line in lines]
-        self.assertEqual(names, ["year", "year-two", "nt", "psalms-proverbs"])
+        rows = [re.match(r"^([a-z0-9-]+) +(\d+)  ([^:]+): (\S.*)$", line).groups()
+                for line in done.stdout.splitlines()]
+        self.assertEqual([(plan, int(days), name) for plan, days, name, _ in rows],
+                         [("year", 365, "The Bible in a Year"),
+                          ("year-two", 365, "The Bible in a Year, Morning and Evening"),
+                          ("nt", 365, "New Testament, Psalms and Proverbs"),
+                          ("psalms-proverbs", 366, "Psalms and Proverbs for the Day")])
+        # Each id is what make takes.
+        for plan, _, _, _ in rows:
+            refused = qdp("make", plan, "--module", "NoSuchBible", "-o", self.dir / "X.QDP")
+            self.assertTrue(refused.stderr.startswith("qdp: unknown module"), (plan, refused.stderr))
 
     def test_modules_lists_the_installed_bibles(self):
         done = qdp("modules")

@@ -55,6 +55,10 @@ std::string DescribeMarker(unsigned char marker) {
   return marker >= 32 && marker < 127 ? FormatMessage("'%c'", marker) : FormatMessage("byte %u", marker);
 }
 
+std::string MarkerInReferenceError(unsigned char marker) {
+  return "the reference contains the marker " + DescribeMarker(marker) + ": the program would cut the reference there";
+}
+
 std::vector<std::string> SplitIntoRecords(const DayReading& day) {
   std::vector<std::string> records;
   size_t start = 0;

@@ -20,6 +20,10 @@ std::string DescribeMarker(unsigned char marker);
 // (an empty day, or two boundaries in a row) is one empty record.
 std::vector<std::string> SplitIntoRecords(const DayReading& day);
 
+// What is wrong with a reference that holds the package's marker: the
+// program takes the reference from the marker's last occurrence.
+std::string MarkerInReferenceError(unsigned char marker);
+
 // Checks that the program will read the stored day as written: the marker
 // within the last two records, a reference that fits the program's field,
 // and no marker near the end of a day without reference. Returns "" or

@@ -28,6 +28,10 @@ bool AssemblePackage(const MadePackage& made, PackageImage& image, std::string& 
       image.slots[slot] = {""};
       continue;
     }
+    if (made.marker != 0 && made.days[slot].reference.find(char(made.marker)) != std::string::npos) {
+      error = FormatMessage("day %zu: %s", slot + 1, MarkerInReferenceError(made.marker).c_str());
+      return false;
+    }
     const DayReading reading = ReadingOf(made.days[slot], made.marker);
     if (reading.bytes.size() > MaxDayBytes) {
       error = FormatMessage("day %zu holds %zu bytes, more than the 32,767 a day may hold", slot + 1,

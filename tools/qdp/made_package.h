@@ -29,5 +29,6 @@ struct MadePackage {
 };
 
 // The image of the package. Returns false and says why in `error` when a
-// day breaks a limit ("day 12 holds 33012 bytes, more than the 32,767 ...").
+// day breaks a limit ("day 12 holds 33012 bytes, more than the 32,767 ...")
+// or its reference holds the marker, which would cut it.
 bool AssemblePackage(const MadePackage& made, PackageImage& image, std::string& error);

@@ -2,6 +2,8 @@
 // UTF-8 module texts to code page 850, with the transliterations counted.
 #include "plain_text.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "format_message.h"
@@ -45,6 +47,21 @@ std::string PlainCp850(const std::string& utf8, PlainTextReport& report) {
     } else {
       out += '?';
       ++report.unknown[point];
+    }
+  }
+  return out;
+}
+
+std::string WithoutParagraphSigns(const std::string& utf8) {
+  static constexpr std::string_view Sign = "\u00B6";
+  std::string out = utf8;
+  for (size_t at = out.find(Sign); at != std::string::npos; at = out.find(Sign, at)) {
+    const size_t next = std::min(out.find_first_not_of(' ', at + Sign.size()), out.size());
+    out.erase(at, next - at);
+    // A sign that ended the text leaves no blank behind it.
+    if (at == out.size()) {
+      const size_t end = out.find_last_not_of(' ');
+      out.erase(end == std::string::npos ? 0 : end + 1);
     }
   }
   return out;

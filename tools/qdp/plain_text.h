@@ -18,5 +18,10 @@ struct PlainTextReport {
 // The text in code page 850, the conversions counted in `report`.
 std::string PlainCp850(const std::string& utf8, PlainTextReport& report);
 
+// The text without the paragraph signs (¶) some modules (the King James
+// Version) put where a paragraph begins, and without the blanks after each
+// sign: "¶ And God said" gives "And God said".
+std::string WithoutParagraphSigns(const std::string& utf8);
+
 // One line per converted character, for warnings: "’ (U+2019) written as ' 2841 times".
 std::vector<std::string> DescribeReport(const PlainTextReport& report);

@@ -15,15 +15,10 @@ namespace {
 constexpr size_t PlanDays = 365;
 
 const std::vector<PlanInfo> Catalogue = {
-    {"year", PlanKind::Plan, 365, "Through the Bible in a Year",
-     "The whole Bible in 365 days, in the order of its books, whole chapters, days of even length."},
-    {"year-two", PlanKind::Plan, 365, "Through the Bible in a Year",
-     "The whole Bible in 365 days: the Old Testament in the mornings, the New Testament and the Psalms in the "
-     "evenings."},
-    {"nt", PlanKind::Plan, 365, "Through the Bible: NT, Psalms, Proverbs",
-     "The New Testament, the Psalms and the Proverbs in 365 days, a part of each every day."},
-    {"psalms-proverbs", PlanKind::Calendar, 366, "Psalms and Proverbs for the Day",
-     "Every month by the calendar: on day d, five psalms (d, d+30, d+60, d+90, d+120) and Proverbs d."},
+    {"year", PlanKind::Plan, 365},
+    {"year-two", PlanKind::Plan, 365},
+    {"nt", PlanKind::Plan, 365},
+    {"psalms-proverbs", PlanKind::Calendar, 366},
 };
 
 // A unit of a plan's run and the verses it covers.

@@ -14,12 +14,11 @@ enum class PlanKind {
   Calendar,  // days read by the calendar date (366 day slots)
 };
 
+// A plan's name, title and description, in each language: plan_words.h.
 struct PlanInfo {
-  const char* name;  // "year"
+  const char* name;  // the id a user asks for: "year"
   PlanKind kind;
-  size_t days;              // 365 for a plan, 366 for a calendar
-  const char* title;        // the package's title ("Through the Bible ..." for a plan)
-  const char* description;  // one line, for `qdp plans` and the package
+  size_t days;  // 365 for a plan, 366 for a calendar
 };
 
 // Every plan, in the order `qdp plans` lists them.

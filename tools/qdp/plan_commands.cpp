@@ -14,6 +14,7 @@
 
 #include "format_message.h"
 #include "plan_catalogue.h"
+#include "plan_words.h"
 #include "qdp_arguments.h"
 
 namespace {
@@ -26,8 +27,8 @@ namespace {
 
 constexpr const char* PlansHelp =
     "Usage: qdp plans\n"
-    "Lists the reading plans and calendars 'qdp make' makes: name, number of days,\n"
-    "description.\n"
+    "Lists the reading plans and calendars 'qdp make' makes, one a line: the name\n"
+    "'qdp make' takes, the number of days, then the plan's own name and what it reads.\n"
     "\n"
     "  -h, --help   show this help\n";
 
@@ -57,8 +58,10 @@ int RunPlans(const std::vector<std::string>& args) {
   if (parsed.error.empty() && !parsed.operands.empty()) parsed.error = "takes no operands";
   if (!parsed.error.empty()) return UsageError("plans", parsed.error);
   std::string list;
+  const LanguageWords& english = WordsOfLanguage("en");
   for (const PlanInfo& plan : PlanCatalogue()) {
-    list += FormatMessage("%-16s %3zu  %s\n", plan.name, plan.days, plan.description);
+    const PlanWords& words = WordsOfPlan(english, plan);
+    list += FormatMessage("%-16s %3zu  %s: %s\n", plan.name, plan.days, words.name, words.description);
   }
   return PrintText(list) ? ExitSuccess : Failure("plans", "cannot write to standard output");
 }

@@ -18,7 +18,9 @@ std::string PassageName(const BibleOutline& outline, const PlanPassage& passage)
 std::string ReadingName(const BibleOutline& outline, const Reading& reading);
 
 // The references of a day: the reading, or "Morning: ... / Evening: ..."
-// for a day of two readings (the form the concordance links read).
+// for a day of two readings (the form the concordance links read; the
+// labels stay in English whatever the module's language, as the links find
+// the readings by them).
 std::string DayReferences(const BibleOutline& outline, const PlanDay& day);
 
 // A verse's text.

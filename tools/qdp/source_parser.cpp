@@ -321,9 +321,7 @@ void CheckReference(ParserState& state, const DayDraft& draft, unsigned char mar
   if (marker == 0) {
     state.Error("a ref line in a package with 'marker none'", draft.refLine);
   } else if (draft.ref.bytes.find(static_cast<char>(marker)) != std::string::npos) {
-    state.Error(
-        "the reference contains the marker " + DescribeMarker(marker) + ": the program would cut the reference there",
-        draft.refLine);
+    state.Error(MarkerInReferenceError(marker), draft.refLine);
     state.markerInReference = true;
   }
 }

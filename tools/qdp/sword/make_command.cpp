@@ -9,6 +9,7 @@
 #include "module_outline.h"
 #include "plan_catalogue.h"
 #include "plan_text.h"
+#include "plan_words.h"
 #include "progress.h"
 #include "qdp_arguments.h"
 #include "sword_commands.h"
@@ -64,9 +65,11 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, MakeRequest
 MadePackage PackageOf(const MakeRequest& request, const BibleModule& module, const ModuleOutline& read,
                       const std::vector<PlanDay>& days, PlainTextReport& report) {
   const PlanInfo& plan = *request.plan;
+  const LanguageWords& language = WordsOfLanguage(ModuleEntry(module, "Lang"));
+  const PlanWords& words = WordsOfPlan(language, plan);
   MadePackage made;
-  made.title = plan.title;
-  made.description = std::string(plan.description) + " From the " + ModuleLabel(module, report) + ".";
+  made.title = MadeTitle(words, ModuleShortName(module, report));
+  made.description = MadeDescription(language, words, ModuleLabel(module, report));
   made.marker = plan.kind == PlanKind::Plan ? '~' : 0;
   const VerseTextOf textOf = [&](const VersePlace& at) -> const std::string& {
     return read.texts[size_t(at.book)][size_t(at.chapter - 1)][size_t(at.verse - 1)];
@@ -75,7 +78,7 @@ MadePackage PackageOf(const MakeRequest& request, const BibleModule& module, con
     MadeDay day;
     day.head = PlainCp850(DayReferences(read.outline, days[d]), report);
     if (request.text) day.body = " " + PlainCp850(DayPassagesText(read.outline, days[d], textOf), report);
-    if (plan.kind == PlanKind::Plan) day.reference = FormatMessage("(day %zu of %zu)", d + 1, days.size());
+    if (plan.kind == PlanKind::Plan) day.reference = DayOfPlan(language, d + 1, days.size());
     made.days.push_back(std::move(day));
   }
   return made;

@@ -21,10 +21,15 @@ const BibleModule* ModuleAsked(const std::string& asked) {
   return module;
 }
 
+std::string ModuleShortName(const BibleModule& module, PlainTextReport& report) {
+  if (module.abbreviation == module.description) return "";
+  return PlainCp850(module.abbreviation, report);
+}
+
 std::string ModuleLabel(const BibleModule& module, PlainTextReport& report) {
   std::string description = PlainCp850(module.description, report);
-  if (module.abbreviation.empty() || module.abbreviation == module.description) return description;
-  return description + " (" + PlainCp850(module.abbreviation, report) + ")";
+  const std::string shortName = ModuleShortName(module, report);
+  return shortName.empty() ? description : description + " (" + shortName + ")";
 }
 
 void WarnConversions(const PlainTextReport& report) {

@@ -23,6 +23,9 @@ const BibleModule* ModuleAsked(const std::string& asked);
 
 // "King James Version (KJV)" in code page 850, for titles and descriptions.
 std::string ModuleLabel(const BibleModule& module, PlainTextReport& report);
+// "KJV" in code page 850: the module's abbreviation (its name when the
+// module gives none), "" when the abbreviation is its description.
+std::string ModuleShortName(const BibleModule& module, PlainTextReport& report);
 
 // Prints one "qdp: warning: " line per converted character.
 void WarnConversions(const PlainTextReport& report);

@@ -15,7 +15,8 @@ constexpr const char* VersesHelp =
     "Usage: qdp verses LIST [--module M] -o FILE.QDP\n"
     "Makes a daily verse package: LIST holds one reference a line (UTF-8; blank lines\n"
     "and lines starting with '#' are left out), at most 366; day n reads line n, the\n"
-    "list repeated from its start when it is shorter. The text comes from the module.\n"
+    "list repeated from its start when it is shorter. The text comes from the module,\n"
+    "the reference follows it as \"- Proverbs 3:5-6\".\n"
     "\n"
     "  --module M          the module, by name or abbreviation (default: KJV)\n"
     "  -o, --output FILE   the package file to write\n"
@@ -23,18 +24,25 @@ constexpr const char* VersesHelp =
 
 constexpr size_t MaxListSize = 1u << 20;
 constexpr size_t MaxTitleLength = 40;
+// The reference stands behind the tilde, which no reference holds: the
+// program takes a day's reference from the marker's last occurrence, so
+// the dash marker would cut a range such as "Proverbs 3:5-6" at its hyphen.
+// The reference itself begins with the dash and blank the program shows for
+// the dash marker ("- Proverbs 3:5-6"), the form the daily verse link reads.
+constexpr unsigned char VerseMarker = '~';
 
 // The verses of a passage: the text alone for one verse, else each verse
 // with its number ("16 For God ... 17 For God sent ..."), "3:1" where a
-// chapter starts.
+// chapter starts. Paragraph signs are left out: a day's verse is shown as
+// one paragraph, where they would mark nothing.
 std::string PassageText(const std::vector<Verse>& verses) {
-  if (verses.size() == 1) return verses[0].text;
+  if (verses.size() == 1) return WithoutParagraphSigns(verses[0].text);
   std::string text;
   for (size_t i = 0; i < verses.size(); ++i) {
     const bool newChapter = i > 0 && verses[i].id.chapter != verses[i - 1].id.chapter;
     if (!text.empty()) text += ' ';
     if (newChapter) text += std::to_string(verses[i].id.chapter) + ":";
-    text += std::to_string(verses[i].id.verse) + " " + verses[i].text;
+    text += std::to_string(verses[i].id.verse) + " " + WithoutParagraphSigns(verses[i].text);
   }
   return text;
 }
@@ -71,7 +79,7 @@ int RunVersesCommand(const std::vector<std::string>& args) {
   made.title = TitleOf(*module, report);
   made.description = FormatMessage("A verse a day, %zu references repeated through the year, from the ", list.size()) +
                      ModuleLabel(*module, report) + ".";
-  made.marker = '-';
+  made.marker = VerseMarker;
   std::vector<MadeDay> distinct;
   for (const ListedVerse& listed : list) {
     Passage passage;
@@ -79,8 +87,8 @@ int RunVersesCommand(const std::vector<std::string>& args) {
     if (!ParseReference(*module, listed.reference, &passage, &reason)) {
       return SwordFailure(FormatMessage("%s:%zu: %s", listPath.c_str(), listed.line, reason.c_str()));
     }
-    distinct.push_back(
-        {PlainCp850(PassageText(PassageVerses(*module, passage)), report), "", PlainCp850(passage.name, report)});
+    distinct.push_back({PlainCp850(PassageText(PassageVerses(*module, passage)), report), "",
+                        ReferencePrefix(DashMarker) + PlainCp850(passage.name, report)});
   }
   for (size_t day = 1; day <= DaySlots; ++day) made.days.push_back(distinct[(day - 1) % distinct.size()]);
   const int status = WritePackage(made, parsed.options["--output"]);
