@@ -42,19 +42,13 @@ void ComputeDateLabel(char* label, size_t size) {
   FormatDateLabel(CurrentDate, label, size);
 }
 
-// The shown day is found by the calendar, at noon so that a change of
-// daylight saving time on the way cannot move it to another day.
 void ComputeWindowTitle(char* title, size_t size) {
   if (!title || size == 0) return;
   snprintf(title, size, "%s", ProgramTitle);
   if (DayOffset == 0) return;
-  struct tm shown = CurrentDate;
-  shown.tm_mday += DayOffset;
-  shown.tm_hour = 12;
-  shown.tm_min = shown.tm_sec = 0;
-  shown.tm_isdst = -1;
+  struct tm shown;
+  if (!ComputeShownDate(DayOffset, &shown)) return;
   char label[DateLabelSize];
-  if (mktime(&shown) == static_cast<time_t>(-1)) return;
   FormatDateLabel(shown, label, sizeof label);
   if (label[0] != '\0') snprintf(title, size, "%s - %s", ProgramTitle, label);
 }

@@ -4,9 +4,11 @@
 // progress.
 #include "days/days_read.h"
 
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 
+#include "days/day_index.h"
 #include "packages/load_day.h"
 #include "packages/package_layout.h"
 #include "packages/settings_record.h"
@@ -15,13 +17,6 @@
 namespace {
 
 bool IsPlanDay(SHORT planDay) { return planDay >= 0 && planDay < PlanDayCount; }
-
-// Brings a day index into 0..365 as the Date method does.
-SHORT WrapDayIndex(int index) {
-  index %= int(DaySlots);
-  if (index < 0) index += int(DaySlots);
-  return static_cast<SHORT>(index);
-}
 
 // The shown day of every plan entry, read or not, in the profile and in the
 // entries. The profile is opened once for all of them.
@@ -109,14 +104,15 @@ PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay) {
   return progress;
 }
 
-SHORT DayOffsetShowingPlanDay(SHORT dayIndex, SHORT dayOffset, SHORT planOffset, SHORT planDay) {
-  // The day index the Date method gives without any offset, as far as the
-  // wrap into 0..365 can tell it: enough to find the same index again.
-  const int base = dayIndex - dayOffset;
+SHORT DayOffsetShowingPlanDay(SHORT dayOffset, SHORT planOffset, SHORT planDay) {
+  // Any 366 days in a row hold every slot 0..364 the Date method gives, so
+  // every plan day lies within that distance either way.
   for (int distance = 0; distance <= int(DaySlots); ++distance) {
     for (int sign : {-1, 1}) {
       const int offset = dayOffset + sign * distance;
-      if (PlanDayOf(WrapDayIndex(base + offset), planOffset) == planDay) return static_cast<SHORT>(offset);
+      if (offset < SHRT_MIN || offset > SHRT_MAX) continue;
+      const SHORT candidate = static_cast<SHORT>(offset);
+      if (PlanDayOf(DateDayIndexAt(candidate), planOffset) == planDay) return candidate;
     }
   }
   return dayOffset;

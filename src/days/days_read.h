@@ -52,7 +52,7 @@ struct PLANPROGRESS {
 };
 PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay);
 
-// The DayOffset, nearest the current one, under which a plan of start day
-// planOffset shows plan day planDay, given the shown dayIndex and the
-// dayOffset that led to it.
-SHORT DayOffsetShowingPlanDay(SHORT dayIndex, SHORT dayOffset, SHORT planOffset, SHORT planDay);
+// The DayOffset, nearest dayOffset, under which the Date method shows plan
+// day planDay of a plan of start day planOffset: the calendar days from
+// CurrentDate are searched both ways. dayOffset itself when none does.
+SHORT DayOffsetShowingPlanDay(SHORT dayOffset, SHORT planOffset, SHORT planDay);

@@ -104,7 +104,7 @@ void GoToFirstUnread(HWND dialog) {
   if (SelectedFirstUnread < 0) return;
   const SHORT index = SelectedIndex(dialog, PlanList);
   if (index < 0 || size_t(index) >= PlanCount) return;
-  DayOffset = DayOffsetShowingPlanDay(DayIndex, DayOffset, Settings.PlanOffset, SelectedFirstUnread);
+  DayOffset = DayOffsetShowingPlanDay(DayOffset, Settings.PlanOffset, SelectedFirstUnread);
   DayOffsetActive = 1;
   PlanDayChosen = 1;
   WinDismissDlg(dialog, DID_OK);

@@ -36,6 +36,13 @@ void NewDay() {
   ShowShownDayInTitle();
 }
 
+// Go to first unread day in Plan progress moves the day offset; the title
+// then names the day it went to.
+void ShowPlanProgress() {
+  OpenPlanProgress();
+  ShowShownDayInTitle();
+}
+
 void ExitProgram() {
   SaveSettingsAndReleaseDay();
   WinPostMsg(ClientWindow, WM_QUIT, MPVOID, MPVOID);
@@ -114,7 +121,7 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdProgram: OpenProgramSettings(); break;
     case CmdGetPackages: OpenGetPackages(); break;
     case CmdStartDate: OpenStartDate(); break;
-    case CmdPlanProgress: OpenPlanProgress(); break;
+    case CmdPlanProgress: ShowPlanProgress(); break;
     case CmdReferences: OpenReferences(); break;
     case CmdPackageInfo: OpenPackageInfo(); break;
     case CmdCalendar: OpenCalendar(); break;

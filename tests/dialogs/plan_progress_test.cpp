@@ -92,6 +92,9 @@ TEST_F(PlanProgressTest, GoToFirstUnreadDayShowsItThroughTheDayOffset) {
   ASSERT_NE(PlanEntry(), nullptr);
   EXPECT_EQ(PlanEntry()->PlanDay, 10);
   EXPECT_EQ(PlanEntry()->DayRead, 0);
+  char title[64];
+  WinQueryWindowText(MainFrame, sizeof title, title);
+  EXPECT_STREQ(title, "Quillday - Wed Jan 11, 2023") << "the title names the day gone to";
 }
 
 TEST_F(PlanProgressTest, EveryDayReadLeavesNoFirstUnreadDay) {
