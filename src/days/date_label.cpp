@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "days/day_index.h"
+#include "packages/settings_record.h"
 
 char DateLabel[DateLabelSize] = "";
 
@@ -34,6 +35,10 @@ void FormatDateLabel(const struct tm& date, char* label, size_t size) {
 
 constexpr char ProgramTitle[] = "Quillday";
 
+// Only the methods that read by the calendar have a date to name: an
+// Incremental step moves through numbered slots that belong to no date.
+bool ReadsByDate() { return Settings.QuoteMethod == QuoteMethodUnset || Settings.QuoteMethod == QuoteMethodDate; }
+
 }  // namespace
 
 void ComputeDateLabel(char* label, size_t size) {
@@ -45,7 +50,7 @@ void ComputeDateLabel(char* label, size_t size) {
 void ComputeWindowTitle(char* title, size_t size) {
   if (!title || size == 0) return;
   snprintf(title, size, "%s", ProgramTitle);
-  if (DayOffset == 0) return;
+  if (DayOffset == 0 || !ReadsByDate()) return;
   struct tm shown;
   if (!ComputeShownDate(DayOffset, &shown)) return;
   char label[DateLabelSize];
