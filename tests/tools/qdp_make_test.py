@@ -282,6 +282,8 @@ class ProgressTest(ToolTest):
         self.assertTrue(all(t == total for _, t in steps))
         self.assertEqual([d for d, _ in steps], sorted(d for d, _ in steps))
         self.assertGreater(len(steps), 10)
+        # A step per book of the King James versification, and the package.
+        self.assertEqual(total, 66 + 1)
 
     def test_a_bar_on_a_terminal_with_text_only(self):
         for text in (True, False):
@@ -321,22 +323,59 @@ class HelpTest(ToolTest):
                 self.assertIn(f"\n  {command} ", qdp("--help").stdout)
 
 
+def listing(output, item_pattern):
+    """The items of a listing with the lines "  - KEY: VALUE" under each:
+    [(match groups, {key: value})]. Every line is one or the other."""
+    items = []
+    for line in output.splitlines():
+        attribute = re.match(r"^  - ([a-z]+): (.+)$", line)
+        if attribute:
+            items[-1][1][attribute[1]] = attribute[2]
+            continue
+        item = re.match(item_pattern, line)
+        assert item, line
+        items.append((item.groups(), {}))
+    return items
+
+
 class ListsTest(ToolTest):
-    def test_plans_lists_the_catalogue(self):
+    def test_plans_lists_the_catalogue_with_names(self):
         done = qdp("plans")
         self.assertEqual(done.returncode, 0)
-        lines = done.stdout.splitlines()
-        names = [re.match(r"^([a-z0-9-]+) +(\d+)  (\S.*)$", line).group(1) for line in lines]
-        self.assertEqual(names, ["year", "year-two", "nt", "psalms-proverbs"])
+        plans = [(groups[0], attributes)
+                 for groups, attributes in listing(done.stdout, r"^([a-z0-9-]+) +(\d+)  (\S.*)$")]
+        self.assertEqual([name for name, _ in plans], ["year", "year-two", "nt", "psalms-proverbs"])
+        self.assertEqual([attributes.get("name") for _, attributes in plans],
+                         ["Through the Bible in a Year", "Through the Bible, Morning and Evening",
+                          "New Testament, Psalms and Proverbs", "Psalms and Proverbs for the Day"])
+        self.assertEqual([attributes.get("deuterocanon") for _, attributes in plans], ["yes", "yes", None, None])
 
     def test_modules_lists_the_installed_bibles(self):
         done = qdp("modules")
         self.assertEqual(done.returncode, 0, done.stderr)
-        rows = [re.match(r"^(\S+) (\S+) (.+)$", line).groups() for line in done.stdout.splitlines()]
+        modules = listing(done.stdout, r"^(\S+) (\S+) (.+)$")
+        rows = [groups for groups, _ in modules]
         abbreviations = [abbreviation for _, abbreviation, _ in rows]
         for module in MODULES:
             self.assertIn(module, abbreviations)
         self.assertIn(("engKJV2006eb", "KJV", "King James Version"), rows)
+        deuterocanon = {groups[1]: attributes.get("deuterocanon") for groups, attributes in modules}
+        self.assertIsNone(deuterocanon["KJV"])
+        self.assertIsNone(deuterocanon["RV1909"])
+        self.assertIn("Tobit", deuterocanon["WEB"].split(", "))
+
+    def test_the_deuterocanon_listed_is_what_the_plans_read(self):
+        """Every book the WEB module's line names is read by the plans marked
+        for it (year-two: in the mornings), and by no other plan."""
+        done = qdp("modules")
+        books = [attributes["deuterocanon"].split(", ")
+                 for groups, attributes in listing(done.stdout, r"^(\S+) (\S+) (.+)$") if groups[1] == "WEB"][0]
+        self.assertGreater(len(books), 3)
+        for plan, reads in (("year-two", True), ("nt", False)):
+            text = "\n".join(day.decode("cp850") for day in day_texts(MadePackages.get(self, "WEB", plan))[1])
+            for book in books:
+                with self.subTest(plan=plan, book=book):
+                    self.assertEqual(re.search(rf"(^|[:;,/] ?){re.escape(book)} \d", text, re.M) is not None, reads)
 
     def test_modules_of_the_working_folder_are_not_read(self):
         # A folder someone else prepared names a module of its own; only a

@@ -16,14 +16,18 @@ constexpr size_t PlanDays = 365;
 
 const std::vector<PlanInfo> Catalogue = {
     {"year", PlanKind::Plan, 365, "Through the Bible in a Year",
-     "The whole Bible in 365 days, in the order of its books, whole chapters, days of even length."},
+     "The whole Bible in 365 days, in the order of its books, whole chapters, days of even length.",
+     "Through the Bible in a Year", true},
     {"year-two", PlanKind::Plan, 365, "Through the Bible in a Year",
      "The whole Bible in 365 days: the Old Testament in the mornings, the New Testament and the Psalms in the "
-     "evenings."},
+     "evenings.",
+     "Through the Bible in a Year, Morning and Evening", true},
     {"nt", PlanKind::Plan, 365, "Through the Bible: NT, Psalms, Proverbs",
-     "The New Testament, the Psalms and the Proverbs in 365 days, a part of each every day."},
+     "The New Testament, the Psalms and the Proverbs in 365 days, a part of each every day.",
+     "New Testament, Psalms and Proverbs", false},
     {"psalms-proverbs", PlanKind::Calendar, 366, "Psalms and Proverbs for the Day",
-     "Every month by the calendar: on day d, five psalms (d, d+30, d+60, d+90, d+120) and Proverbs d."},
+     "Every month by the calendar: on day d, five psalms (d, d+30, d+60, d+90, d+120) and Proverbs d.",
+     "Psalms and Proverbs for the Day", false},
 };
 
 // A unit of a plan's run and the verses it covers.

@@ -20,6 +20,8 @@ struct PlanInfo {
   size_t days;              // 365 for a plan, 366 for a calendar
   const char* title;        // the package's title ("Through the Bible ..." for a plan)
   const char* description;  // one line, for `qdp plans` and the package
+  const char* shownName;    // what a reader knows the plan by, for `qdp plans`
+  bool readsDeuterocanon;   // reads a module's deuterocanonical books, when it has them
 };
 
 // Every plan, in the order `qdp plans` lists them.

@@ -27,7 +27,9 @@ namespace {
 constexpr const char* PlansHelp =
     "Usage: qdp plans\n"
     "Lists the reading plans and calendars 'qdp make' makes: name, number of days,\n"
-    "description.\n"
+    "description; under each, lines '  - KEY: VALUE': 'name' (what a reader knows\n"
+    "the plan by) and 'deuterocanon: yes' for a plan that reads a module's\n"
+    "deuterocanonical books when the module has them.\n"
     "\n"
     "  -h, --help   show this help\n";
 
@@ -59,6 +61,8 @@ int RunPlans(const std::vector<std::string>& args) {
   std::string list;
   for (const PlanInfo& plan : PlanCatalogue()) {
     list += FormatMessage("%-16s %3zu  %s\n", plan.name, plan.days, plan.description);
+    list += FormatMessage("  - name: %s\n", plan.shownName);
+    if (plan.readsDeuterocanon) list += "  - deuterocanon: yes\n";
   }
   return PrintText(list) ? ExitSuccess : Failure("plans", "cannot write to standard output");
 }
