@@ -26,6 +26,8 @@ constexpr ULONG ArrowButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
 constexpr ULONG Display = ES_READONLY | ES_CENTER | ES_MARGIN | ES_AUTOSCROLL | WS_GROUP | Visible;
 constexpr ULONG Radio = BS_AUTORADIOBUTTON | WS_TABSTOP | Visible;
 constexpr ULONG Check = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | Visible;
+// A line of text the dialog writes, left-aligned.
+constexpr ULONG Line = SS_TEXT | DT_LEFT | Visible;
 
 // "BorShade" styles.
 constexpr ULONG SunkenFrame = PmShadeSunkenPanel | WS_GROUP | Visible;
@@ -51,6 +53,7 @@ const PMDLGCONTROL PackageSettingsControls[] = {
     {WC_STATIC, PkgSizeLabel, "Size", 165, 42, 19, 8, Label},
     {WC_STATIC, PkgFontLabel, "Font", 17, 42, 20, 8, Label},
     {"BorShade", PkgButtonRule, "Sample", 203, 4, 2, 101, VerticalRule},
+    {WC_STATIC, PkgNameLine, "", 5, 108, 250, 9, Line},
 };
 
 const PMDLGCONTROL ReferencesControls[] = {
@@ -174,15 +177,14 @@ const PMDLGCONTROL GetPackagesControls[] = {
     {"BorBtn", HelpButtonId, "~Help", 221, 2, 43, 16, WS_TABSTOP | Visible},
 };
 
-constexpr ULONG Line = SS_TEXT | DT_LEFT | Visible;
 constexpr ULONG PushButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
 
 const PMDLGCONTROL PlanProgressControls[] = {
-    {WC_STATIC, PlanListLabel, "~Plans", 6, 144, 80, 8, LeftLabel},
-    {WC_LISTBOX, PlanList, "", 6, 104, 100, 40, List},
-    {WC_STATIC, PlanDaysReadLine, "", 114, 134, 150, 8, Line},
-    {WC_STATIC, PlanRunLine, "", 114, 124, 150, 8, Line},
-    {WC_STATIC, PlanUnreadLine, "", 114, 114, 150, 8, Line},
+    {WC_STATIC, PlanListLabel, "~Plans", 6, 176, 80, 8, LeftLabel},
+    {WC_LISTBOX, PlanList, "", 6, 136, 258, 40, List},
+    {WC_STATIC, PlanDaysReadLine, "", 6, 124, 124, 8, Line},
+    {WC_STATIC, PlanRunLine, "", 140, 124, 124, 8, Line},
+    {WC_STATIC, PlanUnreadLine, "", 6, 114, 258, 8, Line},
     {PlanGridClass, PlanGrid, "", 6, 50, 258, 50, Visible},
     {WC_STATIC, PlanReadDaysLabel, "~Read days", 6, 40, 80, 8, LeftLabel},
     {WC_MLE, PlanReadDaysText, "", 6, 22, 258, 18,
@@ -192,7 +194,7 @@ const PMDLGCONTROL PlanProgressControls[] = {
 };
 
 const PMDLGTEMPLATE DialogTemplates[] = {
-    {DlgPackageSettings, "Package Settings", 0, 0, 260, 109, DialogFrame, DialogStyle, PackageSettingsControls,
+    {DlgPackageSettings, "Package Settings", 0, 0, 260, 119, DialogFrame, DialogStyle, PackageSettingsControls,
      std::size(PackageSettingsControls)},
     {DlgReferences, "References", 63, 43, 229, 201, DialogFrame, DialogStyle, ReferencesControls,
      std::size(ReferencesControls)},
@@ -208,7 +210,7 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(StartDateControls)},
     {DlgGetPackages, "Get Packages", 10, 10, 270, 162, DialogFrame, DialogStyle, GetPackagesControls,
      std::size(GetPackagesControls)},
-    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 158, DialogFrame, DialogStyle, PlanProgressControls,
+    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 186, DialogFrame, DialogStyle, PlanProgressControls,
      std::size(PlanProgressControls)},
 };
 
