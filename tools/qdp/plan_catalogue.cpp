@@ -21,7 +21,7 @@ const std::vector<PlanInfo> Catalogue = {
     {"year-two", PlanKind::Plan, 365, "Through the Bible in a Year",
      "The whole Bible in 365 days: the Old Testament in the mornings, the New Testament and the Psalms in the "
      "evenings.",
-     "Through the Bible in a Year, Morning and Evening", true},
+     "Through the Bible, Morning and Evening", true},
     {"nt", PlanKind::Plan, 365, "Through the Bible: NT, Psalms, Proverbs",
      "The New Testament, the Psalms and the Proverbs in 365 days, a part of each every day.",
      "New Testament, Psalms and Proverbs", false},
