@@ -163,13 +163,13 @@ const PMDLGCONTROL StartDateControls[] = {
 constexpr ULONG LeftLabel = SS_TEXT | DT_LEFT | DT_MNEMONIC | Visible;
 
 const PMDLGCONTROL GetPackagesControls[] = {
-    {WC_STATIC, GetPlanLabel, "Reading ~plans", 6, 150, 124, 8, LeftLabel},
-    {WC_LISTBOX, GetPlanList, "", 6, 92, 124, 57, List},
-    {WC_STATIC, GetModuleLabel, "Bible ~modules", 140, 150, 124, 8, LeftLabel},
-    {WC_LISTBOX, GetModuleList, "", 140, 92, 124, 57, List},
-    {WC_BUTTON, GetTextCheck, "With the passage ~text", 140, 79, 124, 10, Check},
-    {WC_STATIC, GetDescriptionLabel, "~Selection", 6, 80, 124, 8, LeftLabel},
-    {WC_MLE, GetDescription, "", 6, 30, 258, 49,
+    {WC_STATIC, GetPlanLabel, "Reading ~plans", 6, 162, 170, 8, LeftLabel},
+    {WC_LISTBOX, GetPlanList, "", 6, 104, 170, 57, List},
+    {WC_STATIC, GetModuleLabel, "Bible ~modules", 182, 162, 82, 8, LeftLabel},
+    {WC_LISTBOX, GetModuleList, "", 182, 104, 82, 57, List},
+    {WC_BUTTON, GetTextCheck, "With the passage ~text", 140, 91, 124, 10, Check},
+    {WC_STATIC, GetDescriptionLabel, "~Selection", 6, 92, 124, 8, LeftLabel},
+    {WC_MLE, GetDescription, "", 6, 30, 258, 61,
      MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | Visible},
     {WC_STATIC, GetProgress, "", 6, 20, 258, 8, SS_TEXT | DT_LEFT | Visible},
     {"BorBtn", GetAddButton, "~Add", 6, 2, 43, 16, Button},
@@ -180,11 +180,11 @@ const PMDLGCONTROL GetPackagesControls[] = {
 constexpr ULONG PushButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
 
 const PMDLGCONTROL PlanProgressControls[] = {
-    {WC_STATIC, PlanListLabel, "~Plans", 6, 176, 80, 8, LeftLabel},
-    {WC_LISTBOX, PlanList, "", 6, 136, 258, 40, List},
-    {WC_STATIC, PlanDaysReadLine, "", 6, 124, 124, 8, Line},
-    {WC_STATIC, PlanRunLine, "", 140, 124, 124, 8, Line},
-    {WC_STATIC, PlanUnreadLine, "", 6, 114, 258, 8, Line},
+    {WC_STATIC, PlanListLabel, "~Plans", 6, 168, 80, 8, LeftLabel},
+    {WC_LISTBOX, PlanList, "", 6, 126, 258, 40, List},
+    {WC_STATIC, PlanDaysReadLine, "", 6, 114, 124, 8, Line},
+    {WC_STATIC, PlanRunLine, "", 140, 114, 124, 8, Line},
+    {WC_STATIC, PlanUnreadLine, "", 6, 104, 258, 8, Line},
     {PlanGridClass, PlanGrid, "", 6, 50, 258, 50, Visible},
     {WC_STATIC, PlanReadDaysLabel, "~Read days", 6, 40, 80, 8, LeftLabel},
     {WC_MLE, PlanReadDaysText, "", 6, 22, 258, 18,
@@ -208,9 +208,9 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(ProgramSettingsControls)},
     {DlgStartDate, "Start Date", 27, 11, 95, 72, DialogFrame, DialogStyle, StartDateControls,
      std::size(StartDateControls)},
-    {DlgGetPackages, "Get Packages", 10, 10, 270, 162, DialogFrame, DialogStyle, GetPackagesControls,
+    {DlgGetPackages, "Get Packages", 10, 10, 270, 174, DialogFrame, DialogStyle, GetPackagesControls,
      std::size(GetPackagesControls)},
-    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 186, DialogFrame, DialogStyle, PlanProgressControls,
+    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 178, DialogFrame, DialogStyle, PlanProgressControls,
      std::size(PlanProgressControls)},
 };
 
