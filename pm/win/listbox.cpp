@@ -14,7 +14,8 @@
 //
 // A tab in an item's text starts a second column: what follows it is drawn
 // at the right edge of the row (a plan's file name beside its title), and
-// the text before it is cut short with "..." to leave it room.
+// the text before it is cut short with "..." to leave it room. Screen
+// readers are given the two parts joined by ", ".
 //
 // Sorted inserts order texts with letter case ignored and, between texts
 // that differ only in case, by their bytes, so the order is total and does
@@ -209,6 +210,10 @@ LONG ListBox::Insert(SHORT where, const char* text) {
   quiet_ = true;
   texts.insert(texts.begin() + at, text);
   insertItem(at, PmQString(text));
+  // A screen reader reads the two columns as one text, the column after a comma.
+  if (std::strchr(text, '\t') != nullptr) {
+    item(at)->setData(Qt::AccessibleTextRole, PmQString(text).replace(QLatin1Char('\t'), QStringLiteral(", ")));
+  }
   quiet_ = false;
   return at;
 }

@@ -490,6 +490,8 @@ TEST_F(ListBox, ATabStartsAColumnAtTheRightEdge) {
   PumpUntilIdle();
   auto* widget = static_cast<QListWidget*>(DialogTest::Widget(62));
   EXPECT_EQ(widget->item(0)->text().toStdString(), "Title\tFILE.QDP") << "the item's text is kept as given";
+  EXPECT_EQ(widget->item(0)->data(Qt::AccessibleTextRole).toString().toStdString(), "Title, FILE.QDP");
+  EXPECT_FALSE(widget->item(2)->data(Qt::AccessibleTextRole).isValid()) << "a text without a tab read otherwise";
   const QImage shown = widget->viewport()->grab().toImage();
   const QRgb background = widget->palette().color(QPalette::Base).rgb();
   const int columnWidth = widget->fontMetrics().horizontalAdvance(QStringLiteral("FILE.QDP"));
