@@ -22,6 +22,7 @@
 #include "packages/settings_record.h"
 #include "pm/cp850.h"
 #include "pm/desktop.h"
+#include "pm/prf.h"
 #include "pm/process.h"
 #include "pm/replace_file.h"
 #include "pm/win.h"
@@ -49,6 +50,8 @@ constexpr const char* InstallModuleAdvice =
     "Install a Bible module with your system's package manager (for example: sudo apt install "
     "sword-text-kjv) or with a SWORD module installer, then open this dialog again.";
 constexpr const char* ChooseText = "Choose a reading plan and a Bible module.";
+// The profile key of the check box "With the passage text": 2 bytes, 0 or 1.
+constexpr const char* WithTextKey = "GetPackagesText";
 
 std::vector<CatalogPlan> Plans;
 std::vector<BibleModule> Modules;
@@ -114,8 +117,35 @@ bool WithText(HWND dialog) {
   return SHORT1FROMMR(WinSendDlgItemMsg(dialog, GetTextCheck, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
 }
 
+// Checks the box as it was left the last time; unchecked the first time.
+void RestoreWithText(HWND dialog) {
+  USHORT withText = 0;
+  ULONG length = sizeof withText;
+  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
+  const bool found = PrfQueryProfileData(ini, ProfileAppName, WithTextKey, &withText, &length);
+  PrfCloseProfile(ini);
+  const bool checked = found && length == sizeof withText && withText != 0;
+  WinSendDlgItemMsg(dialog, GetTextCheck, BM_SETCHECK, MPFROMSHORT(checked ? 1 : 0), MPVOID);
+}
+
+void StoreWithText(HWND dialog) {
+  const USHORT withText = WithText(dialog) ? 1 : 0;
+  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
+  PrfWriteProfileData(ini, ProfileAppName, WithTextKey, &withText, sizeof withText);
+  PrfCloseProfile(ini);
+}
+
 void SetText(HWND dialog, USHORT id, const std::string& utf8) {
   WinSetDlgItemText(dialog, id, PmUtf8ToCp850(utf8).c_str());
+}
+
+// A plan that reads the module's books in their place reads its
+// deuterocanonical books too: the reader is told before a morning of
+// "II Esdras 6" comes as a surprise.
+std::string DeuterocanonNote(const CatalogPlan& plan, const BibleModule& module) {
+  if (!plan.readsDeuterocanon || module.deuterocanon.empty()) return "";
+  return "\nWith " + ModuleShortName(module) +
+         " the plan includes the Deuterocanon (Apocrypha): " + module.deuterocanon + ".";
 }
 
 void Describe(HWND dialog) {
@@ -123,9 +153,10 @@ void Describe(HWND dialog) {
   const BibleModule* module = SelectedModule(dialog);
   if (!Unavailable.empty()) return SetText(dialog, GetDescription, Unavailable);
   if (plan == nullptr || module == nullptr) return SetText(dialog, GetDescription, ChooseText);
-  const std::string text = plan->description + "\n" + std::to_string(plan->days) + " days, from " +
-                           ModuleShortName(*module) + " (" + module->description + "), " +
-                           (WithText(dialog) ? "with the passage text." : "references only.") + "\nAdd writes " +
+  const std::string text = PlanShownName(*plan) + ": " + plan->description + "\n" + std::to_string(plan->days) +
+                           " days, from " + ModuleShortName(*module) + " (" + module->description + "), " +
+                           (WithText(dialog) ? "with the passage text." : "references only.") +
+                           DeuterocanonNote(*plan, *module) + "\nAdd writes " +
                            PackageFileName(plan->name, ModuleShortName(*module)) + " in the reading folder.";
   SetText(dialog, GetDescription, text);
 }
@@ -220,8 +251,7 @@ void PollBuild(HWND dialog) {
   KeepTail(BuildErrors);
   long done = 0, total = 0;
   if (LastProgress(BuildOutput, done, total)) {
-    SetText(dialog, GetProgress,
-            "Making " + BuildFile + ": " + std::to_string(done) + " of " + std::to_string(total) + " days");
+    SetText(dialog, GetProgress, "Making " + BuildFile + ": " + ProgressText(done, total));
   }
   int status = 0;
   if (open || !PmProcessEnded(Build, &status)) return;
@@ -262,13 +292,14 @@ MRESULT InitDialog(HWND dialog) {
   Plans.clear();
   Modules.clear();
   Unavailable = LoadLists();
-  for (const CatalogPlan& plan : Plans) FillList(dialog, GetPlanList, plan.name);
+  for (const CatalogPlan& plan : Plans) FillList(dialog, GetPlanList, PlanShownName(plan));
   for (const BibleModule& module : Modules) FillList(dialog, GetModuleList, ModuleShortName(module));
   if (Unavailable.empty()) {
     SelectItem(dialog, GetPlanList, 0);
     SelectItem(dialog, GetModuleList, 0);
   }
   WinEnableWindow(WinWindowFromID(dialog, GetAddButton), Unavailable.empty() ? TRUE : FALSE);
+  RestoreWithText(dialog);
   Describe(dialog);
   return 0;
 }
@@ -294,6 +325,7 @@ MRESULT Command(HWND dialog, USHORT id) {
 MRESULT Control(HWND dialog, USHORT id, USHORT code) {
   const bool choice = ((id == GetPlanList || id == GetModuleList) && code == LN_SELECT) ||
                       (id == GetTextCheck && code == BN_CLICKED);
+  if (id == GetTextCheck && code == BN_CLICKED) StoreWithText(dialog);
   if (choice) Describe(dialog);
   if ((id == GetPlanList || id == GetModuleList) && code == LN_ENTER) Command(dialog, GetAddButton);
   return 0;

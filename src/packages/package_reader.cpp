@@ -322,6 +322,17 @@ void ReadPackageDay(const char* fileName, PackageEntry* entry, FILE* textFile) {
   ReadReading(file, header, slot, entry, textFile);
 }
 
+const char* ReadPackageTitle(const char* fileName) {
+  static char result[TitleSize];
+  result[0] = '\0';
+  PackageFile file;
+  if (!OpenPackage(file, fileName)) return result;
+  PackageHeader header;
+  if (ReadHeader(file, header) && header.StoredTitles > 0) CopyField(result, sizeof result, header.Titles[0]);
+  ClosePackage(file);
+  return result;
+}
+
 const char* ReadPackageDescription(const char* fileName) {
   static char result[DescriptionSize];
   result[0] = '\0';

@@ -30,15 +30,22 @@ namespace {
 // Answers as the package tool does (STANDIN_ENDLESS: a module list that
 // never ends). STANDIN_MAKE chooses how make ends:
 // "" writes STANDIN_PACKAGE to the -o file, "fail" reports an error,
-// "slow" reports some progress and then works on until it is stopped.
+// "slow" reads 17 of the module's 66 books and then works on until it is
+// stopped. The plans "year" and "custom" come with the lines that say more
+// about them ("custom" with a key the dialog does not know), "-bad" is no
+// plan and its name line belongs to none; "psalms-proverbs" has no name
+// line, as from a tool that gives none.
 constexpr const char* StandInTool = R"(#!/bin/sh
 case "$1" in
 plans)
-  printf 'year 365  The Bible in a year\n-bad 3  no plan name\npsalms-proverbs 31  Psalms and Proverbs by the day\n' ;;
+  printf 'year 365  The Bible in a year\n  - name: Through the Bible in a Year\n  - deuterocanon: yes\n'
+  printf -- '-bad 3  no plan name\n  - name: Bad\npsalms-proverbs 31  Psalms and Proverbs by the day\n'
+  printf 'custom 7  A plan of the tool alone\n  - colour: blue\n' ;;
 modules)
   [ -z "$STANDIN_ENDLESS" ] || exec yes "KJV KJV King James Version"
   printf '%s' "${STANDIN_MODULES-KJV KJV King James Version (1769)
 WEB - World English Bible
+  - deuterocanon: Tobit, Judith, II Esdras
 }"
   if [ -n "$STANDIN_MODULES_ERROR" ]; then echo "qdp: $STANDIN_MODULES_ERROR" >&2; exit 1; fi ;;
 make)
@@ -46,13 +53,13 @@ make)
   echo "$*" >"$STANDIN_LOG"
   out= previous=
   for argument in "$@"; do [ "$previous" = -o ] && out=$argument; previous=$argument; done
-  echo "progress 0 365"
+  echo "progress 0 67"
   case "$STANDIN_MAKE" in
   fail) echo "qdp: warning: a character written plain" >&2; echo "qdp: unknown module 'WEB'" >&2; exit 1 ;;
-  slow) echo "progress 100 365"; exec sleep 60 ;;
+  slow) echo "progress 17 67"; exec sleep 60 ;;
   esac
   cp "$STANDIN_PACKAGE" "$out"
-  echo "progress 365 365" ;;
+  echo "progress 67 67" ;;
 esac
 )";
 
@@ -107,17 +114,20 @@ class GetPackagesTest : public DialogCommandTest {
   std::vector<std::unique_ptr<ScopedEnv>> env_;
 };
 
-TEST_F(GetPackagesTest, ListsThePlansAndModulesAndDescribesTheChoice) {
+TEST_F(GetPackagesTest, ListsThePlansByTheirNamesAndModulesAndDescribesTheChoice) {
   RunGetPackages([&](HWND dialog) {
-    EXPECT_EQ(Items(dialog, GetPlanList), (std::vector<std::string>{"year", "psalms-proverbs"}));
+    // The tool's name, else the name the program knows the plan by, else its id.
+    EXPECT_EQ(Items(dialog, GetPlanList),
+              (std::vector<std::string>{"Through the Bible in a Year", "Psalms and Proverbs for the Day", "custom"}));
     EXPECT_EQ(Items(dialog, GetModuleList), (std::vector<std::string>{"KJV", "WEB"}));
     EXPECT_TRUE(Enabled(dialog, GetAddButton));
     const std::string first = Text(dialog, GetDescription);
-    for (const char* part : {"The Bible in a year", "365 days, from KJV (King James Version (1769))", "references only",
-                             "Add writes YEARKJV.QDP in the reading folder"}) {
+    for (const char* part :
+         {"Through the Bible in a Year: The Bible in a year", "365 days, from KJV (King James Version (1769))",
+          "references only", "Add writes YEARKJV.QDP in the reading folder"}) {
       EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
     }
-    Choose(dialog, GetPlanList, "psalms-proverbs");
+    Choose(dialog, GetPlanList, "Psalms and Proverbs for the Day");
     Choose(dialog, GetModuleList, "WEB");
     Click(dialog, GetTextCheck);
     const std::string second = Text(dialog, GetDescription);
@@ -126,6 +136,61 @@ TEST_F(GetPackagesTest, ListsThePlansAndModulesAndDescribesTheChoice) {
       EXPECT_NE(second.find(part), std::string::npos) << part << " in " << second;
     }
   });
+}
+
+// Only a plan that reads the module's books in their place, made from a
+// module that holds deuterocanonical books, says that it reads them.
+TEST_F(GetPackagesTest, APlanThatReadsTheDeuterocanonSaysSoForAModuleThatHoldsIt) {
+  struct Row {
+    const char* plan;
+    const char* module;
+    bool noted;
+  };
+  RunGetPackages([&](HWND dialog) {
+    for (const Row& row :
+         {Row{"Through the Bible in a Year", "WEB", true}, Row{"Through the Bible in a Year", "KJV", false},
+          Row{"Psalms and Proverbs for the Day", "WEB", false}, Row{"custom", "WEB", false}}) {
+      Choose(dialog, GetPlanList, row.plan);
+      Choose(dialog, GetModuleList, row.module);
+      const std::string text = Text(dialog, GetDescription);
+      const bool noted = text.find(
+                             "With WEB the plan includes the Deuterocanon (Apocrypha): Tobit, Judith, II Esdras.") !=
+                         std::string::npos;
+      EXPECT_EQ(noted, row.noted) << row.plan << " from " << row.module << ": " << text;
+      EXPECT_EQ(text.find("Apocrypha") != std::string::npos, row.noted) << text;
+    }
+  });
+}
+
+// The check box "With the passage text" is as the user left it: the
+// profile keeps it for the next opening and the next start.
+TEST_F(GetPackagesTest, RemembersWithThePassageText) {
+  const auto checked = [](HWND dialog) {
+    return SHORT1FROMMR(WinSendDlgItemMsg(dialog, GetTextCheck, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
+  };
+  RunGetPackages([&](HWND dialog) {
+    EXPECT_FALSE(checked(dialog)) << "checked at the first opening";
+    Click(dialog, GetTextCheck);
+    Press(dialog, DID_CANCEL);
+  });
+  EXPECT_EQ(ProfileValue("GetPackagesText"), std::string("\x01\x00", 2));
+  RunGetPackages([&](HWND dialog) {
+    EXPECT_TRUE(checked(dialog));
+    EXPECT_NE(Text(dialog, GetDescription).find("with the passage text"), std::string::npos);
+    Press(dialog, GetAddButton);
+    EXPECT_TRUE(PumpUntil([&] { return !StillOpen(dialog); }));
+  });
+  EXPECT_EQ(MadeArguments(), "year --module KJV --text --progress -o YEARKJV.QDP\n");
+  // What counts is the profile, as a later start reads it.
+  WriteProgramProfile({{"GetPackagesText", ShortValue(0)}});
+  RunGetPackages([&](HWND dialog) {
+    EXPECT_FALSE(checked(dialog));
+    Click(dialog, GetTextCheck);
+    Click(dialog, GetTextCheck);
+  });
+  EXPECT_EQ(ProfileValue("GetPackagesText"), std::string("\x00\x00", 2));
+  WriteProgramProfile({{"GetPackagesText", ShortValue(1)}});
+  RunGetPackages([&](HWND dialog) { EXPECT_TRUE(checked(dialog)); });
 }
 
 TEST_F(GetPackagesTest, ListsAndTheDescriptionAreNamedForScreenReadersByTheirLabels) {
@@ -170,9 +235,9 @@ TEST_P(GetPackagesAdd, MakesThePackageInTheReadingFolderAndShowsTheDayAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GetPackagesAdd,
-                         ::testing::Values(AddRow{"ReferencesOnly", "year", "KJV", false,
+                         ::testing::Values(AddRow{"ReferencesOnly", "Through the Bible in a Year", "KJV", false,
                                                   "year --module KJV --progress -o YEARKJV.QDP", "YEARKJV.QDP"},
-                                           AddRow{"WithText", "psalms-proverbs", "WEB", true,
+                                           AddRow{"WithText", "Psalms and Proverbs for the Day", "WEB", true,
                                                   "psalms-proverbs --module WEB --text --progress -o PSALMWEB.QDP",
                                                   "PSALMWEB.QDP"}),
                          [](const auto& info) { return info.param.name; });
@@ -199,8 +264,9 @@ TEST_F(GetPackagesTest, ShowsTheProgressAndCancelStopsTheBuildLeavingNothing) {
   Set("STANDIN_MAKE", "slow");
   RunGetPackages([&](HWND dialog) {
     Press(dialog, GetAddButton);
-    EXPECT_TRUE(PumpUntil([&] { return Text(dialog, GetProgress) == "Making YEARKJV.QDP: 100 of 365 days"; }))
-        << Text(dialog, GetProgress);
+    EXPECT_TRUE(PumpUntil([&] {
+      return Text(dialog, GetProgress) == "Making YEARKJV.QDP: reading the Bible module, 17 of 66 books";
+    })) << Text(dialog, GetProgress);
     for (USHORT id : {GetPlanList, GetModuleList, GetTextCheck, GetAddButton}) EXPECT_FALSE(Enabled(dialog, id)) << id;
     Press(dialog, DID_CANCEL);
     EXPECT_TRUE(StillOpen(dialog)) << "Cancel of a build closed the dialog";
@@ -298,6 +364,66 @@ TEST(PackageCatalogue, ReadsPlansAndModulesAndSkipsLinesOfAnotherForm) {
   EXPECT_EQ(modules[1].name, "WEB");
   EXPECT_EQ(modules[1].abbreviation, "-");
   EXPECT_EQ(modules[1].description, "World English");
+}
+
+// The lines "  - KEY: VALUE" say more about the plan or module above them;
+// one above every item, of another form or of an unknown key is left out,
+// and none of them is ever taken for an item.
+TEST(PackageCatalogue, LinesUnderAnItemSayMoreAboutIt) {
+  const std::vector<CatalogPlan> plans = ParsePlanList(
+      "  - name: Nobody's\n"
+      "year 365  The Bible in a year\n  - name: Through the Bible in a Year\n  - deuterocanon: yes\n"
+      "nt 365  New Testament\n  - deuterocanon: no\n  -name: Glued\n   - name: Indented\n  - name:NoBlank\n"
+      "  - colour: blue\n"
+      "psalms 31  Psalms\n  - name: Psalms: Every Day\n-o 3  option\n  - name: Stray\n  - deuterocanon: yes\n");
+  ASSERT_EQ(plans.size(), 3u);
+  EXPECT_EQ(plans[0].shownName, "Through the Bible in a Year");
+  EXPECT_TRUE(plans[0].readsDeuterocanon);
+  EXPECT_EQ(plans[1].shownName, "");
+  EXPECT_FALSE(plans[1].readsDeuterocanon);
+  EXPECT_EQ(plans[1].description, "New Testament");
+  EXPECT_EQ(plans[2].shownName, "Psalms: Every Day") << "a name under a line left out was taken";
+  EXPECT_FALSE(plans[2].readsDeuterocanon);
+
+  const std::vector<BibleModule> modules = ParseModuleList(
+      "  - deuterocanon: Orphan\nKJV KJV King James\nWEB - World English\n  - deuterocanon: Tobit, II Esdras\n"
+      "  - name: WEB Bible\n-x - option\n  - deuterocanon: Stray\n");
+  ASSERT_EQ(modules.size(), 2u);
+  EXPECT_EQ(modules[0].deuterocanon, "");
+  EXPECT_EQ(modules[1].deuterocanon, "Tobit, II Esdras");
+  EXPECT_EQ(modules[1].description, "World English");
+}
+
+TEST(PackageCatalogue, APlanIsListedByTheToolsNameElseAKnownNameElseItsId) {
+  struct Row {
+    const char* id;
+    const char* toolsName;
+    const char* shown;
+  };
+  for (const Row& row :
+       {Row{"year", "Year of Grace", "Year of Grace"}, Row{"year", "", "The Bible in a Year"},
+        Row{"year-two", "", "The Bible in a Year, Morning and Evening"},
+        Row{"nt", "", "New Testament, Psalms and Proverbs"},
+        Row{"psalms-proverbs", "", "Psalms and Proverbs for the Day"}, Row{"chronological", "", "chronological"}}) {
+    CatalogPlan plan;
+    plan.name = row.id;
+    plan.shownName = row.toolsName;
+    EXPECT_EQ(PlanShownName(plan), row.shown) << row.id;
+  }
+}
+
+// The tool counts a step per book of the module and one for the package.
+TEST(PackageCatalogue, ProgressSaysWhatItCounts) {
+  struct Row {
+    long done, total;
+    const char* text;
+  };
+  for (const Row& row :
+       {Row{0, 67, "reading the Bible module, 0 of 66 books"}, Row{17, 67, "reading the Bible module, 17 of 66 books"},
+        Row{65, 67, "reading the Bible module, 65 of 66 books"}, Row{66, 67, "writing the package"},
+        Row{0, 1, "0 of 1 steps"}, Row{9, 5, "9 of 5 steps"}}) {
+    EXPECT_EQ(ProgressText(row.done, row.total), row.text) << row.done << " " << row.total;
+  }
 }
 
 TEST(PackageCatalogue, AModuleIsKnownByItsAbbreviationElseItsName) {

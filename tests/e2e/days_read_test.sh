@@ -60,7 +60,7 @@ focus_and_key "$win" alt+s p
 wait_until 30 has_window '^Plan Progress$' || fail "Plan Progress did not open"
 tree=$(seen "Plan Progress")
 for line in $'label\tDays read: 11 of 365' $'label\tCurrent run: 1 day' $'label\tUnread before the shown day: 10' \
-  $'list\tPlans' $'list item\tPLAN.QDP' $'push button\tGo to first unread day\tfocusable' \
+  $'list\tPlans' $'list item\tThrough the Bible, PLAN.QDP' $'push button\tGo to first unread day\tfocusable' \
   $'push button\tClose\t' 'Read: days 1-10, 21. Shown: day 21.' \
   $'document frame\tPlan Progress\tfocusable\tColumns are weeks. Green: read, grey: unread, ringed: the shown day.'; do
   grep -q -F -- "$line" <<<"$tree" || { echo "$tree" >&2; fail "Plan Progress: no \"$line\""; }

@@ -411,6 +411,8 @@ class ProgressTest(ToolTest):
         self.assertTrue(all(t == total for _, t in steps))
         self.assertEqual([d for d, _ in steps], sorted(d for d, _ in steps))
         self.assertGreater(len(steps), 10)
+        # A step per book of the King James versification, and the package.
+        self.assertEqual(total, 66 + 1)
 
     def test_a_bar_on_a_terminal_with_text_only(self):
         for text in (True, False):
@@ -450,30 +452,64 @@ class HelpTest(ToolTest):
                 self.assertIn(f"\n  {command} ", qdp("--help").stdout)
 
 
+def listing(output, item_pattern):
+    """The items of a listing with the lines "  - KEY: VALUE" under each:
+    [(match groups, {key: value})]. Every line is one or the other."""
+    items = []
+    for line in output.splitlines():
+        attribute = re.match(r"^  - ([a-z]+): (.+)$", line)
+        if attribute:
+            items[-1][1][attribute[1]] = attribute[2]
+            continue
+        item = re.match(item_pattern, line)
+        assert item, line
+        items.append((item.groups(), {}))
+    return items
+
+
 class ListsTest(ToolTest):
-    def test_plans_lists_the_catalogue(self):
+    def test_plans_lists_the_catalogue_with_names(self):
         done = qdp("plans")
         self.assertEqual(done.returncode, 0)
-        rows = [re.match(r"^([a-z0-9-]+) +(\d+)  ([^:]+): (\S.*)$", line).groups()
-                for line in done.stdout.splitlines()]
-        self.assertEqual([(plan, int(days), name) for plan, days, name, _ in rows],
-                         [("year", 365, "The Bible in a Year"),
-                          ("year-two", 365, "The Bible in a Year, Morning and Evening"),
-                          ("nt", 365, "New Testament, Psalms and Proverbs"),
-                          ("psalms-proverbs", 366, "Psalms and Proverbs for the Day")])
+        plans = [(groups[0], int(groups[1]), attributes)
+                 for groups, attributes in listing(done.stdout, r"^([a-z0-9-]+) +(\d+)  (\S.*)$")]
+        self.assertEqual([(plan, days) for plan, days, _ in plans],
+                         [("year", 365), ("year-two", 365), ("nt", 365), ("psalms-proverbs", 366)])
+        self.assertEqual([attributes.get("name") for _, _, attributes in plans],
+                         ["The Bible in a Year", "The Bible in a Year, Morning and Evening",
+                          "New Testament, Psalms and Proverbs", "Psalms and Proverbs for the Day"])
+        self.assertEqual([attributes.get("deuterocanon") for _, _, attributes in plans], ["yes", "yes", None, None])
         # Each id is what make takes.
-        for plan, _, _, _ in rows:
+        for plan, _, _ in plans:
             refused = qdp("make", plan, "--module", "NoSuchBible", "-o", self.dir / "X.QDP")
             self.assertTrue(refused.stderr.startswith("qdp: unknown module"), (plan, refused.stderr))
 
     def test_modules_lists_the_installed_bibles(self):
         done = qdp("modules")
         self.assertEqual(done.returncode, 0, done.stderr)
-        rows = [re.match(r"^(\S+) (\S+) (.+)$", line).groups() for line in done.stdout.splitlines()]
+        modules = listing(done.stdout, r"^(\S+) (\S+) (.+)$")
+        rows = [groups for groups, _ in modules]
         abbreviations = [abbreviation for _, abbreviation, _ in rows]
         for module in MODULES:
             self.assertIn(module, abbreviations)
         self.assertIn(("engKJV2006eb", "KJV", "King James Version"), rows)
+        deuterocanon = {groups[1]: attributes.get("deuterocanon") for groups, attributes in modules}
+        self.assertIsNone(deuterocanon["KJV"])
+        self.assertIsNone(deuterocanon["RV1909"])
+        self.assertIn("Tobit", deuterocanon["WEB"].split(", "))
+
+    def test_the_deuterocanon_listed_is_what_the_plans_read(self):
+        """Every book the WEB module's line names is read by the plans marked
+        for it (year-two: in the mornings), and by no other plan."""
+        done = qdp("modules")
+        books = [attributes["deuterocanon"].split(", ")
+                 for groups, attributes in listing(done.stdout, r"^(\S+) (\S+) (.+)$") if groups[1] == "WEB"][0]
+        self.assertGreater(len(books), 3)
+        for plan, reads in (("year-two", True), ("nt", False)):
+            text = "\n".join(day.decode("cp850") for day in day_texts(MadePackages.get(self, "WEB", plan))[1])
+            for book in books:
+                with self.subTest(plan=plan, book=book):
+                    self.assertEqual(re.search(rf"(^|[:;,/] ?){re.escape(book)} \d", text, re.M) is not None, reads)
 
     def test_modules_of_the_working_folder_are_not_read(self):
         # A folder someone else prepared names a module of its own; only a

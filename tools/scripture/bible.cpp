@@ -521,6 +521,31 @@ std::vector<Book> BooksOf(const BibleModule& module) {
   return books;
 }
 
+std::vector<Book> DeuterocanonicalBooks(const BibleModule& module) {
+  static const std::vector<std::string> HebrewCanon = {
+      "Gen",  "Exod", "Lev",  "Num",  "Deut", "Josh",  "Judg", "Ruth", "1Sam", "2Sam", "1Kgs", "2Kgs", "1Chr",
+      "2Chr", "Ezra", "Neh",  "Esth", "Job",  "Ps",    "Prov", "Eccl", "Song", "Isa",  "Jer",  "Lam",  "Ezek",
+      "Dan",  "Hos",  "Joel", "Amos", "Obad", "Jonah", "Mic",  "Nah",  "Hab",  "Zeph", "Hag",  "Zech", "Mal"};
+  std::vector<Book> books;
+  auto key = KeyOf(module, false);
+  if (!key) return books;
+  for (const Book& book : BooksOf(module)) {
+    if (book.testament != 1) continue;
+    SetKey(key.get(), {book.testament, book.book, 1, 1});
+    const char* osis = key->getOSISBookName();
+    if (osis == nullptr || std::find(HebrewCanon.begin(), HebrewCanon.end(), osis) != HebrewCanon.end()) continue;
+    // The first verse of each chapter: a book of the versification that the
+    // module leaves out has none, and some books start after chapter 1.
+    Passage openings{{}, book.name};
+    for (int chapter = 1; chapter <= book.chapters; ++chapter) {
+      const VerseId opening = {book.testament, book.book, chapter, 1};
+      openings.ranges.push_back({opening, opening});
+    }
+    if (AnyText(PassageVerses(module, openings))) books.push_back(book);
+  }
+  return books;
+}
+
 bool FindBook(const BibleModule& module, const std::string& text, Book* book) {
   const std::string name = WithNumberedBooks(Trimmed(text));
   if (!StartsWithBook(name) || name.find_first_of("0123456789", 1) != std::string::npos || name.size() > 60) {

@@ -80,6 +80,11 @@ struct Book {
   int chapters = 0;
 };
 std::vector<Book> BooksOf(const BibleModule& module);
+// The books of the module's Old Testament outside the 39 of the Hebrew
+// canon (the Deuterocanon and the Apocrypha: Tobit, 2 Esdras ...) that
+// hold text (at the start of a chapter), in order. A versification that names such
+// books for a module that has no text for them gives none.
+std::vector<Book> DeuterocanonicalBooks(const BibleModule& module);
 // The book a user names ("Rom", "1 Cor", "Song of Solomon"); false when the
 // text names no book of the module.
 bool FindBook(const BibleModule& module, const std::string& text, Book* book);
