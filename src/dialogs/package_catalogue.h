@@ -16,7 +16,7 @@ struct CatalogPlan {
   std::string name;  // lower-case letters, digits and '-', such as "year-two"
   long days = 0;
   std::string description;         // UTF-8, as the tool wrote it
-  std::string shownName;           // "Through the Bible in a Year"; "" when the tool gave none
+  std::string shownName;           // "The Bible in a Year"; "" when the tool gave none
   bool readsDeuterocanon = false;  // reads the module's deuterocanonical books, when it has them
 };
 
