@@ -4,6 +4,7 @@
 // with painting off is the measuring pass of a relayout.
 #include "display/paint_day.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "display/layout.h"
@@ -80,6 +81,13 @@ void LayOutEntry(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layou
   LayOutReference(hps, attrs, entry, layout, paint);
 }
 
+// How far the current font reaches below the baseline.
+LONG CurrentDescent(HPS hps) {
+  POINTL box[TXTBOX_COUNT] = {};
+  GpiQueryTextBox(hps, 1, " ", TXTBOX_COUNT, box);
+  return std::max<LONG>(0, -box[TXTBOX_BOTTOMLEFT].y);
+}
+
 }  // namespace
 
 // The logical font made earlier under the same identifier is replaced by
@@ -119,5 +127,8 @@ void PaintDay(HWND hwnd, USHORT paint) {
     LayOutEntry(hps, &attrs, entry, &layout, paint);
     if (Settings.BlankLines && entry->Next) AdvanceLayout(&layout, EntryGap);
   }
+  // The lines stand one ascent apart, so the text height ends on the last
+  // baseline; what hangs below it must still scroll into the window.
+  ScrollState.Overhang = SHORT(EntryList ? CurrentDescent(hps) : 0);
   WinEndPaint(hps);
 }
