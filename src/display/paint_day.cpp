@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "display/layout.h"
+#include "display/passage_layout.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "packages/package_layout.h"
@@ -77,7 +78,11 @@ void LayOutEntry(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layou
   LayoutParagraph(hps, title, layout, AlignCentred, paint);
   SelectPackageFont(hps, attrs, entry->FaceName, entry->FontSize, 0);
   GpiSetColor(hps, CLR_BLACK);
-  LayoutTextPieces(hps, &entry->FirstPiece, layout, AlignJustified, paint);
+  if (entry->LayoutCodes) {
+    LayoutPassages(hps, attrs, entry, layout, paint);
+  } else {
+    LayoutTextPieces(hps, &entry->FirstPiece, layout, AlignJustified, paint);
+  }
   LayOutReference(hps, attrs, entry, layout, paint);
 }
 
