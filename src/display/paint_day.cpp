@@ -4,9 +4,11 @@
 // with painting off is the measuring pass of a relayout.
 #include "display/paint_day.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "display/layout.h"
+#include "display/passage_layout.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "packages/package_layout.h"
@@ -76,8 +78,19 @@ void LayOutEntry(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layou
   LayoutParagraph(hps, title, layout, AlignCentred, paint);
   SelectPackageFont(hps, attrs, entry->FaceName, entry->FontSize, 0);
   GpiSetColor(hps, CLR_BLACK);
-  LayoutTextPieces(hps, &entry->FirstPiece, layout, AlignJustified, paint);
+  if (entry->LayoutCodes) {
+    LayoutPassages(hps, attrs, entry, layout, paint);
+  } else {
+    LayoutTextPieces(hps, &entry->FirstPiece, layout, AlignJustified, paint);
+  }
   LayOutReference(hps, attrs, entry, layout, paint);
+}
+
+// How far the current font reaches below the baseline.
+LONG CurrentDescent(HPS hps) {
+  POINTL box[TXTBOX_COUNT] = {};
+  GpiQueryTextBox(hps, 1, " ", TXTBOX_COUNT, box);
+  return std::max<LONG>(0, -box[TXTBOX_BOTTOMLEFT].y);
 }
 
 }  // namespace
@@ -119,5 +132,8 @@ void PaintDay(HWND hwnd, USHORT paint) {
     LayOutEntry(hps, &attrs, entry, &layout, paint);
     if (Settings.BlankLines && entry->Next) AdvanceLayout(&layout, EntryGap);
   }
+  // The lines stand one ascent apart, so the text height ends on the last
+  // baseline; what hangs below it must still scroll into the window.
+  ScrollState.Overhang = SHORT(EntryList ? CurrentDescent(hps) : 0);
   WinEndPaint(hps);
 }

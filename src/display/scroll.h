@@ -12,6 +12,7 @@ struct SCROLLSTATE {
   SHORT ScrollPosition;  // position of the scroll bar, 0 at the top
   SHORT ScrollRange;     // last position of the scroll bar
   SHORT PixelOffset;     // how far the text is moved up, in pixels
+  SHORT Overhang;        // how far the last line reaches below the text height, set by every paint
 };
 extern SCROLLSTATE ScrollState;
 

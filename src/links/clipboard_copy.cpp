@@ -7,6 +7,7 @@
 
 #include "display/main_window.h"
 #include "packages/entry_list.h"
+#include "packages/package_layout.h"
 #include "packages/settings_record.h"
 #include "pm/pm.h"
 
@@ -27,11 +28,35 @@ void AppendText(char* block, ULONG& used, const char* text, ULONG length) {
   block[used] = '\0';
 }
 
+// Appends a piece of text with layout codes as plain text: a heading or a
+// paragraph begins a line (the blanks around the code go), a verse number
+// stays as its digits. The text never grows, so it fits where the piece fits.
+void AppendLaidOutText(char* block, ULONG& used, const char* text, ULONG length) {
+  bool lineStart = used > 0 && block[used - 1] == '\n';
+  for (ULONG i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (c == HeadingCode || c == ParagraphCode) {
+      while (used > 0 && block[used - 1] == ' ') --used;
+      if (used > 0 && block[used - 1] != '\n') block[used++] = '\n';
+      lineStart = true;
+    } else if (c != VerseNumberCode && !(lineStart && c == ' ')) {
+      block[used++] = c;
+      lineStart = false;
+    }
+  }
+  block[used] = '\0';
+}
+
 void AppendEntry(char* block, ULONG& used, const PackageEntry* entry) {
   AppendText(block, used, entry->Title, FieldLength(entry->Title, TitleSize));
   AppendText(block, used, "\n", 1);
   for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
-    AppendText(block, used, piece->Text, FieldLength(piece->Text, TextPieceSize));
+    const ULONG length = FieldLength(piece->Text, TextPieceSize);
+    if (entry->LayoutCodes) {
+      AppendLaidOutText(block, used, piece->Text, length);
+    } else {
+      AppendText(block, used, piece->Text, length);
+    }
   }
   AppendText(block, used, " ", 1);
   AppendText(block, used, entry->Reference, FieldLength(entry->Reference, ReferenceSize));

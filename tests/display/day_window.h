@@ -22,7 +22,7 @@ class DayWindow : public WinTestBase {
     ASSERT_NE(ClientWindow, 0u);
     hps = PmSeamCreateRecordingPS(FixedMetrics());
     PmSeamUseRecordingPS(ClientWindow, hps);
-    ScrollState = {0, 0, 0, 0, 0};
+    ScrollState = {0, 0, 0, 0, 0, 0};
     SizeClientTo(300, 200);
   }
   void TearDown() override {
@@ -32,7 +32,7 @@ class DayWindow : public WinTestBase {
     FreeEntryList();
     WinDestroyWindow(MainFrame);
     MainFrame = ClientWindow = 0;
-    ScrollState = {0, 0, 0, 0, 0};
+    ScrollState = {0, 0, 0, 0, 0, 0};
     Settings = InitialSettings;
     ShowAnswers = 0;
     DefaultFace[0] = '\0';

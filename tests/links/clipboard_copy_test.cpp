@@ -89,6 +89,24 @@ TEST_F(ClipboardCopy, TextPiecesJoinWithoutSeparators) {
   EXPECT_EQ(ClipboardText(), "Long\n" + LongText + " Ref 1\n\n");
 }
 
+TEST_F(ClipboardCopy, PassagesCopyWithHeadingsAndParagraphsOnLinesOfTheirOwn) {
+  const std::string coded =
+      "Ruth 1 \x1DRuth 1\x1E \x1F"
+      "1 Now " +
+      std::string(250, 'w') +
+      " \x1E\x1F"
+      "2 And";
+  UseReadings({{"Plan", coded, "(day 1)"}});
+  ASSERT_NE(EntryList->FirstPiece.Next, nullptr) << "the codes lie in two pieces";
+  EntryList->LayoutCodes = 1;
+  CopyDayToClipboard();
+  EXPECT_EQ(ClipboardText(), "Plan\nRuth 1\nRuth 1\n1 Now " + std::string(250, 'w') + "\n2 And (day 1)\n\n");
+  EntryList->LayoutCodes = 0;
+  CopyDayToClipboard();
+  EXPECT_EQ(ClipboardText(), "Plan\n" + coded + " (day 1)\n\n")
+      << "without the layout byte the text is copied as it is";
+}
+
 TEST_F(ClipboardCopy, OtherProgramsReadTheDayAsUtf8) {
   UseReadings({{"Psalm", "Gr\x81\xE1 Gott", "Ps 1"}});
   CopyDayToClipboard();

@@ -157,17 +157,22 @@ std::string BookNameOf(const BibleModule& module, int testament, int book) {
   return key->getBookName();
 }
 
+std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
+  return bookName + " " + std::to_string(id.chapter) + ":" + std::to_string(id.verse);
+}
+
+// The verse at the key, with the paragraphs its markup begins and ends.
 // SWORD renders the prepared raw entry: its option filters drop notes,
 // headings and numbers, its plain filter the remaining tags. Rendering a
 // given text skips the entry attributes, which no caller reads.
-std::string VerseText(sword::SWModule* sword, const sword::VerseKey& key) {
+Verse VerseAt(sword::SWModule* sword, const sword::VerseKey& key) {
+  const VerseId id = IdOf(key);
   sword->setKey(key);
-  const std::string prepared = PreparedForPlainText(sword->getRawEntry());
-  return TidiedVerseText(sword->renderText(prepared.c_str()).c_str());
-}
-
-std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
-  return bookName + " " + std::to_string(id.chapter) + ":" + std::to_string(id.verse);
+  const std::string raw = sword->getRawEntry();
+  const std::string prepared = PreparedForPlainText(raw);
+  const ParagraphMarks marks = ParagraphMarksOf(raw);
+  return {id, ReferenceOf(key.getBookName(), id), TidiedVerseText(sword->renderText(prepared.c_str()).c_str()),
+          marks.opens, marks.closes};
 }
 
 // "First John", "Second Timothy", "1st Cor" and the like as SWORD's "1 John".
@@ -461,8 +466,7 @@ std::vector<Verse> PassageVerses(const BibleModule& module, const Passage& passa
   for (const auto& [first, last] : passage.ranges) {
     SetKey(key.get(), first);
     while (verses.size() < limit && Order(IdOf(*key)) <= Order(last)) {
-      const VerseId id = IdOf(*key);
-      verses.push_back({id, ReferenceOf(key->getBookName(), id), VerseText(sword, *key)});
+      verses.push_back(VerseAt(sword, *key));
       key->increment();
       if (key->popError()) break;
     }
@@ -500,9 +504,8 @@ void ForEachVerse(const BibleModule& module, const std::function<void(const Vers
   if (!sword || !key) return;
   key->setPosition(sword::TOP);
   for (; !key->popError(); key->increment()) {
-    const VerseId id = IdOf(*key);
-    if (id.chapter < 1 || id.verse < 1) continue;
-    visit({id, ReferenceOf(key->getBookName(), id), VerseText(sword, *key)});
+    if (key->getChapter() < 1 || key->getVerse() < 1) continue;
+    visit(VerseAt(sword, *key));
   }
 }
 

@@ -54,6 +54,8 @@ struct Verse {
   VerseId id;
   std::string reference;  // "Genesis 1:1", in the module's language
   std::string text;
+  bool opensParagraph = false;   // the module begins a paragraph with it
+  bool closesParagraph = false;  // and ends one with it
 };
 
 // The verses of a passage, in order; at most limit of them.

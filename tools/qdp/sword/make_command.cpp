@@ -28,8 +28,9 @@ constexpr const char* MakeHelp =
     "  -o, --output FILE   the package file to write\n"
     "  -h, --help          show this help\n";
 
-// What a day holds besides its passages: the references before them, the
-// passages' bracketed names, the marker and "(day 365 of 365)".
+// What a day holds besides its verses and the headings of whole chapters:
+// the references before them, the longer headings of chapters read in
+// part, the marker and "(day 365 of 365)".
 constexpr uint64_t DayOverhead = 1024;
 constexpr uint64_t NoByteLimit = UINT64_MAX / 4;
 
@@ -74,10 +75,14 @@ MadePackage PackageOf(const MakeRequest& request, const BibleModule& module, con
   const VerseTextOf textOf = [&](const VersePlace& at) -> const std::string& {
     return read.texts[size_t(at.book)][size_t(at.chapter - 1)][size_t(at.verse - 1)];
   };
+  const OpensParagraphAt opensParagraph = [&](const VersePlace& at) {
+    return read.paragraphStarts[size_t(at.book)][size_t(at.chapter - 1)][size_t(at.verse - 1)];
+  };
+  made.layoutCodes = request.text;
   for (size_t d = 0; d < days.size(); ++d) {
     MadeDay day;
     day.head = PlainCp850(DayReferences(read.outline, days[d]), report);
-    if (request.text) day.body = " " + PlainCp850(DayPassagesText(read.outline, days[d], textOf), report);
+    if (request.text) day.body = PlainCp850(DayPassagesText(read.outline, days[d], textOf, opensParagraph), report);
     if (plan.kind == PlanKind::Plan) day.reference = DayOfPlan(language, d + 1, days.size());
     made.days.push_back(std::move(day));
   }
