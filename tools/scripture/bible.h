@@ -23,6 +23,9 @@ const BibleModule* FindModule(const std::string& asked);
 // no Bible module at all.
 const BibleModule* DefaultModule();
 // What a user installs to get the module asked for ("apt install sword-text-kjv").
+// While one of SWORD's configuration files (a module's .conf in mods.d) is a
+// fifo or a device, which SWORD would wait on for good, no module is read,
+// and this names that file instead.
 std::string InstallAdvice(const std::string& asked);
 
 // A verse by its place in the module's versification: testament (1 or 2),
