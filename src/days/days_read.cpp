@@ -4,11 +4,13 @@
 // progress.
 #include "days/days_read.h"
 
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
 #include "packages/load_day.h"
 #include "packages/package_layout.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
 #include "pm/prf.h"
 
@@ -23,19 +25,25 @@ SHORT WrapDayIndex(int index) {
   return static_cast<SHORT>(index);
 }
 
-// The shown day of every plan entry, read or not, in the profile and in the
-// entries. The profile is opened once for all of them.
-void MarkShownDays(bool read) {
-  const HINI profile = PrfOpenProfile(hab, ProfileFileName);
-  if (profile == NULLHANDLE) return;  // 0 would name the user profile
-  for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+// The shown day of every plan entry, read or not, in the profile and, once
+// stored, in the entries. The profile is opened once for all of them.
+int MarkShownDays(bool read) {
+  PROFILESTORE store = OpenProfileStore();
+  if (store.Profile == NULLHANDLE) return store.Error;
+  for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
     if (!IsPlanDay(entry->PlanDay)) continue;
     DAYSREAD marks;
-    LoadDaysRead(profile, entry->WholeFileName, &marks);
+    LoadDaysRead(store.Profile, entry->WholeFileName, &marks);
     MarkDayRead(&marks, entry->PlanDay, read);
-    if (StoreDaysRead(profile, entry->WholeFileName, marks)) entry->DayRead = read ? 1 : 0;
+    errno = 0;
+    NoteStoreResult(&store, StoreDaysRead(store.Profile, entry->WholeFileName, marks));
   }
-  PrfCloseProfile(profile);
+  const int error = CloseProfileStore(&store);
+  if (error != 0) return error;
+  for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+    if (IsPlanDay(entry->PlanDay)) entry->DayRead = read ? 1 : 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -89,10 +97,10 @@ ShownDaysRead QueryShownDaysRead() {
   return state;
 }
 
-void ToggleShownDaysRead() {
+int ToggleShownDaysRead() {
   const ShownDaysRead state = QueryShownDaysRead();
-  if (state == NoPlanShown) return;
-  MarkShownDays(state == ShownDaysUnread);
+  if (state == NoPlanShown) return 0;
+  return MarkShownDays(state == ShownDaysUnread);
 }
 
 PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay) {

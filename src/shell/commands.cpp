@@ -10,6 +10,7 @@
 #include "links/clipboard_copy.h"
 #include "links/concordance.h"
 #include "packages/entry_list.h"
+#include "packages/profile_store.h"
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/autostart.h"
@@ -46,9 +47,10 @@ void ToggleShowAnswers() {
 }
 
 // The shown plan days are marked read, or unread again; the title lines
-// change, so the day is measured anew.
+// change, so the day is measured anew. Marks that could not be stored are
+// told and not shown.
 void ToggleDaysRead() {
-  ToggleShownDaysRead();
+  if (const int error = ToggleShownDaysRead()) TellStoreFailure(ClientWindow, error);
   Relayout(0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "days/date_label.h"
 #include "packages/entry_list.h"
+#include "packages/profile_store.h"
 #include "pm/front.h"
 #include "pm/notify.h"
 #include "pm/prf.h"
@@ -23,11 +24,11 @@ constexpr size_t MaxReminderLines = 8;
 // A reading without a reference is named by this much of its text.
 constexpr size_t TextStartLength = 60;
 
-void StoreDailyReminder() {
-  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
-  if (ini == NULLHANDLE) return;
-  PrfWriteProfileData(ini, ProfileAppName, DailyReminderKey, &DailyReminder, sizeof DailyReminder);
-  PrfCloseProfile(ini);
+// 0, or why the setting could not be stored.
+int StoreDailyReminder() {
+  PROFILESTORE store = OpenProfileStore();
+  StoreProfileData(&store, DailyReminderKey, &DailyReminder, sizeof DailyReminder);
+  return CloseProfileStore(&store);
 }
 
 std::string ReadingLine(const PackageEntry* entry) {
@@ -45,9 +46,14 @@ void LoadDailyReminder(HINI profile) {
   PrfQueryProfileData(profile, ProfileAppName, DailyReminderKey, &DailyReminder, &size);
 }
 
+// The menu shows the setting as stored: one that cannot be stored is told
+// and turned back.
 void ToggleDailyReminder() {
   DailyReminder = DailyReminder == 0 ? 1 : 0;
-  StoreDailyReminder();
+  if (const int error = StoreDailyReminder()) {
+    DailyReminder = DailyReminder == 0 ? 1 : 0;
+    TellStoreFailure(ClientWindow, error);
+  }
 }
 
 bool ShouldRemind(USHORT reminderOn, bool minimized, bool covered) { return reminderOn != 0 && (minimized || covered); }
