@@ -39,6 +39,7 @@ run() {
 }
 
 commands() {
+  run "$1: qdp modules" "$2" "$3" -- "$qdp" modules
   run "$1: qdp make" "$2" "$3" -- "$qdp" make nt --module KJV -o NT.QDP
   run "$1: qdp verses" "$2" "$3" -- "$qdp" verses verses.txt --module KJV -o VERSE.QDP
   run "$1: tomus --show" "$2" "$3" -- "$tomus" --show "John 3:16" --module KJV

@@ -91,9 +91,21 @@ std::string FindBlockingConfiguration() {
   return {};
 }
 
+}  // namespace
+
 const std::string& BlockingConfiguration() {
   static const std::string found = FindBlockingConfiguration();
   return found;
+}
+
+namespace {
+
+// SWORD's manager of the installed modules; of none while a configuration
+// file would make it wait.
+sword::SWMgr* NewManager() {
+  auto* filters = new sword::MarkupFilterMgr(sword::FMT_PLAIN);
+  if (!BlockingConfiguration().empty()) return new sword::SWMgr(new sword::SWConfig(), nullptr, true, filters);
+  return OutsideWorkingFolder([filters] { return new sword::SWMgr(filters); });
 }
 
 sword::SWMgr& Manager() {
@@ -103,12 +115,7 @@ sword::SWMgr& Manager() {
       OwnLocales = new ModuleLocales();
       sword::LocaleMgr::setSystemLocaleMgr(OwnLocales);
     }
-    // With a configuration file SWORD would wait on, no module is read.
-    auto* made = BlockingConfiguration().empty() ? OutsideWorkingFolder([] {
-      return new sword::SWMgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
-    })
-                                                 : new sword::SWMgr(new sword::SWConfig(), nullptr, true,
-                                                                    new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    auto* made = NewManager();
     for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Cross-references",
                                "Words of Christ in Red", "Lemmas", "Textual Variants"}) {
       made->setGlobalOption(option, "Off");

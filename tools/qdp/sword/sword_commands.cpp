@@ -58,5 +58,7 @@ int RunModulesCommand(const std::vector<std::string>& args) {
                        abbreviation.find_first_of(" \t") == std::string::npos;
     list += module.name + " " + (plain ? abbreviation : "-") + " " + module.description + "\n";
   }
+  // An empty list is no answer when the modules could not be read.
+  if (!BlockingConfiguration().empty()) return SwordFailure(InstallAdvice("KJV"));
   return PrintText(list) ? ExitSuccess : SwordFailure("cannot write to standard output");
 }
