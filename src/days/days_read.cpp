@@ -4,6 +4,7 @@
 // progress.
 #include "days/days_read.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include "days/day_index.h"
 #include "packages/load_day.h"
 #include "packages/package_layout.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
 #include "pm/prf.h"
 
@@ -18,19 +20,25 @@ namespace {
 
 bool IsPlanDay(SHORT planDay) { return planDay >= 0 && planDay < PlanDayCount; }
 
-// The shown day of every plan entry, read or not, in the profile and in the
-// entries. The profile is opened once for all of them.
-void MarkShownDays(bool read) {
-  const HINI profile = PrfOpenProfile(hab, ProfileFileName);
-  if (profile == NULLHANDLE) return;  // 0 would name the user profile
-  for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+// The shown day of every plan entry, read or not, in the profile and, once
+// stored, in the entries. The profile is opened once for all of them.
+int MarkShownDays(bool read) {
+  PROFILESTORE store = OpenProfileStore();
+  if (store.Profile == NULLHANDLE) return store.Error;
+  for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
     if (!IsPlanDay(entry->PlanDay)) continue;
     DAYSREAD marks;
-    LoadDaysRead(profile, entry->WholeFileName, &marks);
+    LoadDaysRead(store.Profile, entry->WholeFileName, &marks);
     MarkDayRead(&marks, entry->PlanDay, read);
-    if (StoreDaysRead(profile, entry->WholeFileName, marks)) entry->DayRead = read ? 1 : 0;
+    errno = 0;
+    NoteStoreResult(&store, StoreDaysRead(store.Profile, entry->WholeFileName, marks));
   }
-  PrfCloseProfile(profile);
+  const int error = CloseProfileStore(&store);
+  if (error != 0) return error;
+  for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+    if (IsPlanDay(entry->PlanDay)) entry->DayRead = read ? 1 : 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -84,10 +92,10 @@ ShownDaysRead QueryShownDaysRead() {
   return state;
 }
 
-void ToggleShownDaysRead() {
+int ToggleShownDaysRead() {
   const ShownDaysRead state = QueryShownDaysRead();
-  if (state == NoPlanShown) return;
-  MarkShownDays(state == ShownDaysUnread);
+  if (state == NoPlanShown) return 0;
+  return MarkShownDays(state == ShownDaysUnread);
 }
 
 PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay) {

@@ -39,9 +39,10 @@ bool StoreDaysRead(HINI profile, const char* fileName, const DAYSREAD& marks);
 enum ShownDaysRead { NoPlanShown, ShownDaysUnread, ShownDaysAllRead };
 ShownDaysRead QueryShownDaysRead();
 // Marks the shown day of every plan package in the EntryList read, or
-// unread again when all of them are read already, in QUILLDAY.INI and in
-// the entries' DayRead flags.
-void ToggleShownDaysRead();
+// unread again when all of them are read already, in QUILLDAY.INI and, once
+// stored, in the entries' DayRead flags. 0, or why the marks could not be
+// stored (errno; the entries then stay as they were).
+int ToggleShownDaysRead();
 
 // The figures of one plan's progress at the shown plan day.
 struct PLANPROGRESS {

@@ -18,6 +18,7 @@
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "packages/package_reader.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
 #include "pm/win.h"
 #include "resources/ids.h"
@@ -146,7 +147,10 @@ void AssignFont(HWND dialog) {
   QuerySelectedText(dialog, PkgFontList, face);
   QuerySelectedText(dialog, PkgSizeList, sizeText);
   const SHORT size = static_cast<SHORT>(std::atoi(sizeText));
-  StorePackageFont(SelectedPackage, face, size);
+  if (const int error = StorePackageFont(SelectedPackage, face, size)) {
+    TellStoreFailure(dialog, error);
+    return;
+  }
   ApplyFontToEntries(SelectedPackage, face, size);
   Relayout(0);
   ReloadRequested = 1;

@@ -11,6 +11,7 @@
 #include "links/concordance.h"
 #include "links/reference_extraction.h"
 #include "packages/entry_list.h"
+#include "packages/profile_store.h"
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/autostart.h"
@@ -54,9 +55,10 @@ void ToggleShowAnswers() {
 }
 
 // The shown plan days are marked read, or unread again; the title lines
-// change, so the day is measured anew.
+// change, so the day is measured anew. Marks that could not be stored are
+// told and not shown.
 void ToggleDaysRead() {
-  ToggleShownDaysRead();
+  if (const int error = ToggleShownDaysRead()) TellStoreFailure(ClientWindow, error);
   Relayout(0);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "packages/profile_store.h"
 #include "pm/dos.h"
 #include "pm/prf.h"
 #include "pm/win.h"
@@ -79,10 +80,6 @@ void PlaceForReading(LONG screenWidth, LONG screenHeight) {
   Settings.y = (screenHeight - Settings.cy) / 2;
 }
 
-void WriteSetting(HINI ini, const char* key, const void* field, ULONG width) {
-  PrfWriteProfileData(ini, ProfileAppName, key, field, width);
-}
-
 }  // namespace
 
 float SystemVersion() {
@@ -113,11 +110,11 @@ void SaveSettings() {
   Settings.cx = frame.xRight - frame.xLeft;
   Settings.cy = frame.yTop - frame.yBottom;
 
-  HINI ini = PrfOpenProfile(hab, ProfileFileName);
-  WriteSetting(ini, "x", &Settings.x, 4);
-  WriteSetting(ini, "y", &Settings.y, 4);
-  WriteSetting(ini, "cx", &Settings.cx, 4);
-  WriteSetting(ini, "cy", &Settings.cy, 4);
-  WriteSetting(ini, "HideMenu", &Settings.HideMenu, 2);
-  PrfCloseProfile(ini);
+  PROFILESTORE store = OpenProfileStore();
+  StoreProfileData(&store, "x", &Settings.x, 4);
+  StoreProfileData(&store, "y", &Settings.y, 4);
+  StoreProfileData(&store, "cx", &Settings.cx, 4);
+  StoreProfileData(&store, "cy", &Settings.cy, 4);
+  StoreProfileData(&store, "HideMenu", &Settings.HideMenu, 2);
+  if (const int error = CloseProfileStore(&store)) TellStoreFailure(ClientWindow, error);
 }

@@ -13,7 +13,8 @@ extern bool ReadingFolderStart;
 // or a window placement that cannot be used.
 void LoadSettings();
 
-// Stores the window placement and HideMenu in QUILLDAY.INI.
+// Stores the window placement and HideMenu in QUILLDAY.INI; a store that
+// fails is told in a message box.
 void SaveSettings();
 
 // The system version as major × 0.1 + minor × 0.01, in single precision.

@@ -6,7 +6,9 @@
 #include "days/days_read.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -108,6 +110,32 @@ TEST_F(DaysReadTest, ToggleStoresTheShownPlanDayAsOneBitOf46Bytes) {
   ToggleShownDaysRead();
   EXPECT_EQ(StoredValue("PLAN.QDP_read"), std::string(DaysReadSize, '\0'));
   EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
+}
+
+// A mark that cannot be stored (a full disk; a profile that is not the
+// user's to change) is not shown as made: the toggle says why, the entry
+// stays unread and the profile keeps what it held.
+TEST_F(DaysReadTest, AMarkThatCannotBeStoredIsNotShownAndSaysWhy) {
+  LoadDay();
+  ASSERT_EQ(QueryShownDaysRead(), ShownDaysUnread);
+  PmSeamFailCall(PmSeamCall::FileWrite, true);
+  const int fullDisk = ToggleShownDaysRead();
+  PmSeamFailCall(PmSeamCall::FileWrite, false);
+  EXPECT_EQ(fullDisk, ENOSPC);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
+  EXPECT_EQ(StoredValue("PLAN.QDP_read"), "");
+
+  StoreValue("PLAN.QDP_fontsize", std::string("\x0c\x00", 2));
+  ASSERT_EQ(chmod(ProfileFileName, 0444), 0);
+  EXPECT_EQ(ToggleShownDaysRead(), EACCES);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
+  EXPECT_EQ(QueryShownDaysRead(), ShownDaysUnread);
+  EXPECT_EQ(StoredValue("PLAN.QDP_read"), "");
+
+  ASSERT_EQ(chmod(ProfileFileName, 0644), 0);
+  EXPECT_EQ(ToggleShownDaysRead(), 0);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 1);
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN.QDP_read")), std::vector<int>{10});
 }
 
 TEST_F(DaysReadTest, TheMarkReadsBackAfterARestartANewStartDateAndARename) {

@@ -10,10 +10,12 @@
 #include <listkey.h>
 #include <localemgr.h>
 #include <markupfiltmgr.h>
+#include <swconfig.h>
 #include <swlocale.h>
 #include <swlog.h>
 #include <swmgr.h>
 #include <swmodule.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <versekey.h>
 
@@ -77,6 +79,35 @@ auto OutsideWorkingFolder(Ask ask) {
   return answer;
 }
 
+// The first configuration file SWORD would read that is not a regular file
+// (a fifo or a device named *.conf); empty when there is none. SWORD opens
+// such a file as any other and would wait on it for good.
+std::string FindBlockingConfiguration() {
+  for (const std::string& path : SwordConfigurationPaths()) {
+    struct stat info;
+    if (!path.ends_with(".conf") || stat(path.c_str(), &info) != 0) continue;
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+const std::string& BlockingConfiguration() {
+  static const std::string found = FindBlockingConfiguration();
+  return found;
+}
+
+namespace {
+
+// SWORD's manager of the installed modules; of none while a configuration
+// file would make it wait.
+sword::SWMgr* NewManager() {
+  auto* filters = new sword::MarkupFilterMgr(sword::FMT_PLAIN);
+  if (!BlockingConfiguration().empty()) return new sword::SWMgr(new sword::SWConfig(), nullptr, true, filters);
+  return OutsideWorkingFolder([filters] { return new sword::SWMgr(filters); });
+}
+
 sword::SWMgr& Manager() {
   static sword::SWMgr* manager = [] {
     sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
@@ -84,7 +115,7 @@ sword::SWMgr& Manager() {
       OwnLocales = new ModuleLocales();
       sword::LocaleMgr::setSystemLocaleMgr(OwnLocales);
     }
-    auto* made = OutsideWorkingFolder([] { return new sword::SWMgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN)); });
+    auto* made = NewManager();
     for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Cross-references",
                                "Words of Christ in Red", "Lemmas", "Textual Variants"}) {
       made->setGlobalOption(option, "Off");
@@ -419,6 +450,10 @@ const BibleModule* FindModule(const std::string& asked) { return FindModuleIn(Bi
 const BibleModule* DefaultModule() { return DefaultModuleIn(BibleModules()); }
 
 std::string InstallAdvice(const std::string& asked) {
+  if (!BlockingConfiguration().empty()) {
+    return "no module is read while SWORD's configuration file " + BlockingConfiguration() +
+           " is not a regular file (remove it or put a regular file in its place)";
+  }
   const std::string wanted = Lowered(asked);
   if (wanted == "web" || wanted.starts_with("engweb")) return "apt install sword-text-web";
   if (wanted == "rv1909" || wanted.starts_with("sparv")) return "apt install sword-text-sparv";

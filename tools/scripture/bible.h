@@ -22,7 +22,15 @@ const BibleModule* FindModule(const std::string& asked);
 // The King James module when installed, else the first; null when there is
 // no Bible module at all.
 const BibleModule* DefaultModule();
+// The first of SWORD's configuration files that is a fifo or a device,
+// which SWORD would open and wait on for good; empty when there is none.
+// While there is one, no module is read.
+const std::string& BlockingConfiguration();
+
 // What a user installs to get the module asked for ("apt install sword-text-kjv").
+// While one of SWORD's configuration files (a module's .conf in mods.d) is a
+// fifo or a device, which SWORD would wait on for good, no module is read,
+// and this names that file instead.
 std::string InstallAdvice(const std::string& asked);
 
 // A verse by its place in the module's versification: testament (1 or 2),

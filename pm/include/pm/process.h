@@ -2,13 +2,22 @@
 // Other programs started by this one, never through a shell: a program run
 // for its result, whose output is read as it comes without blocking the
 // caller (so a window can go on answering while it works), and a program
-// started and left to run on its own.
+// started and left to run on its own; and this program's own standard
+// streams, which every program of the project makes sure of first.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
+// that no file opened later becomes a standard stream and takes what is
+// written to standard output or error (a Bible module opened as descriptor
+// 2 took a progress report once). Called first in every main(), before
+// anything is opened. Ends the program (status 127) when /dev/null cannot be
+// opened: no file could then be opened safely.
+void PmOpenStandardStreams();
 
 struct PmChildProcess {
   pid_t pid = -1;   // the running child, -1 when none

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "file_io.h"
 #include "format_message.h"
 #include "module_outline.h"
 #include "plan_catalogue.h"
@@ -60,6 +61,9 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, MakeRequest
   request.text = parsed.options.count("--text") != 0;
   request.progress = parsed.options.count("--progress") != 0;
   request.output = parsed.options["--output"];
+  // Refused before the module is read, and again when the package is written.
+  std::string error;
+  if (!IsReplaceableTarget(request.output, error)) return SwordFailure(error);
   return std::nullopt;
 }
 

@@ -78,5 +78,7 @@ int RunModulesCommand(const std::vector<std::string>& args) {
     list += module.name + " " + (plain ? abbreviation : "-") + " " + module.description + "\n";
     list += DeuterocanonLine(module);
   }
+  // An empty list is no answer when the modules could not be read.
+  if (!BlockingConfiguration().empty()) return SwordFailure(InstallAdvice("KJV"));
   return PrintText(list) ? ExitSuccess : SwordFailure("cannot write to standard output");
 }
