@@ -129,6 +129,7 @@ bool PmStartProcess(PmChildProcess& child, const std::vector<std::string>& argv)
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   fcntl(err[0], F_SETFL, O_NONBLOCK);
   child.pid = pid;
+  child.signal = 0;
   child.output = out[0];
   child.errors = err[0];
   return true;
@@ -148,6 +149,7 @@ bool PmProcessEnded(PmChildProcess& child, int* exitCode) {
   while (done < 0 && errno == EINTR);
   if (done == 0) return false;
   if (exitCode) *exitCode = done == child.pid ? ExitCodeOf(status) : 1;
+  child.signal = done == child.pid && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   child.pid = -1;
   return true;
 }

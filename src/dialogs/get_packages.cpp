@@ -2,9 +2,12 @@
 // The Get Packages dialog. It lists what "qdp plans" and "qdp modules"
 // answer; Add runs "qdp make PLAN --module M [--text] --progress -o FILE" in
 // the reading folder (the current directory) and polls it from a timer, so
-// the dialog goes on answering while a long build works. A reference-only
-// plan of the King James Version that the installation already holds is
-// copied instead of being made again.
+// the dialog goes on answering while a long build works. After a Cancel
+// the disk tells the story: qdp finishes a write it has begun, so a
+// package written all the same is added. A failure is told by the tool's
+// last error, not by the warnings around it. A reference-only plan of the
+// King James Version that the installation already holds is copied
+// instead of being made again.
 #include "dialogs/get_packages.h"
 
 #include <strings.h>
@@ -57,10 +60,19 @@ std::vector<CatalogPlan> Plans;
 std::vector<BibleModule> Modules;
 std::string Unavailable;  // why nothing can be added, "" when plans can be made
 
+// A file on disk, told apart from the one that held its name before: qdp
+// writes a package beside and renames it into place.
+struct FileIdentity {
+  bool regular = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
 PmChildProcess Build;     // the running "qdp make"; pid -1 when none
 std::string BuildOutput;  // what it wrote so far
-std::string BuildErrors;
-std::string BuildFile;  // the package it writes
+ToolErrors BuildErrors;
+std::string BuildFile;         // the package it writes
+FileIdentity BuildFileBefore;  // what held that name when it started
 
 // ---- The tool's lists --------------------------------------------------------------------
 
@@ -77,8 +89,10 @@ std::string RunListing(const std::vector<std::string>& argv, std::string& output
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (status != 0) return "qdp " + argv[1] + " failed: " + LastLine(errors);
-  return "";
+  if (status == 0) return "";
+  ToolErrors said;
+  ReadToolErrors(said, errors, true);
+  return "qdp " + argv[1] + " failed: " + FailureReason(said, status, child.signal);
 }
 
 std::string LoadLists() {
@@ -183,6 +197,24 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
+FileIdentity IdentityOf(const std::string& path) {
+  FileIdentity identity;
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return identity;
+  identity.regular = true;
+  identity.device = status.st_dev;
+  identity.inode = status.st_ino;
+  return identity;
+}
+
+// Whether the build put its package in place: a file there now that was
+// not there when it started.
+bool PackageWritten() {
+  const FileIdentity now = IdentityOf(BuildFile);
+  return now.regular &&
+         (!BuildFileBefore.regular || now.device != BuildFileBefore.device || now.inode != BuildFileBefore.inode);
+}
+
 void ShowError(HWND dialog, const std::string& text) {
   WinMessageBox(HWND_DESKTOP, dialog, PmUtf8ToCp850(text).c_str(), Caption, 0, MB_OK | MB_ERROR);
 }
@@ -227,7 +259,8 @@ void StartBuild(HWND dialog, const CatalogPlan& plan, const BibleModule& module,
   if (withText) argv.push_back("--text");
   argv.insert(argv.end(), {"--progress", "-o", file});
   BuildOutput.clear();
-  BuildErrors.clear();
+  BuildErrors = ToolErrors();
+  BuildFileBefore = IdentityOf(file);
   if (!PmStartProcess(Build, argv)) return ShowError(dialog, NoToolText);
   BuildFile = file;
   WinStartTimer(hab, dialog, BuildTimerId, BuildPollMs);
@@ -246,9 +279,10 @@ void KeepTail(std::string& text) {
 }
 
 void PollBuild(HWND dialog) {
-  const bool open = PmReadProcessOutput(Build, BuildOutput, BuildErrors);
+  std::string errors;
+  const bool open = PmReadProcessOutput(Build, BuildOutput, errors);
   KeepTail(BuildOutput);
-  KeepTail(BuildErrors);
+  ReadToolErrors(BuildErrors, errors, !open);
   long done = 0, total = 0;
   if (LastProgress(BuildOutput, done, total)) {
     SetText(dialog, GetProgress, "Making " + BuildFile + ": " + ProgressText(done, total));
@@ -258,15 +292,25 @@ void PollBuild(HWND dialog) {
   EndBuild(dialog);
   if (status == 0) return Added(dialog);
   SetText(dialog, GetProgress, "");
-  const std::string reason = LastLine(BuildErrors);
-  ShowError(dialog, BuildFile + " was not made: " +
-                        (reason.empty() ? "qdp ended with status " + std::to_string(status) + "." : reason));
+  ShowError(dialog, BuildFile + " was not made: " + FailureReason(BuildErrors, status, Build.signal));
+}
+
+// Stops the build; true when its package was written all the same. qdp
+// finishes a write it has begun before a termination signal ends it, so a
+// stop that lands during the write comes too late: the disk says which.
+bool StopBuild(HWND dialog) {
+  PmStopProcess(Build);
+  EndBuild(dialog);
+  if (!PackageWritten()) return false;
+  ReloadRequested = 1;
+  return true;
 }
 
 void CancelBuild(HWND dialog) {
-  PmStopProcess(Build);
-  EndBuild(dialog);
-  SetText(dialog, GetProgress, "Cancelled: " + BuildFile + " was not written.");
+  if (!StopBuild(dialog)) return SetText(dialog, GetProgress, "Cancelled: " + BuildFile + " was not written.");
+  const std::string text = BuildFile + " was written before Cancel took effect, so it has been added.";
+  WinMessageBox(HWND_DESKTOP, dialog, PmUtf8ToCp850(text).c_str(), Caption, 0, MB_OK | MB_INFORMATION);
+  Added(dialog);
 }
 
 void Add(HWND dialog) {
@@ -342,7 +386,7 @@ MRESULT GetPackagesDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (SHORT1FROMMP(mp1) == BuildTimerId && Build.pid >= 0) PollBuild(dialog);
       return 0;
     case WM_DESTROY:
-      if (Build.pid >= 0) CancelBuild(dialog);
+      if (Build.pid >= 0) StopBuild(dialog);
       return WinDefDlgProc(dialog, msg, mp1, mp2);
     default: return WinDefDlgProc(dialog, msg, mp1, mp2);
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -91,6 +92,27 @@ std::string NamePart(const std::string& text, size_t length) {
     }
   }
   return part;
+}
+
+// A line of the tool's own, "qdp: ..." or "qdp COMMAND: ...": the length
+// of "qdp" or "qdp COMMAND", else 0.
+size_t ToolPrefixLength(const std::string& line) {
+  if (line.rfind("qdp", 0) != 0) return 0;
+  const size_t colon = line.find(": ");
+  if (colon == 3) return colon;
+  const bool command = colon != std::string::npos && line[3] == ' ' && line.find(' ', 4) > colon;
+  return command ? colon : 0;
+}
+
+void NoteToolLine(ToolErrors& said, std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line.size() > MaxLineLength) return;
+  const size_t prefix = ToolPrefixLength(line);
+  if (prefix == 0) {
+    said.other = line;
+  } else if (line.compare(prefix, 11, ": warning: ") != 0) {
+    said.error = line;
+  }
 }
 
 }  // namespace
@@ -182,7 +204,26 @@ std::string PackageFileName(const std::string& plan, const std::string& module) 
   return base + ".QDP";
 }
 
-std::string LastLine(const std::string& text) {
-  const std::vector<std::string> lines = Lines(text);
-  return lines.empty() ? std::string() : lines.back();
+void ReadToolErrors(ToolErrors& said, const std::string& more, bool ended) {
+  said.pending += more;
+  size_t start = 0;
+  for (size_t end; (end = said.pending.find('\n', start)) != std::string::npos; start = end + 1) {
+    NoteToolLine(said, said.pending.substr(start, end - start));
+  }
+  said.pending.erase(0, start);
+  // A line too long to be kept is known by its length alone.
+  if (said.pending.size() > MaxLineLength + 1) said.pending.resize(MaxLineLength + 1);
+  if (ended) {
+    NoteToolLine(said, said.pending);
+    said.pending.clear();
+  }
+}
+
+std::string FailureReason(const ToolErrors& said, int exitCode, int signal) {
+  const std::string& word = said.error.empty() ? said.other : said.error;
+  if (signal == 0) return word.empty() ? "qdp ended with status " + std::to_string(exitCode) + "." : word;
+  const char* name = strsignal(signal);
+  const std::string killed = "qdp was killed by signal " + std::to_string(signal) + " (" +
+                             (name != nullptr ? name : "unknown") + ").";
+  return word.empty() ? killed : word + "; then " + killed;
 }

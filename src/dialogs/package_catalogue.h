@@ -60,6 +60,21 @@ bool LastProgress(const std::string& output, long& done, long& total);
 // and "KJV" give "YEARKJV.QDP", "psalms-proverbs" and "KJV" "PSALMKJV.QDP".
 std::string PackageFileName(const std::string& plan, const std::string& module);
 
-// The last line of a child's error output, without the line end: what the
-// tool reports when it fails.
-std::string LastLine(const std::string& text);
+// What the tool said on its standard error, taken line by line as it
+// comes, so that warnings after an error neither hide it nor cost memory:
+// its last error (a "qdp: " or "qdp COMMAND: " line that is no warning)
+// and the last line of another program (such as the loader's).
+struct ToolErrors {
+  std::string pending;  // the line not yet complete
+  std::string error;
+  std::string other;
+};
+
+// Takes in what the tool wrote since the last call; with `ended`, the last
+// line too when it has no line end.
+void ReadToolErrors(ToolErrors& said, const std::string& more, bool ended);
+
+// Why a run of the tool failed, never empty: its last error, else another
+// program's last line, else its exit code; and the signal that ended it,
+// when one did.
+std::string FailureReason(const ToolErrors& said, int exitCode, int signal);

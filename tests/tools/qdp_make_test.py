@@ -420,6 +420,16 @@ class ProgressTest(ToolTest):
         # A step per book of the King James versification, and the package.
         self.assertEqual(total, 66 + 1)
 
+    def test_the_last_step_only_once_the_package_is_in_place(self):
+        missing = self.dir / "gone" / "PP.QDP"
+        done = qdp("make", "psalms-proverbs", "--progress", "-o", missing)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertFalse(missing.exists())
+        steps = done.stdout.splitlines()
+        self.assertTrue(steps, "no progress before the write")
+        self.assertEqual(steps[-1], "progress 66 67")
+        self.assertRegex(done.stderr, r"^qdp: .*gone/PP\.QDP")
+
     def test_a_bar_on_a_terminal_with_text_only(self):
         for text in (True, False):
             with self.subTest(text=text):

@@ -23,6 +23,7 @@ struct PmChildProcess {
   pid_t pid = -1;   // the running child, -1 when none
   int output = -1;  // read end of its standard output, non-blocking
   int errors = -1;  // read end of its standard error, non-blocking
+  int signal = 0;   // the signal that ended it, once PmProcessEnded saw it end; else 0
 };
 
 // The program `name` in the folder of the running program when it is there
@@ -45,8 +46,9 @@ bool PmStartProcess(PmChildProcess& child, const std::vector<std::string>& argv)
 bool PmReadProcessOutput(PmChildProcess& child, std::string& output, std::string& errors);
 
 // Without waiting: true when the child has ended, with its exit code (128 +
-// the signal number when a signal ended it); the pipes are then closed once
-// read to the end. False while it runs.
+// the signal number when a signal ended it, and that signal in
+// child.signal); the pipes are then closed once read to the end. False
+// while it runs.
 bool PmProcessEnded(PmChildProcess& child, int* exitCode);
 
 // Ends a child that still runs (SIGTERM, then SIGKILL after a second),

@@ -123,7 +123,9 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   PlainTextReport report;
   const MadePackage made = PackageOf(request, *module, read, days, report);
   const int status = WritePackage(made, request.output);
-  ShowProgress(progress, total, total);
+  // The last step is shown only once the package is in place, so that a
+  // program reading the lines is never told of a package that is not there.
+  if (status == ExitSuccess) ShowProgress(progress, total, total);
   EndProgress(progress);
   WarnConversions(report);
   return status;
