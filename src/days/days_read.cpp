@@ -23,18 +23,23 @@ SHORT WrapDayIndex(int index) {
   return static_cast<SHORT>(index);
 }
 
-// The shown day of every plan entry, read or not, in the profile and in the
-// entries. The profile is opened once for all of them.
-void MarkShownDays(bool read) {
+// The shown day of one plan entry, read or not, in the open profile and in
+// the entry.
+void MarkShownDay(HINI profile, PackageEntry* entry, bool read) {
+  if (!IsPlanDay(entry->PlanDay)) return;
+  DAYSREAD marks;
+  LoadDaysRead(profile, entry->WholeFileName, &marks);
+  MarkDayRead(&marks, entry->PlanDay, read);
+  if (StoreDaysRead(profile, entry->WholeFileName, marks)) entry->DayRead = read ? 1 : 0;
+}
+
+// The shown day of every plan entry from first on (only first itself when
+// one is set), read or not. The profile is opened once for all of them.
+void MarkShownDays(PackageEntry* first, bool onlyFirst, bool read) {
   const HINI profile = PrfOpenProfile(hab, ProfileFileName);
   if (profile == NULLHANDLE) return;  // 0 would name the user profile
-  for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
-    if (!IsPlanDay(entry->PlanDay)) continue;
-    DAYSREAD marks;
-    LoadDaysRead(profile, entry->WholeFileName, &marks);
-    MarkDayRead(&marks, entry->PlanDay, read);
-    if (StoreDaysRead(profile, entry->WholeFileName, marks)) entry->DayRead = read ? 1 : 0;
-  }
+  for (PackageEntry* entry = first; entry; entry = onlyFirst ? nullptr : entry->Next)
+    MarkShownDay(profile, entry, read);
   PrfCloseProfile(profile);
 }
 
@@ -92,7 +97,12 @@ ShownDaysRead QueryShownDaysRead() {
 void ToggleShownDaysRead() {
   const ShownDaysRead state = QueryShownDaysRead();
   if (state == NoPlanShown) return;
-  MarkShownDays(state == ShownDaysUnread);
+  MarkShownDays(EntryList, false, state == ShownDaysUnread);
+}
+
+void ToggleEntryDayRead(PackageEntry* entry) {
+  if (entry == nullptr || !IsPlanDay(entry->PlanDay)) return;
+  MarkShownDays(entry, true, entry->DayRead == 0);
 }
 
 PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay) {

@@ -42,6 +42,9 @@ ShownDaysRead QueryShownDaysRead();
 // unread again when all of them are read already, in QUILLDAY.INI and in
 // the entries' DayRead flags.
 void ToggleShownDaysRead();
+// Marks the shown day of one plan entry read, or unread again when it is
+// read already; nothing for an entry that is not a plan's (or null).
+void ToggleEntryDayRead(PackageEntry* entry);
 
 // The figures of one plan's progress at the shown plan day.
 struct PLANPROGRESS {

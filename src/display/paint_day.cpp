@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "display/layout.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "packages/package_layout.h"
@@ -115,9 +116,12 @@ void PaintDay(HWND hwnd, USHORT paint) {
   if (paint) WinFillRect(hps, &area, SYSCLR_WINDOW);
   ScrollState.VisibleHeight = SHORT(layout.yTop - layout.yBottom);
   ScrollState.TextHeight = 0;
+  ReadingPlaces.clear();
   for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+    const LONG top = ScrollState.TextHeight;
     LayOutEntry(hps, &attrs, entry, &layout, paint);
     if (Settings.BlankLines && entry->Next) AdvanceLayout(&layout, EntryGap);
+    ReadingPlaces.push_back(READINGPLACE{top, ScrollState.TextHeight});
   }
   WinEndPaint(hps);
 }

@@ -13,6 +13,7 @@
 
 #include "display/main_window.h"
 #include "display/paint_day.h"
+#include "display/reading_places.h"
 #include "packages/entry_list.h"
 #include "pm/win.h"
 
@@ -81,6 +82,7 @@ void Relayout(USHORT reload) {
              MPFROM2SHORT(0, ScrollState.ScrollRange));
   WinSendMsg(scrollBar, SBM_SETTHUMBSIZE, MPFROM2SHORT(ScrollState.VisibleHeight, ScrollState.TextHeight), MPVOID);
   WinInvalidateRect(ClientWindow, nullptr, FALSE);
+  ReadingPlacesAfterRelayout(reload);
 }
 
 MRESULT SizeClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -91,5 +93,12 @@ MRESULT SizeClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 MRESULT ScrollClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   SHORT position = 0;
   if (NewScrollPosition(SHORT2FROMMP(mp2), SHORT1FROMMP(mp2), &position)) MoveView(hwnd, position);
+  AttentionReading = -1;
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void ScrollClientToOffset(HWND client, LONG offset) {
+  SHORT position = 0;
+  while (position < ScrollState.ScrollRange && PixelOffsetAt(SHORT(position + 1)) <= offset) ++position;
+  MoveView(client, position);
 }
