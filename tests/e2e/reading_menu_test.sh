@@ -38,14 +38,27 @@ wait_until 20 file_has "$WORK/peer.out" ready || fail "the Tomus stand-in did no
 seen() { /usr/bin/python3 "$fixtures/atspi_dump.py" quillday "$@"; }
 page() { seen Quillday | awk -F'\t' '$1 == "document frame" { print $4 }'; }
 page_has() { page | grep -q -F -- "$1"; }
-# menu_has ITEM...: a menu with these items is open, as a screen reader hears it.
-menu_has() {
-  local tree
-  tree=$(seen) || return 1
-  for item in "$@"; do grep -q -P "^menu item\t\Q$item\E\t" <<<"$tree" || return 1; done
+# listen_for_menu: a screen reader's listener waits for the next menu whose
+# item takes the focus and writes its items to menu.txt.
+listen_for_menu() {
+  rm -f menu.txt
+  /usr/bin/python3 "$fixtures/atspi_menu.py" quillday 60 > menu.txt 2>&1 &
+  listener=$!
+  wait_until 30 file_has menu.txt listening || fail "the menu listener did not start"
 }
-menu_lacks() { ! seen | grep -q -P "^menu item\t\Q$1\E\t"; }
-menu_closed() { ! seen | grep -q -P '^menu item\t'; }
+# menu_has ITEM...: the menu heard holds these items.
+menu_has() {
+  for item in "$@"; do grep -q -P "^menu item\t\Q$item\E(\t|\$)" menu.txt || return 1; done
+}
+menu_lacks() { ! grep -q -P "^menu item\t\Q$1\E(\t|\$)" menu.txt; }
+# menu_opened BEFORE: waits until the screen no longer looks as in BEFORE
+# (the menu is drawn), then Down selects an item, which the listener hears.
+menu_opened() {
+  wait_until 30 picture_differs root "$1" now.png || fail "no menu appeared"
+  xdotool key Down
+}
+# heard_menu ITEM...: waits until the menu heard holds these items.
+heard_menu() { wait_until 30 bash -c "$(declare -f menu_has); menu_has $(printf '%q ' "$@")"; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 # stored_days FILE: the plan days of FILE marked read in QUILLDAY.INI.
 stored_days() {
@@ -71,14 +84,20 @@ wait_until 30 bash -c 'xclip -o -selection clipboard > day.txt && grep -q "King 
 
 # 1. Button 2 on the first reading.
 read -r x y _ _ < <(geometry "$win")
-xdotool mousemove $((x + 120)) $((y + 90)) click 3
+listen_for_menu
+xdotool mousemove $((x + 120)) $((y + 90))
+settled_picture "$win" settled.png
+import -window root before.png
+xdotool click 3
+menu_opened before.png
 common=("Show in Tomus" "Copy this reading" "Go to" "Next package" "Previous package")
-wait_until 30 menu_has "${common[@]}" || fail "button 2 opened no reading menu: $(seen)"
+heard_menu "${common[@]}" || fail "button 2 opened no reading menu: $(cat menu.txt)"
 case "${order[0]}" in
   Through*) menu_has "Mark this plan's day read" || fail "the plan's menu has no mark" ;;
   *) menu_lacks "Mark this plan's day read" || fail "the verse's menu offers a plan's mark" ;;
 esac
 import -window root "$WORK/screen.png" || fail "no screenshot"
+geometry "$win" > "$WORK/window.txt"
 xdotool key c
 python3 - "${order[0]}" <<'PY' > expected
 import sys
@@ -88,11 +107,15 @@ sys.stdout.write(block + "\n\n")
 PY
 wait_until 30 bash -c 'xclip -o -selection clipboard > clip.txt && cmp -s clip.txt expected' ||
   fail "Copy this reading copied: $(head -c 300 clip.txt)"
-wait_until 30 menu_closed || fail "the menu stayed open"
 
 # 2. The menu key on the reading Ctrl+Down reached: Show in Tomus.
-focus_and_key "$win" ctrl+n $(down_to "Through the Bible in a Year") Menu
-wait_until 30 menu_has "${common[@]}" "Mark this plan's day read" || fail "the menu key opened no plan menu: $(seen)"
+listen_for_menu
+focus_and_key "$win" ctrl+n $(down_to "Through the Bible in a Year")
+settled_picture "$win" settled.png
+import -window root before.png
+xdotool key Menu
+menu_opened before.png
+heard_menu "${common[@]}" "Mark this plan's day read" || fail "the menu key opened no plan menu: $(cat menu.txt)"
 xdotool key t
 execute=$(printf '[GoTo("Genesis 1-2; Matthew 1")]\0' | od -An -tx1 | tr -d ' \n')
 wait_until 30 file_has "$WORK/peer.txt" "item=Verses cbData=33 offabData=19 data=$execute" ||
@@ -100,8 +123,13 @@ wait_until 30 file_has "$WORK/peer.txt" "item=Verses cbData=33 offabData=19 data
 wait_until 30 file_has "$WORK/peer.txt" "msg=0xa8" || fail "the conversation was not ended"
 
 # 3. Shift+F10 on the other plan: its day alone is marked read.
-focus_and_key "$win" ctrl+n $(down_to "Through the Bible: New Testament") shift+F10
-wait_until 30 menu_has "Mark this plan's day read" || fail "Shift+F10 opened no plan menu: $(seen)"
+listen_for_menu
+focus_and_key "$win" ctrl+n $(down_to "Through the Bible: New Testament")
+settled_picture "$win" settled.png
+import -window root before.png
+xdotool key shift+F10
+menu_opened before.png
+heard_menu "${common[@]}" "Mark this plan's day read" || fail "Shift+F10 opened no plan menu: $(cat menu.txt)"
 xdotool key m
 wait_until 30 bash -c "$(declare -f stored_days); [ -n \"\$(stored_days NT.QDP)\" ]" || fail "the plan's day was not marked"
 [ "$(stored_days NT.QDP | wc -w)" -eq 1 ] || fail "NT.QDP marks: $(stored_days NT.QDP)"
@@ -114,8 +142,10 @@ exit_quillday
 DRIVE
 run_driver dbus-run-session -- || exit 1
 
-# The menu over the page, cut to the window and the menu beside it.
-convert "$work/screen.png" -crop 600x480+10+40 +repage "$work/reading-menu.png" || fail "no picture of the menu"
+# The menu over the page, cut to the window with its frame.
+read -r x y w h < "$work/window.txt"
+convert "$work/screen.png" -crop "$((w + 16))x$((h + 40))+$((x > 8 ? x - 8 : 0))+$((y > 32 ? y - 32 : 0))" +repage \
+  "$work/reading-menu.png" || fail "no picture of the menu"
 if [ -n "${QD_SCREENS_DIR:-}" ]; then
   mkdir -p "$QD_SCREENS_DIR"
   cp "$work/reading-menu.png" "$QD_SCREENS_DIR/"

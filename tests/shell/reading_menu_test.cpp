@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QTest>
+#include <QKeyEvent>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,8 @@ class ReadingMenuTest : public ProgramTest {
   static void Choose(QMenu* menu, QAction* item) {
     ASSERT_NE(item, nullptr);
     menu->setActiveAction(item);
-    QTest::keyClick(menu, Qt::Key_Return);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
     PumpUntilIdle();
   }
 
