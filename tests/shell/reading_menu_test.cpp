@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <string>
 #include <vector>
 
@@ -48,14 +48,15 @@ void WriteLongPackage(const std::string& fileName, const std::string& title, cha
 
 class ReadingMenuTest : public ProgramTest {
  protected:
-  // A plan, a verse and a psalm, read by the date.
-  void StartWithLongDay() {
+  // A plan, a verse and a psalm, read by the date, besides the packages the
+  // test wrote before (extra of them).
+  void StartWithLongDay(size_t extra = 0) {
     WriteLongPackage("A.QDP", "Through the Bible in a Year", '~');
     WriteLongPackage("B.QDP", "King James Version", '-');
     WriteLongPackage("C.QDP", "Psalm for the Day", '|');
     WriteProgramProfile({{"QuoteMethod", LongValue(3)}});
     StartProgram();
-    ASSERT_EQ(ReadingPlaces.size(), 3u);
+    ASSERT_EQ(ReadingPlaces.size(), 3 + extra);
     ASSERT_GT(ScrollState.TextHeight, 3 * ScrollState.VisibleHeight);
   }
 
@@ -165,7 +166,7 @@ TEST_F(ReadingMenuTest, ButtonTwoOpensTheMenuOfTheReadingUnderThePointer) {
 
 TEST_F(ReadingMenuTest, MarkingFromTheMenuMarksThatPlanOnlyAndKeepsThePage) {
   WriteLongPackage("Z.QDP", "Through the Bible: NT", '~');
-  StartWithLongDay();
+  StartWithLongDay(1);
   const SHORT plan = IndexOf("Z.QDP");
   ShowReading(plan);
   PumpUntilIdle();
