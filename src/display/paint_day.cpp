@@ -30,6 +30,9 @@ constexpr char DefaultFaceTitle[] = "Greek Text";
 // that a screen reader, reading the lines as drawn, says it too.
 constexpr char ReadMark[] = " \xFE read";
 
+// The bar in the left margin beside the reading the keyboard moved to.
+constexpr LONG AttentionBarWidth = 3;
+
 // How a reading's reference line is laid out, by its marker.
 struct ReferenceStyle {
   char marker;
@@ -81,6 +84,13 @@ void LayOutEntry(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layou
   LayOutReference(hps, attrs, entry, layout, paint);
 }
 
+// Marks the reading that Ctrl+Down, Ctrl+Up or Go to moved to, from its
+// title to its end, so that the reader sees where the keyboard acts.
+void PaintAttentionBar(HPS hps, LONG top, LONG bottom) {
+  const RECTL bar = {0, bottom + ScrollState.PixelOffset, AttentionBarWidth, top + ScrollState.PixelOffset};
+  WinFillRect(hps, &bar, CLR_BLUE);
+}
+
 }  // namespace
 
 // The logical font made earlier under the same identifier is replaced by
@@ -119,7 +129,9 @@ void PaintDay(HWND hwnd, USHORT paint) {
   ReadingPlaces.clear();
   for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
     const LONG top = ScrollState.TextHeight;
+    const LONG windowTop = layout.yTop;
     LayOutEntry(hps, &attrs, entry, &layout, paint);
+    if (paint && LONG(ReadingPlaces.size()) == AttentionReading) PaintAttentionBar(hps, windowTop, layout.yTop);
     if (Settings.BlankLines && entry->Next) AdvanceLayout(&layout, EntryGap);
     ReadingPlaces.push_back(READINGPLACE{top, ScrollState.TextHeight});
   }
