@@ -10,6 +10,7 @@
 
 #include "display/main_window.h"
 #include "display/scroll.h"
+#include "pm/win.h"
 
 std::vector<READINGPLACE> ReadingPlaces;
 SHORT AttentionReading = -1;
@@ -70,6 +71,13 @@ void ShowReading(SHORT index) {
   if (index < 0 || index >= ReadingCount()) return;
   ScrollClientToOffset(ClientWindow, ReadingPlaces[size_t(index)].Top);
   AttentionReading = index;
+}
+
+void AttendReadingAt(LONG y) {
+  const SHORT index = ReadingAtY(y);
+  if (index == AttentionReading) return;
+  AttentionReading = index;
+  WinInvalidateRect(ClientWindow, nullptr, FALSE);
 }
 
 void StepReading(SHORT step) {

@@ -20,7 +20,7 @@ struct READINGPLACE {
 extern std::vector<READINGPLACE> ReadingPlaces;
 
 // The reading the keyboard acts on when it was chosen by a jump (Ctrl+Down,
-// Ctrl+Up, Go to), -1 when none was: then it is the reading at the top of
+// Ctrl+Up, Go to) or a click, -1 when none was: then it is the reading at the top of
 // the window. Relayout and the user's scrolling let it go.
 extern SHORT AttentionReading;
 
@@ -46,6 +46,11 @@ LONG ReadingTopY(SHORT index);
 // (as near as the scroll bar's steps and the end of the text allow) and
 // gives it the keyboard's attention. Nothing for a reading not on the page.
 void ShowReading(SHORT index);
+
+// Button 1 at the point y of the client window gives the reading there the
+// keyboard's attention, without scrolling; below the last reading it lets
+// the attention go.
+void AttendReadingAt(LONG y);
 
 // Ctrl+Down (step 1) and Ctrl+Up (step -1): the next package's title, or
 // the title of the reading in view (its own when the window shows it only

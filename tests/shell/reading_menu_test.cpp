@@ -206,6 +206,32 @@ TEST_F(ReadingMenuTest, TheKeyboardsMenuIsForTheReadingWithItsAttention) {
   }
 }
 
+TEST_F(ReadingMenuTest, ClickingAReadingGivesItTheKeyboardWithoutScrolling) {
+  StartWithLongDay();
+  // The first reading at the top of the window, the second below it.
+  ScrollClientToOffset(ClientWindow, ReadingPlaces[1].Top - 100);
+  PumpUntilIdle();
+  const SHORT offset = ScrollState.PixelOffset;
+  ASSERT_EQ(ReadingWithAttention(), 0);
+  const LONG y = YOnReading(1);
+  ASSERT_GE(y, 0) << "the second reading starts inside the window";
+  WinPostMsg(ClientWindow, WM_BUTTON1DOWN, MPFROM2SHORT(30, y), MPVOID);
+  PumpUntilIdle();
+  EXPECT_EQ(AttentionReading, 1);
+  EXPECT_EQ(ScrollState.PixelOffset, offset) << "a click does not scroll";
+  QMenu* menu = OpenMenu(false);
+  ASSERT_NE(menu, nullptr);
+  Choose(menu, Item(menu, "&Copy this reading"));
+  EXPECT_EQ(ClipboardText().find(ReadingEntry(1)->Title), 0u) << "the keyboard's menu is the clicked reading's";
+  Command(CmdNextPackage);
+  EXPECT_EQ(ReadingWithAttention(), 2) << "Ctrl+Down goes on from it";
+  // After New, a click on the first reading gives it the attention.
+  Command(CmdNew);
+  WinPostMsg(ClientWindow, WM_BUTTON1DOWN, MPFROM2SHORT(30, ScrollState.VisibleHeight - 10), MPVOID);
+  PumpUntilIdle();
+  EXPECT_EQ(AttentionReading, 0);
+}
+
 struct StepRow {
   const char* name;
   std::vector<USHORT> commands;
