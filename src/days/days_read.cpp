@@ -20,12 +20,14 @@ namespace {
 
 bool IsPlanDay(SHORT planDay) { return planDay >= 0 && planDay < PlanDayCount; }
 
-// The shown day of every plan entry, read or not, in the profile and, once
-// stored, in the entries. The profile is opened once for all of them.
-int MarkShownDays(bool read) {
+// The shown day of every plan entry from first on (only first itself when
+// onlyFirst is set), read or not, in the profile and, once stored, in the
+// entries. The profile is opened once for all of them. 0, or why the marks
+// could not be stored (errno; the entries then stay as they were).
+int MarkShownDays(PackageEntry* first, bool onlyFirst, bool read) {
   PROFILESTORE store = OpenProfileStore();
   if (store.Profile == NULLHANDLE) return store.Error;
-  for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+  for (const PackageEntry* entry = first; entry; entry = onlyFirst ? nullptr : entry->Next) {
     if (!IsPlanDay(entry->PlanDay)) continue;
     DAYSREAD marks;
     LoadDaysRead(store.Profile, entry->WholeFileName, &marks);
@@ -35,7 +37,7 @@ int MarkShownDays(bool read) {
   }
   const int error = CloseProfileStore(&store);
   if (error != 0) return error;
-  for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+  for (PackageEntry* entry = first; entry; entry = onlyFirst ? nullptr : entry->Next) {
     if (IsPlanDay(entry->PlanDay)) entry->DayRead = read ? 1 : 0;
   }
   return 0;
@@ -95,7 +97,12 @@ ShownDaysRead QueryShownDaysRead() {
 int ToggleShownDaysRead() {
   const ShownDaysRead state = QueryShownDaysRead();
   if (state == NoPlanShown) return 0;
-  return MarkShownDays(state == ShownDaysUnread);
+  return MarkShownDays(EntryList, false, state == ShownDaysUnread);
+}
+
+int ToggleEntryDayRead(PackageEntry* entry) {
+  if (entry == nullptr || !IsPlanDay(entry->PlanDay)) return 0;
+  return MarkShownDays(entry, true, entry->DayRead == 0);
 }
 
 PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay) {

@@ -43,6 +43,10 @@ ShownDaysRead QueryShownDaysRead();
 // stored, in the entries' DayRead flags. 0, or why the marks could not be
 // stored (errno; the entries then stay as they were).
 int ToggleShownDaysRead();
+// Marks the shown day of one plan entry read, or unread again when it is
+// read already; nothing for an entry that is not a plan's (or null). 0, or
+// why the mark could not be stored, as above.
+int ToggleEntryDayRead(PackageEntry* entry);
 
 // The figures of one plan's progress at the shown plan day.
 struct PLANPROGRESS {

@@ -22,6 +22,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/help.h"
 #include "dialogs/package_catalogue.h"
+#include "display/reading_places.h"
 #include "packages/settings_record.h"
 #include "pm/cp850.h"
 #include "pm/desktop.h"
@@ -219,9 +220,11 @@ void ShowError(HWND dialog, const std::string& text) {
   WinMessageBox(HWND_DESKTOP, dialog, PmUtf8ToCp850(text).c_str(), Caption, 0, MB_OK | MB_ERROR);
 }
 
-// The package is in the reading folder: the main window shows the day again.
-void Added(HWND dialog) {
+// The package is in the reading folder: the main window shows the day again,
+// with the new package in view.
+void Added(HWND dialog, const std::string& file) {
   ReloadRequested = 1;
+  ShowPackageAfterReload(file.c_str());
   WinDismissDlg(dialog, DID_OK);
 }
 
@@ -241,7 +244,7 @@ void CopyInstalledPlan(HWND dialog, const std::string& source, const std::string
   if (!PmReplaceFile(file, bytes, PmNewFileMode())) {
     return ShowError(dialog, "Quillday could not write " + file + " in the reading folder.");
   }
-  Added(dialog);
+  Added(dialog, file);
 }
 
 // While a build runs only Cancel answers.
@@ -290,7 +293,7 @@ void PollBuild(HWND dialog) {
   int status = 0;
   if (open || !PmProcessEnded(Build, &status)) return;
   EndBuild(dialog);
-  if (status == 0) return Added(dialog);
+  if (status == 0) return Added(dialog, BuildFile);
   SetText(dialog, GetProgress, "");
   ShowError(dialog, BuildFile + " was not made: " + FailureReason(BuildErrors, status, Build.signal));
 }

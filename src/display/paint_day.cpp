@@ -9,6 +9,7 @@
 
 #include "display/layout.h"
 #include "display/passage_layout.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "packages/package_layout.h"
@@ -30,6 +31,9 @@ constexpr char DefaultFaceTitle[] = "Greek Text";
 // black square of code page 850 (which has no check mark) and the word, so
 // that a screen reader, reading the lines as drawn, says it too.
 constexpr char ReadMark[] = " \xFE read";
+
+// The bar in the left margin beside the reading the keyboard moved to.
+constexpr LONG AttentionBarWidth = 3;
 
 // How a reading's reference line is laid out, by its marker.
 struct ReferenceStyle {
@@ -93,6 +97,13 @@ LONG CurrentDescent(HPS hps) {
   return std::max<LONG>(0, -box[TXTBOX_BOTTOMLEFT].y);
 }
 
+// Marks the reading that Ctrl+Down, Ctrl+Up or Go to moved to, from its
+// title to its end, so that the reader sees where the keyboard acts.
+void PaintAttentionBar(HPS hps, LONG top, LONG bottom) {
+  const RECTL bar = {0, bottom + ScrollState.PixelOffset, AttentionBarWidth, top + ScrollState.PixelOffset};
+  WinFillRect(hps, &bar, CLR_BLUE);
+}
+
 }  // namespace
 
 // The logical font made earlier under the same identifier is replaced by
@@ -128,9 +139,14 @@ void PaintDay(HWND hwnd, USHORT paint) {
   if (paint) WinFillRect(hps, &area, SYSCLR_WINDOW);
   ScrollState.VisibleHeight = SHORT(layout.yTop - layout.yBottom);
   ScrollState.TextHeight = 0;
+  ReadingPlaces.clear();
   for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+    const LONG top = ScrollState.TextHeight;
+    const LONG windowTop = layout.yTop;
     LayOutEntry(hps, &attrs, entry, &layout, paint);
+    if (paint && LONG(ReadingPlaces.size()) == AttentionReading) PaintAttentionBar(hps, windowTop, layout.yTop);
     if (Settings.BlankLines && entry->Next) AdvanceLayout(&layout, EntryGap);
+    ReadingPlaces.push_back(READINGPLACE{top, ScrollState.TextHeight});
   }
   // The lines stand one ascent apart, so the text height ends on the last
   // baseline; what hangs below it must still scroll into the window.

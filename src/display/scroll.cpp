@@ -15,6 +15,7 @@
 
 #include "display/main_window.h"
 #include "display/paint_day.h"
+#include "display/reading_places.h"
 #include "packages/entry_list.h"
 #include "pm/win.h"
 
@@ -87,6 +88,7 @@ void Relayout(USHORT reload) {
   WinSendMsg(scrollBar, SBM_SETTHUMBSIZE,
              MPFROM2SHORT(ScrollState.VisibleHeight, std::min<LONG>(ScrolledHeight(), INT16_MAX)), MPVOID);
   WinInvalidateRect(ClientWindow, nullptr, FALSE);
+  ReadingPlacesAfterRelayout(reload);
 }
 
 MRESULT SizeClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -97,5 +99,12 @@ MRESULT SizeClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 MRESULT ScrollClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   SHORT position = 0;
   if (NewScrollPosition(SHORT2FROMMP(mp2), SHORT1FROMMP(mp2), &position)) MoveView(hwnd, position);
+  AttentionReading = -1;
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void ScrollClientToOffset(HWND client, LONG offset) {
+  SHORT position = 0;
+  while (position < ScrollState.ScrollRange && PixelOffsetAt(SHORT(position + 1)) <= offset) ++position;
+  MoveView(client, position);
 }

@@ -63,12 +63,23 @@ void AppendEntry(char* block, ULONG& used, const PackageEntry* entry) {
   AppendText(block, used, "\n\n", 2);
 }
 
-// Builds the day's text in giveable memory and hands it to the clipboard,
-// or reports that the memory could not be had.
-void PutDayOnClipboard() {
+// The bytes one entry's text takes, without the terminator.
+ULONG EntryTextSize(const PackageEntry* entry) {
+  ULONG size = FieldLength(entry->Title, TitleSize) + FieldLength(entry->Reference, ReferenceSize) + BytesPerEntry;
+  for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
+    size += FieldLength(piece->Text, TextPieceSize);
+  }
+  return size;
+}
+
+// Builds the text of the entries from first up to end (null: the end of the
+// list) in giveable memory and hands it to the clipboard, or reports that
+// the memory could not be had.
+void PutEntriesOnClipboard(const PackageEntry* first, const PackageEntry* end) {
+  ULONG size = 1;
+  for (const PackageEntry* entry = first; entry != end; entry = entry->Next) size += EntryTextSize(entry);
   PVOID memory = nullptr;
-  DosAllocSharedMem(&memory, nullptr, ClipboardTextSize(EntryList),
-                    PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_TILE | OBJ_GIVEABLE);
+  DosAllocSharedMem(&memory, nullptr, size, PAG_READ | PAG_WRITE | PAG_COMMIT | OBJ_TILE | OBJ_GIVEABLE);
   if (!memory) {
     WinMessageBox(HWND_DESKTOP, MainFrame, "Couldn't allocate enough memory.", "Copy error", 0, MB_OK | MB_WARNING);
     return;
@@ -76,7 +87,7 @@ void PutDayOnClipboard() {
   char* block = static_cast<char*>(memory);
   ULONG used = 0;
   block[0] = '\0';
-  for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) AppendEntry(block, used, entry);
+  for (const PackageEntry* entry = first; entry != end; entry = entry->Next) AppendEntry(block, used, entry);
   WinSetClipbrdData(hab, reinterpret_cast<ULONG_PTR>(block), CF_TEXT, CFI_POINTER);
 }
 
@@ -84,16 +95,17 @@ void PutDayOnClipboard() {
 
 ULONG ClipboardTextSize(const PackageEntry* list) {
   ULONG size = 0;
-  for (const PackageEntry* entry = list; entry; entry = entry->Next) {
-    size += FieldLength(entry->Title, TitleSize) + FieldLength(entry->Reference, ReferenceSize) + BytesPerEntry;
-    for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
-      size += FieldLength(piece->Text, TextPieceSize);
-    }
-  }
+  for (const PackageEntry* entry = list; entry; entry = entry->Next) size += EntryTextSize(entry);
   return size + 1;
 }
 
 void CopyDayToClipboard() {
-  if (WinOpenClipbrd(hab) && WinEmptyClipbrd(hab)) PutDayOnClipboard();
+  if (WinOpenClipbrd(hab) && WinEmptyClipbrd(hab)) PutEntriesOnClipboard(EntryList, nullptr);
+  WinCloseClipbrd(hab);
+}
+
+void CopyReadingToClipboard(const PackageEntry* entry) {
+  if (entry == nullptr) return;
+  if (WinOpenClipbrd(hab) && WinEmptyClipbrd(hab)) PutEntriesOnClipboard(entry, entry->Next);
   WinCloseClipbrd(hab);
 }

@@ -16,6 +16,7 @@
 #include "resources/ids.h"
 #include "shell/autostart.h"
 #include "shell/globals.h"
+#include "shell/reading_menu.h"
 #include "shell/reminder.h"
 #include "shell/rollover.h"
 #include "shell/startup.h"
@@ -130,7 +131,7 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdProductInfo: OpenProductInfo(); break;
     case CmdUsingHelp: ShowUsingHelp(); break;
     case CmdHelpIndex: ShowHelpIndex(); break;
-    default: break;
+    default: HandleReadingCommand(SHORT1FROMMP(mp1)); break;
   }
 }
 
@@ -139,6 +140,7 @@ void HandleInitMenu(USHORT submenuId, HWND submenu) {
     case MenuOptions: InitOptionsMenu(submenu); break;
     case MenuSettings: InitSettingsMenu(submenu); break;
     case MenuHelp: InitHelpMenu(submenu); break;
+    case MenuGoTo: InitGoToMenu(submenu); break;
     default: break;
   }
 }

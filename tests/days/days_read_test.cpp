@@ -199,6 +199,30 @@ TEST_F(DaysReadTest, WithSeveralPlansTheToggleMarksAllUnlessAllAreRead) {
   EXPECT_TRUE(ReadDaysOf(StoredValue("PLAN2.QDP_read")).empty());
 }
 
+TEST_F(DaysReadTest, OnePlanIsMarkedAloneAndTheOthersKeepTheirMarks) {
+  WritePlan("PLAN2.QDP", "Through the Bible in a Year");
+  LoadDay();
+  PackageEntry* second = const_cast<PackageEntry*>(EntryNamed("PLAN2.QDP"));
+  ASSERT_NE(second, nullptr);
+  ToggleEntryDayRead(second);
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN2.QDP_read")), std::vector<int>{10});
+  EXPECT_EQ(StoredValue("PLAN.QDP_read"), "") << "the other plan is not touched";
+  EXPECT_EQ(second->DayRead, 1);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
+  EXPECT_EQ(QueryShownDaysRead(), ShownDaysUnread);
+  // Ctrl+E then marks every plan; the one already read stays read.
+  ToggleShownDaysRead();
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN.QDP_read")), std::vector<int>{10});
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN2.QDP_read")), std::vector<int>{10});
+  ToggleEntryDayRead(second);
+  EXPECT_TRUE(ReadDaysOf(StoredValue("PLAN2.QDP_read")).empty()) << "a read day is unmarked again";
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN.QDP_read")), std::vector<int>{10});
+  // A reading that is not a plan's, and no reading at all, mark nothing.
+  ToggleEntryDayRead(const_cast<PackageEntry*>(EntryNamed("DAILY.QDP")));
+  ToggleEntryDayRead(nullptr);
+  EXPECT_EQ(StoredValue("DAILY.QDP_read"), "");
+}
+
 TEST_F(DaysReadTest, NoPlanShownOutsideTheDateMethodAndTheToggleWritesNothing) {
   Settings.QuoteMethod = QuoteMethodIncremental;
   LoadDay();

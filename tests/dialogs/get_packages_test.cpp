@@ -20,6 +20,7 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/package_catalogue.h"
+#include "display/reading_places.h"
 #include "packages/entry_list.h"
 #include "resources/ids.h"
 #include "shell/globals.h"
@@ -250,6 +251,9 @@ TEST_P(GetPackagesAdd, MakesThePackageInTheReadingFolderAndShowsTheDayAgain) {
   EXPECT_EQ(ReadFileBytes(dir_.path() + "/" + row.file), ReadFileBytes(dir_.path() + "/MADE.BIN"));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(PumpUntil([&] { return Shown(row.file); })) << "the window does not show " << row.file;
+  // The new package's reading is the one brought into view.
+  EXPECT_GE(ReadingOfPackage(row.file), 0);
+  EXPECT_EQ(AttentionReading, ReadingOfPackage(row.file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GetPackagesAdd,

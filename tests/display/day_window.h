@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/paint_day.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "display_fixture.h"
 #include "pm/win.h"
@@ -33,6 +34,8 @@ class DayWindow : public WinTestBase {
     WinDestroyWindow(MainFrame);
     MainFrame = ClientWindow = 0;
     ScrollState = {0, 0, 0, 0, 0, 0};
+    AttentionReading = -1;
+    ReadingPlaces.clear();
     Settings = InitialSettings;
     ShowAnswers = 0;
     DefaultFace[0] = '\0';

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copy verses: the exact clipboard text of a day, its S + 1 size, and the
-// failure paths, which all leave the clipboard closed.
+// failure paths, which all leave the clipboard closed; Copy this reading.
 #include "links/clipboard_copy.h"
 
 #include <QClipboard>
@@ -105,6 +105,22 @@ TEST_F(ClipboardCopy, PassagesCopyWithHeadingsAndParagraphsOnLinesOfTheirOwn) {
   CopyDayToClipboard();
   EXPECT_EQ(ClipboardText(), "Plan\n" + coded + " (day 1)\n\n")
       << "without the layout byte the text is copied as it is";
+}
+
+TEST_F(ClipboardCopy, OneReadingIsCopiedAloneInTheSameForm) {
+  UseReadings({{"A", "x", "r"}, {"Long", LongText, "Ref 1"}, {"C", "z", "t"}});
+  const PackageEntry* middle = EntryList->Next;
+  CopyReadingToClipboard(middle);
+  EXPECT_EQ(ClipboardText(), "Long\n" + LongText + " Ref 1\n\n");
+  CopyReadingToClipboard(middle->Next);
+  EXPECT_EQ(ClipboardText(), "C\nz t\n\n") << "the last reading: nothing follows it";
+  CopyReadingToClipboard(nullptr);
+  EXPECT_EQ(ClipboardText(), "C\nz t\n\n") << "no reading leaves the clipboard alone";
+  PmSeamFailSharedMemory(true);
+  CopyReadingToClipboard(EntryList);
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_TRUE(IsWarning(boxes_.calls()[0], "Couldn't allocate enough memory.", "Copy error", MainFrame));
+  EXPECT_EQ(ClipboardText(), "<none>");
 }
 
 TEST_F(ClipboardCopy, OtherProgramsReadTheDayAsUtf8) {

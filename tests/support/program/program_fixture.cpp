@@ -9,6 +9,7 @@
 #include "days/date_label.h"
 #include "days/day_index.h"
 #include "dialogs/dialog_common.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "pm/dos.h"
@@ -35,6 +36,8 @@ void ResetProgramState() {
   std::memset(&CurrentDate, 0, sizeof CurrentDate);
   DateLabel[0] = '\0';
   ScrollState = SCROLLSTATE{};
+  ReadingPlaces.clear();
+  AttentionReading = -1;
   DailyReminder = 0;
 }
 
