@@ -313,7 +313,7 @@ void CancelBuild(HWND dialog) {
   if (!StopBuild(dialog)) return SetText(dialog, GetProgress, "Cancelled: " + BuildFile + " was not written.");
   const std::string text = BuildFile + " was written before Cancel took effect, so it has been added.";
   WinMessageBox(HWND_DESKTOP, dialog, PmUtf8ToCp850(text).c_str(), Caption, 0, MB_OK | MB_INFORMATION);
-  Added(dialog);
+  Added(dialog, BuildFile);
 }
 
 void Add(HWND dialog) {
