@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -68,6 +69,10 @@ constexpr const char* AcksSignature = "a(uss)";
 // How long one initiate may take in all: listing the peers and waiting for
 // all their answers together.
 constexpr int InitiateTimeMs = 1000;
+// How long a peer that let the last Initiate go unanswered is waited for:
+// a hung process is not waited for again at every retry of a link, while
+// one that was only busy still answers in time once it is free.
+constexpr int SilentPeerTimeMs = 50;
 // Answers taken from one peer's Initiate reply, and owners remembered.
 constexpr int MaxAcks = 64;
 constexpr size_t MaxKnownOwners = 256;
@@ -306,6 +311,22 @@ QStringList PeerNames() {
   return peers;
 }
 
+// The peers whose last Initiate went unanswered (at most MaxKnownOwners).
+QSet<QString>& SilentPeers() {
+  static QSet<QString> silent;
+  return silent;
+}
+
+void NoteWhetherSilent(const QString& peer, const QDBusMessage& reply) {
+  if (reply.type() != QDBusMessage::ErrorMessage ||
+      reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
+    SilentPeers().remove(peer);
+    return;
+  }
+  if (SilentPeers().size() >= qsizetype(MaxKnownOwners)) SilentPeers().clear();
+  SilentPeers().insert(peer);
+}
+
 // Reads at most MaxAcks well-formed answers of a peer's Initiate reply.
 std::vector<PmDdeAck> ReadAcks(const QDBusMessage& reply) {
   std::vector<PmDdeAck> acks;
@@ -354,10 +375,12 @@ void PmDdeInitiateRemote(HWND hwndClient, const std::string& app, const std::str
     call.setAutoStartService(false);
     call << PmQString(app) << PmQString(topic) << TheBus().name << uint(hwndClient);
     const int left = std::max(1, InitiateTimeMs - int(clock.elapsed()));
-    asked.emplace_back(peer, Bus().asyncCall(call, left));
+    asked.emplace_back(peer,
+                       Bus().asyncCall(call, SilentPeers().contains(peer) ? std::min(left, SilentPeerTimeMs) : left));
   }
   for (auto& [peer, pending] : asked) {
     pending.waitForFinished();
+    NoteWhetherSilent(peer, pending.reply());
     DeliverAcks(hwndClient, peer, ReadAcks(pending.reply()));
   }
 }

@@ -1,32 +1,36 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One window per folder over the user's D-Bus session bus. The first start
 // in a folder exports /org/quillday/Folder (interface org.quillday.Folder1,
-// method Raise) and then owns "org.quillday.Folder.H<hash>", the hash being
-// the first 128 bits of the SHA-256 of the folder's canonical path. A later
-// start in the same folder finds the name taken and calls Raise on its
-// owner, which brings its main window to the front. The bus gives a name to
-// one process only and takes it back when that process ends, however it
-// ends, so two starts at the same moment cannot both win and a crashed
-// first start leaves nothing behind. The session bus is the user's own, so
-// only the user's programs can ask; Raise takes no arguments and does
-// nothing but raise the window.
+// method Raise) and then owns "org.quillday.Folder.D<device>_I<inode>",
+// named by the folder's device and inode numbers rather than by a path, so
+// every path that reaches the folder (a link, a bind mount) gives the same
+// name, and a folder removed while a start runs in it keeps its own. A
+// later start in the same folder finds the name taken and calls Raise on
+// its owner, which brings its main window to the front. The bus gives a
+// name to one process only and takes it back when that process ends,
+// however it ends, so two starts at the same moment cannot both win and a
+// crashed first start leaves nothing behind. The session bus is the user's
+// own, so only the user's programs can ask; Raise takes no arguments and
+// does nothing but raise the window. An owner that answers Raise with
+// anything but the empty reply is not a Quillday window and counts as one
+// that does not answer.
 #include "pm/folder_instance.h"
 
-#include <QCryptographicHash>
+#include <sys/stat.h>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVirtualObject>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "pm/front.h"
 #include "win/session_bus.h"
 
 namespace {
 
-constexpr const char* NamePrefix = "org.quillday.Folder.H";
+constexpr const char* NamePrefix = "org.quillday.Folder.";
 constexpr const char* ObjectPath = "/org/quillday/Folder";
 constexpr const char* Interface = "org.quillday.Folder1";
 constexpr const char* RaiseMethod = "Raise";
@@ -43,16 +47,6 @@ constexpr const char* IntrospectionXml =
 HWND FolderWindow = 0;
 
 QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
-
-// The canonical path when the folder exists, else its absolute path.
-QString FolderName(const char* folder) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::canonical(folder, error);
-  if (error) path = std::filesystem::absolute(folder, error);
-  const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(path.string()),
-                                                   QCryptographicHash::Sha256);
-  return QLatin1String(NamePrefix) + QString::fromLatin1(hash.left(16).toHex());
-}
 
 class FolderObject : public QDBusVirtualObject {
  public:
@@ -96,6 +90,11 @@ QDBusMessage AskToRaise(const QString& name) {
   return Bus().call(call, QDBus::Block, RaiseTimeMs);
 }
 
+// Only the empty reply is the answer of a Quillday window that was raised.
+bool WasRaised(const QDBusMessage& answer) {
+  return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().isEmpty() && answer.signature().isEmpty();
+}
+
 bool HolderEnded(const QDBusMessage& answer) {
   return answer.type() == QDBusMessage::ErrorMessage &&
          (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
@@ -104,16 +103,25 @@ bool HolderEnded(const QDBusMessage& answer) {
 
 }  // namespace
 
+std::string PmFolderBusName(const char* folder) {
+  struct stat status {};
+  if (!folder || stat(folder, &status) != 0) return std::string();
+  return std::string(NamePrefix) + "D" + std::to_string(status.st_dev) + "_I" + std::to_string(status.st_ino);
+}
+
 PmFolderClaim PmClaimFolder(const char* folder) {
   if (!folder || !PmSessionBusConfigured() || !Bus().isConnected() || !Bus().interface()) return PmFolderClaim::NoBus;
-  const QString name = FolderName(folder);
+  const std::string busName = PmFolderBusName(folder);
+  // A folder that cannot be examined cannot be named: run on its own.
+  if (busName.empty()) return PmFolderClaim::NoBus;
+  const QString name = QString::fromStdString(busName);
   // The object is there before the name, so a later start's call never
   // finds the name without it.
   if (!ExportObject()) return PmFolderClaim::NoBus;
   for (int attempt = 0; attempt < ClaimAttempts; ++attempt) {
     if (TakeName(name)) return PmFolderClaim::Owned;
     const QDBusMessage answer = AskToRaise(name);
-    if (answer.type() == QDBusMessage::ReplyMessage) return PmFolderClaim::Raised;
+    if (WasRaised(answer)) return PmFolderClaim::Raised;
     if (!HolderEnded(answer)) break;
   }
   return PmFolderClaim::NoAnswer;

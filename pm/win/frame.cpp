@@ -278,7 +278,10 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 QWidget* MakeFrameWidget(QWidget* parentWidget, const PmCreateInfo& /*info*/) { return new FrameWidget(parentWidget); }
 
-void ShowTitle(QWidget* widget, const std::string& text) { widget->setWindowTitle(PmQString(text)); }
+void ShowTitle(QWidget* widget, const std::string& text) {
+  widget->setWindowTitle(PmQString(text));
+  PmSettleXlibRequests();
+}
 
 }  // namespace
 

@@ -34,3 +34,7 @@ QImage PmBitmapImage(HBITMAP hbm);
 // The program's bitmap id as an icon: the bitmap, and its drawing at twice
 // the size where there is one; a null icon when there is no such bitmap.
 QIcon PmBitmapIcon(ULONG id);
+// Called after each request Qt makes through Xlib (a window's title): lets
+// Xlib drop its notes of them now and then (x11_requests.cpp); nothing off
+// X11.
+void PmSettleXlibRequests();

@@ -141,7 +141,11 @@ class WrappingMenuBar : public QWidget {
  protected:
   bool event(QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved || type == QEvent::ActionChanged) Arrange();
+    if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved) Arrange();
+    // An action announces its change while it walks the list of its
+    // widgets; arranging then could add it to a row, which grows that list
+    // under the walk. The rows are arranged once the announcement is over.
+    if (type == QEvent::ActionChanged) ArrangeSoon();
     return QWidget::event(event);
   }
   void resizeEvent(QResizeEvent* /*event*/) override { Arrange(); }
@@ -166,6 +170,18 @@ class WrappingMenuBar : public QWidget {
       used += item;
     }
     return rows;
+  }
+
+  void ArrangeSoon() {
+    if (arrangePending_) return;
+    arrangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          arrangePending_ = false;
+          Arrange();
+        },
+        Qt::QueuedConnection);
   }
 
   void Arrange() {
@@ -196,6 +212,7 @@ class WrappingMenuBar : public QWidget {
   }
 
   std::vector<MenuRow*> rows_;
+  bool arrangePending_ = false;
 };
 
 struct Builder {

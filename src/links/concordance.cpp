@@ -29,16 +29,28 @@ constexpr char TomusProgram[] = "tomus";
 constexpr PCSZ NoLinkText = "Unable to link with server. Please make sure that Tomus (1.2 or higher) is running.";
 constexpr ULONG LinkRetryMs = 250;
 // Tomus reads its Bible module before it answers: about a second, more on
-// a loaded machine. After this many retries (10 seconds) the link gives up.
+// a loaded machine. The link gives up after this many retries or this long,
+// whichever comes first: a retry that waits for peers that do not answer
+// takes longer than its period.
 constexpr int LinkRetries = 40;
+constexpr ULONG LinkWaitMs = 10000;
 
-// The link waiting for a Tomus it started: the reference to send and the
-// retries left; Retries is 0 while nothing waits.
+// The link waiting for a Tomus it started: the reference to send, the
+// retries left and when the wait began; Retries is 0 while nothing waits.
 struct PendingLink {
   char Reference[ReadingReferencesSize];
   int Retries;
+  ULONG StartedMs;
 };
-PendingLink Pending = {{}, 0};
+PendingLink Pending = {{}, 0, 0};
+
+ULONG MillisecondCount() {
+  ULONG now = 0;
+  DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &now, sizeof now);
+  return now;
+}
+
+bool WaitedTooLong() { return MillisecondCount() - Pending.StartedMs >= LinkWaitMs; }
 
 void Warn(HWND owner, PCSZ text, PCSZ caption) {
   WinMessageBox(HWND_DESKTOP, owner, text, caption, 0, MB_OK | MB_WARNING);
@@ -109,6 +121,7 @@ bool StartTomus(HWND hwnd, PCSZ reference) {
   }
   std::snprintf(Pending.Reference, sizeof Pending.Reference, "%s", reference);
   Pending.Retries = LinkRetries;
+  Pending.StartedMs = MillisecondCount();
   return true;
 }
 
@@ -175,7 +188,7 @@ void RetryConcordanceLink(HWND hwnd) {
   if (OpenConcordanceLink(hwnd)) {
     StopWaiting(hwnd);
     SendOverOpenLink(Pending.Reference);
-  } else if (--Pending.Retries == 0) {
+  } else if (--Pending.Retries == 0 || WaitedTooLong()) {
     StopWaiting(hwnd);
     WarnNoLink(hwnd);
   }

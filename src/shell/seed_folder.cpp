@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,13 +76,17 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// True while another start holds the seeding folder at path.
-bool HeldByAnotherStart(const fs::path& path) {
+// Removes a seeding folder that no live start holds. The lock is kept
+// while it is removed, so a start that makes the folder meanwhile waits for
+// it and then finds its folder gone (MakeLockedSeedingFolder).
+void RemoveIfAbandoned(const fs::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
   close(fd);
-  return held;
 }
 
 // What the folder holds: whether a seeded set waits to be moved into view
@@ -99,8 +104,7 @@ FolderState LookAtFolder(const fs::path& folder, std::error_code& error) {
     if (name == SeededName) {
       state.seeded = true;
     } else if (name.starts_with(SeedingPrefix)) {
-      std::error_code ignored;
-      if (!HeldByAnotherStart(it->path())) fs::remove_all(it->path(), ignored);
+      RemoveIfAbandoned(it->path());
     } else {
       state.usersFiles = true;
     }
@@ -121,14 +125,40 @@ std::string CopySamples(const fs::path& samples, const fs::path& hiding, const s
   return error ? "cannot read " + samples.string() + ": " + error.message() : std::string();
 }
 
+// How often a new seeding folder is made when another start removed the
+// last one before it was locked.
+constexpr int SeedingFolderAttempts = 8;
+
+// Makes a new seeding folder in folder and locks it; returns the lock's
+// descriptor and sets hiding to its path, or returns -1 with errno set. A
+// start that looked at the folder just as ours was made may have taken it
+// for an abandoned one and removed it; then another is made.
+int MakeLockedSeedingFolder(const fs::path& folder, std::string& hiding) {
+  for (int attempt = 0; attempt < SeedingFolderAttempts; ++attempt) {
+    hiding = (folder / (std::string(SeedingPrefix) + "XXXXXX")).string();
+    if (!mkdtemp(hiding.data())) return -1;
+    const int lock = open(hiding.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0 && errno != ENOENT) return -1;
+    if (lock < 0) continue;
+    struct stat locked {};
+    struct stat named {};
+    if (flock(lock, LOCK_EX) == 0 && fstat(lock, &locked) == 0 && stat(hiding.c_str(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+      return lock;
+    }
+    close(lock);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 // Makes the complete seeded set: copies the samples into a new seeding
 // folder and renames it to SeededName. A set that another start made
 // meanwhile is left to be moved instead of ours.
 std::string MakeSeededSet(const fs::path& folder, const fs::path& samples) {
-  std::string hiding = (folder / (std::string(SeedingPrefix) + "XXXXXX")).string();
-  if (!mkdtemp(hiding.data())) return "cannot fill " + folder.string() + ": " + Describe(errno);
-  const int lock = open(hiding.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock >= 0) flock(lock, LOCK_EX);
+  std::string hiding;
+  const int lock = MakeLockedSeedingFolder(folder, hiding);
+  if (lock < 0) return "cannot fill " + folder.string() + ": " + Describe(errno);
   std::string error = CopySamples(samples, hiding, folder.string());
   if (error.empty()) {
     SyncFolder(hiding);
@@ -139,20 +169,27 @@ std::string MakeSeededSet(const fs::path& folder, const fs::path& samples) {
   }
   std::error_code ignored;
   fs::remove_all(hiding, ignored);
-  if (lock >= 0) close(lock);
+  close(lock);
   return error;
 }
 
+bool InView(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
 // Moves one seeded file into view unless the folder already has that
-// name. Returns 0 or the error number.
+// name. A file that is gone from the set and already in view was moved
+// by another start at the same moment. Returns 0 or the error number.
 int MoveIntoView(const fs::path& from, const fs::path& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno == EEXIST) return 0;
+  if (errno == ENOENT) return InView(to) ? 0 : ENOENT;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without the no-replace rename.
-  std::error_code ignored;
-  if (fs::exists(fs::symlink_status(to, ignored))) return 0;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (InView(to)) return 0;
+  if (rename(from.c_str(), to.c_str()) == 0) return 0;
+  return errno == ENOENT && InView(to) ? 0 : errno;
 }
 
 // Moves the files of the seeded set into view and removes the set.

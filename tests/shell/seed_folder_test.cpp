@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -168,6 +170,42 @@ TEST_F(SeedingCutOffTest, AFullDiskIsReportedAsSuchAndLeavesNoCutPackage) {
   fs::remove(samples_ + "/BIG.QDP");
   EXPECT_EQ(PrepareFolder(folder, samples_), "");
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"A.QDP", "QUILLDAY.INI"}));
+}
+
+// First starts at the same moment: every one of them finds the folder
+// whole, even the ones whose files another start moved into view first.
+TEST_F(SeedingCutOffTest, StartsAtTheSameMomentAllSucceedAndFillTheFolderOnce) {
+  constexpr int Rounds = 10;
+  constexpr int Starts = 12;
+  for (int round = 0; round < Rounds; ++round) {
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> starts;
+    for (int i = 0; i < Starts; ++i) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(gate[1]);
+        char ignored;
+        (void)!read(gate[0], &ignored, 1);  // every start waits until the gate opens
+        const std::string error = PrepareFolder(folder_, samples_);
+        if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+        std::_Exit(error.empty() ? 0 : 1);
+      }
+      starts.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);  // opens the gate: every read returns at once
+    int failures = 0;
+    for (const pid_t pid : starts) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(failures, 0) << "in round " << round;
+    ExpectTheWholeSet();
+    fs::remove_all(folder_);
+  }
 }
 
 }  // namespace
