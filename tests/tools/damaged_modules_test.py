@@ -116,11 +116,14 @@ class DamagedKingJames(unittest.TestCase):
         self.assertIn(f"the module {KJV} is damaged", done.stderr)
         self.assertIn(named, done.stderr)
 
-    def check_every_reader_refuses(self, named):
+    def check_every_reader_refuses(self, named, shown, shown_book):
+        """Every reader of the whole module refuses it naming `named`; Tomus
+        refuses to show the passage `shown`, which reads damaged data,
+        naming the book it is in."""
         env = self.site.env
         self.assert_refused(run(TOMUS, "--search", "love", env=env), named)
         self.assertEqual(self.site.indexes(), [], "an index of a damaged module was kept")
-        self.assert_refused(run(TOMUS, "--show", "John 3:16", env=env), named)
+        self.assert_refused(run(TOMUS, "--show", shown, env=env), f"{shown_book} cannot be read")
         self.assert_refused(run(QDP, "make", "year", "-o", self.package, env=env), named)
         self.assert_refused(run(QDP, "verses", self.site.verses_list("John 3:16"), "-o", self.package, env=env), named)
         self.assertFalse(self.package.exists(), "a package was written from a damaged module")
@@ -130,27 +133,34 @@ class DamagedKingJames(unittest.TestCase):
         genesis, exodus = ot_blocks[1], ot_blocks[2]
         cases = [
             # The packed text cut short where Exodus starts: Genesis stays whole.
-            ("ot.bzz cut short", lambda: os.truncate(self.data / "ot.bzz", exodus[0]), "Exodus and"),
+            ("ot.bzz cut short", lambda: os.truncate(self.data / "ot.bzz", exodus[0]), "Exodus and",
+             "Exodus 20:1-3", "Exodus"),
             # Junk inside Genesis's packed block.
-            ("ot.bzz junk", lambda: scramble(self.data / "ot.bzz", genesis[0] + 500, 4000, 1), "Genesis"),
+            ("ot.bzz junk", lambda: scramble(self.data / "ot.bzz", genesis[0] + 500, 4000, 1), "Genesis",
+             "Genesis 1:1", "Genesis"),
             # A junk block index (it used to cost minutes and gigabytes).
-            ("ot.bzs junk", lambda: scramble(self.data / "ot.bzs", 0, 1 << 20, 2), "cannot be read"),
-            ("nt.bzv junk", lambda: scramble(self.data / "nt.bzv", 4000, 400, 3), "cannot be read"),
-            ("nt.bzv cut short", lambda: os.truncate(self.data / "nt.bzv", 50000), "(nt.bzv is cut short)"),
-            ("nt.bzs missing", lambda: (self.data / "nt.bzs").unlink(), "the New Testament cannot be read"),
+            ("ot.bzs junk", lambda: scramble(self.data / "ot.bzs", 0, 1 << 20, 2), "cannot be read",
+             "Psalms 23", "Psalms"),
+            ("nt.bzv junk", lambda: scramble(self.data / "nt.bzv", 4000, 400, 3), "cannot be read",
+             "Matthew 1-28", "Matthew"),
+            ("nt.bzv cut short", lambda: os.truncate(self.data / "nt.bzv", 50000), "(nt.bzv is cut short)",
+             "Revelation 22:21", "Revelation of John"),
+            ("nt.bzs missing", lambda: (self.data / "nt.bzs").unlink(), "the New Testament cannot be read",
+             "John 3:16", "John"),
         ]
         pristine = {path.name: path.read_bytes() for path in self.data.iterdir()}
-        for name, damage, named in cases:
+        for name, damage, named, shown, shown_book in cases:
             with self.subTest(name):
                 damage()
-                self.check_every_reader_refuses(named)
+                self.check_every_reader_refuses(named, shown, shown_book)
                 for file, data in pristine.items():
                     (self.data / file).write_bytes(data)
-        self.assertEqual(run(TOMUS, "--show", "John 3:16", env=self.site.env).returncode, 0)
+        shown = run(TOMUS, "--show", "John 3:16", env=self.site.env)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
 
     def test_a_repaired_module_is_searched_whole(self):
         os.truncate(self.data / "ot.bzz", blocks(self.data / "ot.bzs")[20][0])
-        self.check_every_reader_refuses("cannot be read")
+        self.check_every_reader_refuses("cannot be read", "Malachi 4", "Malachi")
         shutil.copy(KJV_DATA / "ot.bzz", self.data / "ot.bzz")
         repaired = run(TOMUS, "--search", "love", env=self.site.env)
         system_env = dict(os.environ, XDG_CACHE_HOME=str(self.site.root / "system-cache"), HOME=str(self.site.root))
@@ -201,13 +211,16 @@ class OneHugeVerse(unittest.TestCase):
     def test_a_verse_above_the_limit_is_refused_unread(self):
         site = self.make(b"word " * (3 * MAX_VERSE_BYTES // 5))
         package = site.root / "V.QDP"
-        for done in (run(TOMUS, "--show", "Gen 1:2", "--module", "Huge", env=site.env),
+        for done in (run(TOMUS, "--show", "Gen 1:1-2", "--module", "Huge", env=site.env),
                      run(QDP, "verses", site.verses_list("Gen 1:1"), "--module", "Huge", "-o", package,
                          env=site.env)):
             self.assertEqual(done.returncode, 1, done.stderr)
             self.assertIn("the module Huge is damaged: Genesis cannot be read", done.stderr)
             self.assertIn(f"more than the {MAX_VERSE_BYTES} a verse may hold", done.stderr)
         self.assertFalse(package.exists())
+        # What is shown alone is all that is checked.
+        beside = run(TOMUS, "--show", "Gen 1:2", "--module", "Huge", env=site.env)
+        self.assertEqual(beside.stdout, "Genesis 1:2 And the earth was void.\n", beside.stderr)
 
 
 class Punctuation(unittest.TestCase):

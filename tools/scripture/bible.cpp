@@ -440,15 +440,43 @@ std::vector<std::string> BooksOfEntries(const TestamentLayout& layout, const std
   return books;
 }
 
-std::string DamageOf(const BibleModule& module) {
+// The entries of each testament a passage reads, from the first to the
+// last (one run in each testament).
+void PassageEntries(const BibleModule& module, const Passage& passage, const TestamentLayout (&layouts)[2],
+                    ModuleFiles& files) {
+  auto key = KeyOf(module, false);
+  ModuleFiles::Entries* entries = files.entries;
+  entries[0] = entries[1] = {SIZE_MAX, 0};
+  const auto take = [&](int testament, size_t first, size_t end) {
+    entries[testament - 1] = {std::min(entries[testament - 1].first, first), std::max(entries[testament - 1].end, end)};
+  };
+  for (const auto& [first, last] : passage.ranges) {
+    SetKey(key.get(), first);
+    const auto from = size_t(key->getTestamentIndex());
+    SetKey(key.get(), last);
+    const auto to = size_t(key->getTestamentIndex()) + 1;
+    if (first.testament == last.testament) {
+      take(first.testament, from, to);
+    } else {
+      take(1, from, size_t(layouts[0].end));
+      take(2, 0, to);
+    }
+  }
+  for (ModuleFiles::Entries& testament : files.entries) testament.first = std::min(testament.first, testament.end);
+}
+
+// What cannot be read of the module, or of the passage when one is given;
+// empty when all of it can.
+std::string DamageOf(const BibleModule& module, const Passage* passage) {
   sword::SWModule* sword = SwordModule(module);
   if (!sword) return {};
   ModuleFiles files{ModuleEntry(module, "AbsoluteDataPath"),   ModuleEntry(module, "ModDrv"),
                     ModuleEntry(module, "BlockType"),          ModuleEntry(module, "CompressType"),
                     !ModuleEntry(module, "CipherKey").empty(), {}};
-  TestamentLayout layouts[2] = {LayoutOf(module, 1), LayoutOf(module, 2)};
-  files.entries[0] = size_t(layouts[0].end);
-  files.entries[1] = size_t(layouts[1].end);
+  const TestamentLayout layouts[2] = {LayoutOf(module, 1), LayoutOf(module, 2)};
+  files.entries[0] = {0, size_t(layouts[0].end)};
+  files.entries[1] = {0, size_t(layouts[1].end)};
+  if (passage) PassageEntries(module, *passage, layouts, files);
   const ModuleDamage damage = CheckModuleFiles(files);
   if (!damage.checked) return {};
   if (!damage.anyData) return "the data of the module " + module.name + " is missing (" + files.dataPath + ")";
@@ -572,8 +600,13 @@ bool AnyText(const std::vector<Verse>& verses) {
 bool ModuleReadable(const BibleModule& module, std::string* reason) {
   static std::map<std::string, std::string> damages;
   auto [found, added] = damages.try_emplace(module.name);
-  if (added) found->second = DamageOf(module);
+  if (added) found->second = DamageOf(module, nullptr);
   *reason = found->second;
+  return reason->empty();
+}
+
+bool PassageReadable(const BibleModule& module, const Passage& passage, std::string* reason) {
+  *reason = DamageOf(module, &passage);
   return reason->empty();
 }
 

@@ -75,6 +75,9 @@ bool AnyText(const std::vector<Verse>& verses);
 // (ot.bzz is cut short)"). A verse the translation leaves out is no damage.
 // The module's files are checked once a program.
 bool ModuleReadable(const BibleModule& module, std::string* reason);
+// The same for the verses of a passage alone: only what they read is checked
+// (a few of the module's blocks, where the whole module's are many).
+bool PassageReadable(const BibleModule& module, const Passage& passage, std::string* reason);
 
 // Walks every verse of the module in order (for building a search index).
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -80,10 +81,12 @@ bool ReadIndex(const DataFile& file, const std::string& name, size_t entryBytes,
   return fault.empty();
 }
 
-void MarkAll(TestamentDamage& damage, size_t entries, const std::string& fault) {
+using Entries = ModuleFiles::Entries;
+
+void MarkAll(TestamentDamage& damage, const Entries& entries, const std::string& fault) {
   damage.reason = fault;
   damage.entries.clear();
-  for (size_t entry = 0; entry < entries; ++entry) damage.entries.push_back(uint32_t(entry));
+  for (size_t entry = entries.first; entry < entries.end; ++entry) damage.entries.push_back(uint32_t(entry));
 }
 
 void MarkEntry(TestamentDamage& damage, size_t entry, const std::string& fault) {
@@ -92,8 +95,9 @@ void MarkEntry(TestamentDamage& damage, size_t entry, const std::string& fault) 
 }
 
 // Entries the index does not reach are read as empty: a cut index.
-void MarkUnreached(TestamentDamage& damage, size_t reached, size_t entries, const std::string& name) {
-  for (size_t entry = reached; entry < entries; ++entry) MarkEntry(damage, entry, name + " is cut short");
+void MarkUnreached(TestamentDamage& damage, size_t reached, const Entries& entries, const std::string& name) {
+  for (size_t entry = std::max(reached, entries.first); entry < entries.end; ++entry)
+    MarkEntry(damage, entry, name + " is cut short");
 }
 
 std::string TooLarge(uint64_t bytes) {
@@ -103,7 +107,8 @@ std::string TooLarge(uint64_t bytes) {
 
 // RawText and RawText4: each verse lies in the text file. False when the
 // testament has no files.
-bool CheckRawTestament(const ModuleFiles& files, const std::string& name, size_t entries, TestamentDamage& damage) {
+bool CheckRawTestament(const ModuleFiles& files, const std::string& name, const Entries& entries,
+                       TestamentDamage& damage) {
   const size_t sizeBytes = files.driver == "RawText4" ? 4 : 2;
   std::string fault;
   DataFile index, text;
@@ -116,8 +121,8 @@ bool CheckRawTestament(const ModuleFiles& files, const std::string& name, size_t
     MarkAll(damage, entries, fault);
     return true;
   }
-  const size_t reached = std::min(entries, bytes.size() / (4 + sizeBytes));
-  for (size_t entry = 0; entry < reached; ++entry) {
+  const size_t reached = std::min(entries.end, bytes.size() / (4 + sizeBytes));
+  for (size_t entry = entries.first; entry < reached; ++entry) {
     const uint64_t start = Number(bytes, entry * (4 + sizeBytes), 4);
     const uint64_t size = Number(bytes, entry * (4 + sizeBytes) + 4, sizeBytes);
     if (size > MaxVerseBytes) {
@@ -156,11 +161,12 @@ bool UnpackedLength(const std::string& packed, uint64_t& length) {
   return status == Z_STREAM_END && length <= MaxBlockBytes;
 }
 
-// Reads the block index and learns each block's length, unpacking the
-// blocks of a zlib-compressed module. False (with the fault) when the
-// testament cannot be read at all.
+// Reads the block index and learns the length of each needed block,
+// unpacking the blocks of a zlib-compressed module. False (with the fault)
+// when the testament cannot be read at all.
 bool ReadBlocks(const ModuleFiles& files, const std::string& indexName, const DataFile& index,
-                const std::string& packName, const DataFile& pack, std::vector<Block>& blocks, std::string& fault) {
+                const std::string& packName, const DataFile& pack, const std::vector<bool>& needed,
+                std::vector<Block>& blocks, std::string& fault) {
   std::string bytes;
   if (!ReadIndex(index, indexName, 12, bytes, fault)) return false;
   const bool unpack = !files.ciphered && (files.compression.empty() || files.compression == "ZIP");
@@ -168,6 +174,10 @@ bool ReadBlocks(const ModuleFiles& files, const std::string& indexName, const Da
   std::string packed;
   for (size_t at = 0; at < bytes.size(); at += 12) {
     Block block{Number(bytes, at, 4), Number(bytes, at + 4, 4), Number(bytes, at + 8, 4), {}};
+    if (at / 12 >= needed.size() || !needed[at / 12]) {
+      blocks.push_back(std::move(block));
+      continue;
+    }
     if (block.start + block.size > pack.size) {
       block.fault = packName + " is cut short";
     } else if (block.size > MaxBlockBytes) {
@@ -188,29 +198,51 @@ bool ReadBlocks(const ModuleFiles& files, const std::string& indexName, const Da
   return true;
 }
 
+struct VerseEntry {
+  size_t block;
+  uint64_t start;
+  uint64_t size;
+};
+
+VerseEntry EntryAt(const std::string& bytes, size_t entryBytes, size_t entry) {
+  return {Number(bytes, entry * entryBytes, 4), Number(bytes, entry * entryBytes + 4, 4),
+          Number(bytes, entry * entryBytes + 8, entryBytes - 8)};
+}
+
+// The blocks the entries read.
+std::vector<bool> NeededBlocks(const std::string& bytes, size_t entryBytes, const Entries& entries) {
+  std::vector<bool> needed;
+  for (size_t entry = entries.first; entry < std::min(entries.end, bytes.size() / entryBytes); ++entry) {
+    const VerseEntry verse = EntryAt(bytes, entryBytes, entry);
+    if (verse.size == 0 || verse.block >= MaxIndexBytes / 12) continue;
+    if (verse.block >= needed.size()) needed.resize(verse.block + 1);
+    needed[verse.block] = true;
+  }
+  return needed;
+}
+
 // Checks each verse entry against its block, and what a walk over the
 // verses in order costs; false (with the fault) when that is too much.
-bool CheckVerseEntries(const std::string& bytes, size_t entryBytes, size_t entries, const std::vector<Block>& blocks,
-                       const std::string& name, TestamentDamage& damage, std::string& fault) {
-  const size_t reached = std::min(entries, bytes.size() / entryBytes);
+bool CheckVerseEntries(const std::string& bytes, size_t entryBytes, const Entries& entries,
+                       const std::vector<Block>& blocks, const std::string& name, TestamentDamage& damage,
+                       std::string& fault) {
+  const size_t reached = std::min(entries.end, bytes.size() / entryBytes);
   uint64_t walk = 0;
   size_t previous = SIZE_MAX;
-  for (size_t entry = 0; entry < reached; ++entry) {
-    const size_t number = Number(bytes, entry * entryBytes, 4);
-    const uint64_t start = Number(bytes, entry * entryBytes + 4, 4);
-    const uint64_t size = Number(bytes, entry * entryBytes + 8, entryBytes - 8);
-    if (size == 0) continue;
-    if (number >= blocks.size()) {
+  for (size_t entry = entries.first; entry < reached; ++entry) {
+    const VerseEntry verse = EntryAt(bytes, entryBytes, entry);
+    if (verse.size == 0) continue;
+    if (verse.block >= blocks.size()) {
       MarkEntry(damage, entry, name + " names a block that is not there");
-    } else if (!blocks[number].fault.empty()) {
-      MarkEntry(damage, entry, blocks[number].fault);
-    } else if (size > MaxVerseBytes) {
-      MarkEntry(damage, entry, TooLarge(size));
-    } else if (start + size > blocks[number].unpacked) {
+    } else if (!blocks[verse.block].fault.empty()) {
+      MarkEntry(damage, entry, blocks[verse.block].fault);
+    } else if (verse.size > MaxVerseBytes) {
+      MarkEntry(damage, entry, TooLarge(verse.size));
+    } else if (verse.start + verse.size > blocks[verse.block].unpacked) {
       MarkEntry(damage, entry, name + " points past the end of a block");
-    } else if (number != previous) {
-      walk += blocks[number].unpacked + blocks[number].size;
-      previous = number;
+    } else if (verse.block != previous) {
+      walk += blocks[verse.block].unpacked + blocks[verse.block].size;
+      previous = verse.block;
     }
   }
   if (walk > MaxWalkBytes) {
@@ -223,7 +255,8 @@ bool CheckVerseEntries(const std::string& bytes, size_t entryBytes, size_t entri
 
 // zText and zText4: each verse lies in a block, each block in the packed
 // file. False when the testament has no files.
-bool CheckZTestament(const ModuleFiles& files, const std::string& name, size_t entries, TestamentDamage& damage) {
+bool CheckZTestament(const ModuleFiles& files, const std::string& name, const Entries& entries,
+                     TestamentDamage& damage) {
   const char letter = files.blockType == "BOOK" ? 'b' : files.blockType == "VERSE" ? 'v' : 'c';
   const std::string indexName = name + "." + letter + "zs";
   const std::string versesName = name + "." + letter + "zv";
@@ -240,8 +273,8 @@ bool CheckZTestament(const ModuleFiles& files, const std::string& name, size_t e
   const size_t entryBytes = files.driver == "zText4" ? 12 : 10;
   std::vector<Block> blocks;
   std::string bytes;
-  if (!fault.empty() || !ReadBlocks(files, indexName, index, packName, pack, blocks, fault) ||
-      !ReadIndex(verses, versesName, entryBytes, bytes, fault) ||
+  if (!fault.empty() || !ReadIndex(verses, versesName, entryBytes, bytes, fault) ||
+      !ReadBlocks(files, indexName, index, packName, pack, NeededBlocks(bytes, entryBytes, entries), blocks, fault) ||
       !CheckVerseEntries(bytes, entryBytes, entries, blocks, versesName, damage, fault)) {
     MarkAll(damage, entries, fault);
   }

@@ -32,9 +32,12 @@ struct ModuleFiles {
   std::string blockType;    // zText's "BOOK", "CHAPTER" (the default) or "VERSE"
   std::string compression;  // zText's "ZIP" (the default), "LZSS", "BZIP2", "XZ"
   bool ciphered = false;    // the blocks are enciphered, so not unpacked here
-  // The verse entries SWORD reads in each testament (the Old first), from
-  // the versification: entries past them are never read.
-  size_t entries[2] = {};
+  // The verse entries to check in each testament (the Old first): all that
+  // SWORD reads, from the versification, or those of one passage.
+  struct Entries {
+    size_t first = 0;
+    size_t end = 0;  // past the last
+  } entries[2];
 };
 
 struct TestamentDamage {

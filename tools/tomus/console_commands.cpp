@@ -38,7 +38,7 @@ int Show(const Options& options) {
     Complain(reason);
     return 1;
   }
-  if (!ModuleReadable(*module, &reason)) {
+  if (!PassageReadable(*module, passage, &reason)) {
     Complain(reason + "; " + InstallAdvice(module->abbreviation));
     return 1;
   }
