@@ -111,14 +111,19 @@ TEST(PlanPartition, PrefersToEndADayAtAChaptersEnd) {
   EXPECT_EQ(days, (std::vector<size_t>{0, 5}));
 }
 
-// The cost the cut minimises, for units that all end a chapter: the squared
-// distance of each day's words from the mean.
+// The cost the cut minimises: the squared distance of each day's words from
+// the mean, and a quarter of the mean squared for each day that ends inside
+// a chapter.
 double CutCost(const std::vector<PartitionUnit>& units, const std::vector<size_t>& days) {
   double total = 0;
   for (const PartitionUnit& unit : units) total += unit.words;
   const double mean = total / double(days.size());
   double cost = 0;
   for (const uint64_t words : DayWords(units, days)) cost += (double(words) - mean) * (double(words) - mean);
+  for (size_t d = 0; d < days.size(); ++d) {
+    const size_t last = d + 1 < days.size() ? days[d + 1] - 1 : units.size() - 1;
+    if (!units[last].endsChapter) cost += mean * mean / 4;
+  }
   return cost;
 }
 
@@ -152,18 +157,25 @@ TEST(PlanPartition, RunsOfUnitsWithoutWordsAreCutAtTheLeastCost) {
   // Verses a module leaves empty, or that hold only punctuation, have no
   // words: the cut must still be the cheapest of those whose longest day is
   // no longer than its own (every one of them is looked at here).
+  // Runs of them long and short, between verses of a few lengths.
   std::mt19937 random(7);
   for (int round = 0; round < 40; ++round) {
     std::vector<PartitionUnit> units;
-    for (int i = 0; i < 16; ++i) {
-      const uint32_t words = std::array<uint32_t, 6>{0, 0, 0, 5, 17, 40}[random() % 6];
-      units.push_back({words, words * 6 + 3, true});
+    while (units.size() < 36) {
+      const uint32_t words = std::array<uint32_t, 5>{0, 0, 5, 17, 40}[random() % 5];
+      const size_t run = words == 0 && random() % 2 ? 16 + random() % 10 : 1;
+      for (size_t i = 0; i < run; ++i) units.push_back({words, words * 6 + 3, random() % 3 != 0});
     }
-    const std::vector<uint64_t> caps(5, round % 2 ? 150 : UINT64_MAX);
+    const std::vector<uint64_t> caps(4, round % 2 ? 280 : UINT64_MAX);
     std::vector<size_t> days;
     std::string error;
     if (!PartitionUnits(units, caps, days, error)) continue;
     ExpectValidCut(days, caps.size(), units.size());
+    for (size_t d = 0; d < days.size(); ++d) {
+      uint64_t bytes = 0;
+      for (size_t i = days[d]; i < (d + 1 < days.size() ? days[d + 1] : units.size()); ++i) bytes += units[i].bytes;
+      EXPECT_LE(bytes, caps[d]) << "round " << round << ", day " << d;
+    }
     const std::vector<uint64_t> words = DayWords(units, days);
     double cheapest = INFINITY;
     std::vector<size_t> ends;

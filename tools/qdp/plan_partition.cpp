@@ -8,8 +8,9 @@
 // among runs up to the longest day, which keeps the work near units x days
 // x a few dozen. Units without words (a verse a module leaves empty, or a
 // module whose verses hold only punctuation) do not lengthen a day, so a
-// run of them is taken in one step: every start among them gives the day
-// the same words, and the best of them is found in a table of least costs.
+// long run of them is taken in one step: every start among them gives the
+// day the same words, and the best of them is found in a table of least
+// costs. Short runs are scanned, which costs less than the table.
 #include "plan_partition.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace {
 constexpr double Unreachable = std::numeric_limits<double>::infinity();
 // How far above the mean a day may go when no single unit forces more.
 constexpr double LongestDayRoom = 1.2;
+// Runs of units without words at least this long are taken in one step.
+constexpr size_t LongWordlessRun = 16;
 
 struct Sums {
   std::vector<uint64_t> words;  // words[i]: the words of units 0 .. i-1
@@ -130,8 +133,8 @@ bool CutWithin(const std::vector<PartitionUnit>& units, const Sums& sums, const 
   const size_t n = units.size(), dayCount = dayCaps.size();
   const double midChapterCost = mean * mean / 4;
   const std::vector<size_t> sameWords = SameWordsFrom(sums);
-  bool wordless = false;
-  for (size_t i = 0; i < sameWords.size(); ++i) wordless = wordless || sameWords[i] != i;
+  bool longRuns = false;
+  for (size_t i = 0; i < sameWords.size(); ++i) longRuns = longRuns || i - sameWords[i] >= LongWordlessRun;
   LeastCosts least;
   // best[j]: the least cost of cutting units 0 .. j-1 into the days so far;
   // start[k][j]: where the last of those days begins.
@@ -140,7 +143,7 @@ bool CutWithin(const std::vector<PartitionUnit>& units, const Sums& sums, const 
   previous[0] = 0;
   for (size_t k = 1; k <= dayCount; ++k) {
     std::fill(best.begin(), best.end(), Unreachable);
-    if (wordless) least.Build(previous);
+    if (longRuns) least.Build(previous);
     // Day k ends after unit j - 1; the days after it need one unit each.
     for (size_t j = k; j + (dayCount - k) <= n; ++j) {
       const double endCost = units[j - 1].endsChapter ? 0 : midChapterCost;
@@ -148,7 +151,7 @@ bool CutWithin(const std::vector<PartitionUnit>& units, const Sums& sums, const 
         const uint64_t words = sums.words[j] - sums.words[i];
         if (sums.bytes[j] - sums.bytes[i] > dayCaps[k - 1] || (i + 1 < j && words > longest)) break;
         size_t from = i;
-        if (sameWords[i] < i && (i + 1 < j || words <= longest)) {
+        if (i - sameWords[i] >= LongWordlessRun && (i + 1 < j || words <= longest)) {
           const size_t low = std::max({sameWords[i], k - 1, FirstWithinBytes(sums, j, dayCaps[k - 1])});
           from = least.Least(low, i);
           i = low;
