@@ -66,6 +66,10 @@ class Installation:
         size_format = "<IH" if driver == "RawText" else "<II"
         for testament, verses in testaments.items():
             text, index = bytearray(), bytearray()
+            if verses is None:  # a testament the module does not have: empty files
+                (data / testament).write_bytes(b"")
+                (data / f"{testament}.vss").write_bytes(b"")
+                continue
             for entry in range(len((KJV_DATA / f"{testament}.bzv").read_bytes()) // 10):
                 verse = verses.get(entry, b"")
                 index += struct.pack(size_format, len(text) if verse else 0, len(verse))
@@ -221,6 +225,23 @@ class OneHugeVerse(unittest.TestCase):
         # What is shown alone is all that is checked.
         beside = run(TOMUS, "--show", "Gen 1:2", "--module", "Huge", env=site.env)
         self.assertEqual(beside.stdout, "Genesis 1:2 And the earth was void.\n", beside.stderr)
+
+
+class NewTestamentAlone(unittest.TestCase):
+    def test_a_module_without_an_old_testament_is_not_damaged(self):
+        site = Installation(self)
+        john = {entry: f"Verse {entry}.".encode() for entry in kjv_verse_entries("nt")}
+        for old_testament in (None, {}):
+            with self.subTest("empty files" if old_testament is None else "an index of empty entries"):
+                shutil.rmtree(site.sword / "modules", ignore_errors=True)
+                site.raw_module("Newer", {"ot": old_testament, "nt": john})
+                shown = run(TOMUS, "--show", "Matt 1:1", "--module", "Newer", env=site.env)
+                self.assertEqual((shown.returncode, shown.stdout), (0, "Matthew 1:1 Verse 4.\n"), shown.stderr)
+                genesis = run(TOMUS, "--show", "Gen 1:1", "--module", "Newer", env=site.env)
+                self.assertEqual(genesis.returncode, 1)
+                self.assertIn("has no text for Genesis 1:1", genesis.stderr)
+                found = run(TOMUS, "--search", "verse", "--module", "Newer", env=site.env)
+                self.assertEqual(found.returncode, 0, found.stderr)
 
 
 class Punctuation(unittest.TestCase):

@@ -36,7 +36,9 @@ struct DataFile {
 };
 
 // Opens a data file; false when there is none. Anything but a regular file
-// (a fifo, a device, a folder) is a fault, and is never waited on.
+// (a fifo, a device, a folder) is a fault, and is never waited on. A
+// testament whose files are all missing or empty is one the module does not
+// have (a New Testament alone), not damage.
 bool OpenData(const std::string& folder, const std::string& name, DataFile& file, std::string& fault) {
   file.fd = open((folder + name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file.fd < 0) {
@@ -114,7 +116,7 @@ bool CheckRawTestament(const ModuleFiles& files, const std::string& name, const 
   DataFile index, text;
   const bool hasIndex = OpenData(files.dataPath, name + ".vss", index, fault);
   const bool hasText = fault.empty() && OpenData(files.dataPath, name, text, fault);
-  if (fault.empty() && !hasIndex && !hasText) return false;
+  if (fault.empty() && index.size == 0 && text.size == 0) return false;
   if (fault.empty() && hasIndex != hasText) fault = (hasIndex ? name : name + ".vss") + " is missing";
   std::string bytes;
   if (!fault.empty() || !ReadIndex(index, name + ".vss", 4 + sizeBytes, bytes, fault)) {
@@ -266,7 +268,7 @@ bool CheckZTestament(const ModuleFiles& files, const std::string& name, const En
   const bool hasIndex = OpenData(files.dataPath, indexName, index, fault);
   const bool hasVerses = fault.empty() && OpenData(files.dataPath, versesName, verses, fault);
   const bool hasPack = fault.empty() && OpenData(files.dataPath, packName, pack, fault);
-  if (fault.empty() && !hasIndex && !hasVerses && !hasPack) return false;
+  if (fault.empty() && index.size == 0 && verses.size == 0 && pack.size == 0) return false;
   if (fault.empty() && !(hasIndex && hasVerses && hasPack)) {
     fault = (!hasIndex ? indexName : !hasVerses ? versesName : packName) + " is missing";
   }
