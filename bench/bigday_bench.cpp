@@ -3,8 +3,11 @@
 // of the day (Relayout with reload, then the paint of the whole client
 // window), and one scroll step (a line down, then the repaint) in a client
 // window of 400 x 400 pixels with Liberation Serif at 18 pixels, as the
-// program's client window does them. Goals: the load, layout and first paint
-// within 5 ms, a scroll step's repaint within 4 ms.
+// program's client window does them. Each runs on two days: plain text
+// (passages/0), and passages set out with layout codes as qdp make --text
+// writes them, under chapter headings, in paragraphs, with verse numbers
+// (passages/1). Goals: the load, layout and first paint within 5 ms, a
+// scroll step's repaint within 4 ms.
 //
 //   QT_QPA_PLATFORM=offscreen <build>/bench/bigday_bench --benchmark_repetitions=5 \
 //       --benchmark_report_aggregates_only=true
@@ -20,6 +23,7 @@
 #include "display/paint_day.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
+#include "packages/package_layout.h"
 #include "pm/prf.h"
 #include "pm/win.h"
 #include "shell/globals.h"
@@ -33,30 +37,54 @@ constexpr const char* PackageName = "BIGDAY.QDP";
 
 long Paints = 0;
 
-// Verses of ordinary length until the day holds DayBytes bytes, in records
-// of 255 bytes, with a reference.
-pw::Package BigDayPackage() {
-  const std::string verse =
-      "And God said, Let the waters under the heaven be gathered together unto one place, and let the dry land "
-      "appear: and it was so. ";
+constexpr const char* Verse =
+    "And God said, Let the waters under the heaven be gathered together unto one place, and let the dry land "
+    "appear: and it was so.";
+
+// Verses of ordinary length until the day holds DayBytes bytes.
+std::string PlainText() {
   std::string text;
-  while (text.size() < DayBytes) text += verse;
+  while (text.size() < DayBytes) text += std::string(Verse) + " ";
+  return text;
+}
+
+// The same verses as qdp make --text sets them out: the day's references,
+// then chapters of 25 verses under their headings, a paragraph every four
+// verses, each verse number marked.
+std::string PassagesText() {
+  std::string text = "Genesis 1-10";
+  for (int n = 0; text.size() < DayBytes; ++n) {
+    const int chapter = n / 25 + 1;
+    const int verse = n % 25 + 1;
+    if (verse == 1) text += std::string(" ") + HeadingCode + "Genesis " + std::to_string(chapter) + ParagraphCode;
+    text += ' ';
+    if (verse % 4 == 0) text += ParagraphCode;
+    text += VerseNumberCode + std::to_string(verse) + " " + Verse;
+  }
+  return text;
+}
+
+// The day in records of 255 bytes, with a reference.
+pw::Package BigDayPackage(bool passages) {
+  std::string text = passages ? PassagesText() : PlainText();
   text.resize(DayBytes);
   text += "~Genesis 1";
   pw::Package package;
   package.Titles = {{"A Long Day"}};
   package.Marker = '~';
+  package.LayoutByte = passages ? LayoutCodesOn : 0;
   for (auto& slot : package.Slots) {
     for (size_t at = 0; at < text.size(); at += 255) slot.push_back(text.substr(at, 255));
   }
   return package;
 }
 
+void WriteBigDay(bool passages) { pw::WriteFile(PackageName, pw::Build(BigDayPackage(passages))); }
+
 std::filesystem::path MakeFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quillday-bigday-XXXXXX").string();
   const std::filesystem::path folder = mkdtemp(pattern.data());
   std::filesystem::current_path(folder);
-  pw::WriteFile(PackageName, pw::Build(BigDayPackage()));
   const HINI profile = PrfOpenProfile(hab, ProfileFileName);
   const SHORT size = 18;
   PrfWriteProfileString(profile, ProfileAppName, (std::string(PackageName) + "_fontname").c_str(), "Liberation Serif");
@@ -84,6 +112,7 @@ void CheckPainted(benchmark::State& state, long paintsBefore) {
 }
 
 void BM_LoadLayoutFirstPaint(benchmark::State& state) {
+  WriteBigDay(state.range(0) != 0);
   const long before = Paints;
   for (auto _ : state) {
     Relayout(1);
@@ -91,11 +120,12 @@ void BM_LoadLayoutFirstPaint(benchmark::State& state) {
   }
   CheckPainted(state, before);
 }
-BENCHMARK(BM_LoadLayoutFirstPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadLayoutFirstPaint)->ArgName("passages")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A line down per step; at the end of the day the view goes back to the top
 // (a step too).
 void BM_ScrollStep(benchmark::State& state) {
+  WriteBigDay(state.range(0) != 0);
   Relayout(1);
   WinUpdateWindow(ClientWindow);
   const long before = Paints;
@@ -107,7 +137,7 @@ void BM_ScrollStep(benchmark::State& state) {
   CheckPainted(state, before);
   state.counters["scroll range"] = ScrollState.ScrollRange;
 }
-BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollStep)->ArgName("passages")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -128,8 +158,9 @@ int main(int argc, char** argv) {
   Settings.QuoteMethod = QuoteMethodDate;
   CopyField(DefaultFace, DefaultFaceSize, "Liberation Serif");
   RefreshCurrentDate();
-  // The first load also loads Qt's font database and the font (some 20 to
+  // The first load also loads Qt's font database and the fonts (some 20 to
   // 30 ms, once per run); the benchmarks time what follows.
+  WriteBigDay(true);
   Relayout(1);
   WinUpdateWindow(ClientWindow);
   ::benchmark::RunSpecifiedBenchmarks();

@@ -2,10 +2,13 @@
 // libFuzzer target for the package readers. Each input is written as a
 // package file in a private folder (in /dev/shm when there is one) and read
 // by ReadPackageDay for three day choices, with a text file, and by
-// ReadPackageDescription. The readers ignore the two reserved bytes at
-// offsets 1 and 2, so the day choices are taken from them: the fuzzer
-// steers the slot, the plan offset and the method without changing what
-// the readers see of the package.
+// ReadPackageDescription. The readers look at the bytes at offsets 1 and 2
+// only for whether the first is the layout byte 1, so the day choices are
+// taken from them: the fuzzer steers the slot, the plan offset and the
+// method, and the layout codes on and off, with the same two bytes. Every
+// reading must come out as the reader promises: no control byte left in the
+// text but the layout codes of a package that keeps them, none at all in
+// the reference.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "days/day_index.h"
+#include "packages/package_layout.h"
 #include "packages/package_reader.h"
 #include "packages/settings_record.h"
 
@@ -46,12 +50,27 @@ bool WritePackage(const uint8_t* data, size_t size) {
   return fclose(file) == 0 && written;
 }
 
+bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 32; }
+
+// Stops the run at a reading that keeps a byte the reader removes.
+void CheckReading(const PackageEntry& entry) {
+  for (const TextPiece* piece = &entry.FirstPiece; piece; piece = piece->Next) {
+    for (const char* c = piece->Text; *c; ++c) {
+      if (IsControlByte(*c) && !(entry.LayoutCodes && IsLayoutCode(*c))) abort();
+    }
+  }
+  for (const char* c = entry.Reference; *c; ++c) {
+    if (IsControlByte(*c)) abort();
+  }
+}
+
 void ReadDay(SHORT dayIndex, LONG quoteMethod, SHORT planOffset) {
   DayIndex = dayIndex;
   Settings.QuoteMethod = quoteMethod;
   Settings.PlanOffset = planOffset;
   PackageEntry entry{};
   ReadPackageDay(PackagePath.c_str(), &entry, TextFile);
+  CheckReading(entry);
   FreeTextPieces(entry.FirstPiece.Next);
 }
 

@@ -12,6 +12,7 @@
 #include "pm/prf.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -201,9 +202,15 @@ BOOL WriteEdit(HINI hini, PendingEdit edit) {
     pending->edits.push_back(std::move(edit));
     return TRUE;
   }
-  if (hini != HINI_PROFILE && hini != HINI_USERPROFILE) return FALSE;
+  if (hini != HINI_PROFILE && hini != HINI_USERPROFILE) {
+    errno = EINVAL;
+    return FALSE;
+  }
   const std::string path = UserProfilePath();
-  if (path.empty()) return FALSE;
+  if (path.empty()) {
+    errno = ENOENT;
+    return FALSE;
+  }
   // The user profile's folder is made on its first write.
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
@@ -234,7 +241,9 @@ BOOL PrfCloseProfile(HINI hini) {
   const OpenProfile* profile = FindOpenProfile(hini);
   if (!profile) return FALSE;
   const bool stored = StorePending(profile->path);
+  const int reason = errno;
   std::erase_if(OpenProfiles, [hini](const OpenProfile& open) { return open.handle == hini; });
+  errno = reason;
   return stored;
 }
 

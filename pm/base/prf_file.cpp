@@ -53,11 +53,14 @@ bool FollowLink(const std::string& link, std::string& target) {
 // or root, swap another user's file): it must belong to the user and be
 // writable by its owner. A link that is itself replaced is nobody's profile;
 // a file that does not exist yet may be made.
+// False with errno set to why.
 bool MayReplace(const PrfWriteTarget& target) {
   if (target.replacesLink) return true;
   struct stat info;
   if (lstat(target.path.c_str(), &info) != 0) return errno == ENOENT;
-  return info.st_uid == geteuid() && (info.st_mode & S_IWUSR) != 0;
+  if (info.st_uid == geteuid() && (info.st_mode & S_IWUSR) != 0) return true;
+  errno = EACCES;
+  return false;
 }
 
 PrfFileIdentity IdentityOf(const struct stat& info) {
@@ -82,12 +85,21 @@ PrfFile PrfReadFile(const std::string& path) {
     return file;
   }
   struct stat info;
-  const bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) <= PrfMaxFileSize &&
-                        ReadAll(fd, size_t(info.st_size), file.bytes);
+  int reason = 0;
+  if (fstat(fd, &info) != 0) {
+    reason = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    reason = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  } else if (size_t(info.st_size) > PrfMaxFileSize) {
+    reason = EFBIG;
+  } else if (errno = EIO; !ReadAll(fd, size_t(info.st_size), file.bytes)) {
+    reason = errno;  // EIO for a file that ends early
+  }
   close(fd);
-  if (!readable) {
+  if (reason != 0) {
     file.state = PrfFileState::Unreadable;
     file.bytes.clear();
+    errno = reason;
     return file;
   }
   file.state = PrfFileState::Loaded;
@@ -123,8 +135,15 @@ bool PrfMayWrite(const std::string& path) {
   const PrfWriteTarget target = PrfFindWriteTarget(path);
   if (!MayReplace(target)) return false;
   struct stat info;
-  if (lstat(target.path.c_str(), &info) == 0) return target.replacesLink || S_ISREG(info.st_mode);
-  return stat(DirectoryOf(target.path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (lstat(target.path.c_str(), &info) == 0) {
+    if (target.replacesLink || S_ISREG(info.st_mode)) return true;
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (stat(DirectoryOf(target.path).c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
 }
 
 bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result) {
@@ -136,7 +155,10 @@ bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result
   if (edit(file.data)) {
     const std::string image = PrfSerialize(file.data);
     const mode_t mode = file.state == PrfFileState::Loaded ? file.mode : PmNewFileMode();
-    if (image.size() > PrfMaxFileSize) return false;
+    if (image.size() > PrfMaxFileSize) {
+      errno = EFBIG;
+      return false;
+    }
     // A damaged file keeps what could not be read; it is never replaced
     // without a copy beside it.
     if (file.damaged && !PmReplaceFile(target.path + ".bak", file.bytes, mode)) return false;

@@ -102,7 +102,7 @@ PrfWriteTarget PrfFindWriteTarget(const std::string& path);
 
 // True when a write to path can be tried: its file is the user's to change
 // (it belongs to the user and its owner may write it) and is a plain file,
-// or it does not exist yet and its folder does.
+// or it does not exist yet and its folder does. False with errno set to why.
 bool PrfMayWrite(const std::string& path);
 
 // Changes a profile data structure; returns true when it changed something.
@@ -112,7 +112,7 @@ using PrfEdit = std::function<bool(PrfData&)>;
 // something, replaces the file atomically; a damaged file is first kept as
 // path + ".bak". On success result holds the profile as now stored. Fails,
 // leaving every file as it was, when the file cannot be read or written or
-// is not the user's to change (PrfMayWrite).
+// is not the user's to change (PrfMayWrite); errno then says why.
 bool PrfUpdateFile(const std::string& path, const PrfEdit& edit, PrfData& result);
 
 // ---- Shared, cached profiles (prf_cache.cpp) --------------------------------------

@@ -63,7 +63,7 @@ int ExitCodeOf(int status) {
 // In the child after fork: stdin from /dev/null, then exec; 127 when it
 // cannot. Only async-signal-safe calls.
 [[noreturn]] void ExecChild(const char* path, char* const* argv, int out, int err) {
-  const int null = open("/dev/null", O_RDWR);
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);  // dup2 gives the child a copy without the flag
   if (null >= 0) dup2(null, STDIN_FILENO);
   if (out >= 0) dup2(out, STDOUT_FILENO);
   if (err >= 0) dup2(err, STDERR_FILENO);
@@ -72,6 +72,15 @@ int ExitCodeOf(int status) {
 }
 
 }  // namespace
+
+void PmOpenStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is taken, and every lower one is open by now.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened != fd) _exit(127);
+  }
+}
 
 std::string PmFindProgram(const std::string& name) {
   if (name.empty()) return std::string();
@@ -120,6 +129,7 @@ bool PmStartProcess(PmChildProcess& child, const std::vector<std::string>& argv)
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   fcntl(err[0], F_SETFL, O_NONBLOCK);
   child.pid = pid;
+  child.signal = 0;
   child.output = out[0];
   child.errors = err[0];
   return true;
@@ -139,6 +149,7 @@ bool PmProcessEnded(PmChildProcess& child, int* exitCode) {
   while (done < 0 && errno == EINTR);
   if (done == 0) return false;
   if (exitCode) *exitCode = done == child.pid ? ExitCodeOf(status) : 1;
+  child.signal = done == child.pid && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   child.pid = -1;
   return true;
 }

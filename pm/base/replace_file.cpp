@@ -84,10 +84,13 @@ void RemoveStaleTemporaries(const std::string& path) {
   closedir(folder);
 }
 
+// Keeps errno: it tells the caller why the replacement failed.
 void CloseAndRemove(PmReplacement& replacement) {
+  const int reason = errno;
   if (replacement.fd >= 0) close(replacement.fd);
   unlink(replacement.temporary.c_str());
   replacement.fd = -1;
+  errno = reason;
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ size_t ContinuationCount(unsigned char lead) {
   return 0;
 }
 
+// The smallest code point a sequence of each length may carry: a smaller
+// one is an overlong form.
+constexpr uint32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+
+bool IsWellFormedPoint(uint32_t point, size_t length) {
+  return point >= Smallest[length] && (point < 0xD800 || point > 0xDFFF) && point <= 0x10FFFF;
+}
+
 }  // namespace
 
 uint32_t PmNextCodePoint(std::string_view text, size_t& i) {
@@ -34,6 +42,10 @@ uint32_t PmNextCodePoint(std::string_view text, size_t& i) {
       return PmReplacementCharacter;
     }
     point = (point << 6) | (next & 0x3F);
+  }
+  if (!IsWellFormedPoint(point, extra + 1)) {
+    ++i;
+    return PmReplacementCharacter;
   }
   i += extra + 1;
   return point;
@@ -58,23 +70,11 @@ void PmAppendUtf8(std::string& out, uint32_t point) {
 }
 
 size_t PmFindInvalidUtf8(std::string_view text, size_t from) {
-  // The smallest code point a sequence of each length may carry.
-  static constexpr uint32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
   for (size_t i = from; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const size_t length = ContinuationCount(lead) + 1;
-    if (length == 1 || i + length > text.size()) return i;
-    for (size_t k = 1; k < length; ++k) {
-      if (!PmIsUtf8Continuation(static_cast<unsigned char>(text[i + k]))) return i;
-    }
-    size_t next = i;
-    const uint32_t point = PmNextCodePoint(text, next);
-    if (point < Smallest[length] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) return i;
-    i += length;
+    const size_t start = i;
+    // What is not well formed decodes as the replacement character and
+    // takes one byte; the character itself, well formed, takes three.
+    if (PmNextCodePoint(text, i) == PmReplacementCharacter && i == start + 1) return start;
   }
   return std::string_view::npos;
 }

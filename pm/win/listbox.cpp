@@ -12,6 +12,11 @@
 // around their texts, so that a narrow list (two digits beside its scroll
 // bar) still shows its texts whole.
 //
+// A tab in an item's text starts a second column: what follows it is drawn
+// at the right edge of the row (a plan's file name beside its title), and
+// the text before it is cut short with "..." to leave it room. Screen
+// readers are given the two parts joined by ", ".
+//
 // Sorted inserts order texts with letter case ignored and, between texts
 // that differ only in case, by their bytes, so the order is total and does
 // not depend on the order of insertion.
@@ -63,8 +68,15 @@ class ItemDelegate : public QStyledItemDelegate {
     painter->setFont(item.font);
     painter->setPen(item.palette.color(
         ColorGroup(item.state), item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(item.rect.adjusted(ItemPaddingX, 0, -ItemPaddingX, 0),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    QRect room = item.rect.adjusted(ItemPaddingX, 0, -ItemPaddingX, 0);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+      const QString column = text.mid(tab + 1);
+      painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, column);
+      room.setRight(room.right() - item.fontMetrics.horizontalAdvance(column) - 4 * ItemPaddingX);
+    }
+    const QString first = tab >= 0 ? item.fontMetrics.elidedText(text.left(tab), Qt::ElideRight, room.width()) : text;
+    painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, first);
     painter->restore();
   }
 
@@ -198,6 +210,10 @@ LONG ListBox::Insert(SHORT where, const char* text) {
   quiet_ = true;
   texts.insert(texts.begin() + at, text);
   insertItem(at, PmQString(text));
+  // A screen reader reads the two columns as one text, the column after a comma.
+  if (std::strchr(text, '\t') != nullptr) {
+    item(at)->setData(Qt::AccessibleTextRole, PmQString(text).replace(QLatin1Char('\t'), QStringLiteral(", ")));
+  }
   quiet_ = false;
   return at;
 }

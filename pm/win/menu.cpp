@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Menus (class WC_MENU): a frame's menu bar is built from a menu template,
 // each submenu a QMenu. The bar and every submenu have windows that answer
-// the MM_* messages; submenus are object windows owned by the bar. Before a
-// submenu opens the client gets WM_INITMENU; a chosen item posts WM_COMMAND
-// to the client.
+// the MM_* messages; submenus are object windows owned by the menu above
+// them. Before a submenu opens its menu's owner gets WM_INITMENU; a chosen
+// item posts WM_COMMAND to it. The owner of the bar is the frame, which
+// leaves both to its client.
+//
+// A pop-up menu (WinLoadMenu, WinPopupMenu) is a QMenu of its own, built
+// from a template the same way; its owner is the window that pops it up.
 //
 // The menu bar wraps its items onto further rows when the frame is too
 // narrow for one, as the platform's menu bar does, so that every item (the
@@ -33,9 +37,9 @@ struct MenuItem {
   HWND submenu;  // the submenu's window, 0 for other items
 };
 
-// One menu window: the bar or a submenu, with its items in order.
+// One menu window: the bar, a pop-up menu or a submenu, with its items in
+// order.
 struct MenuState {
-  HWND frame;
   std::vector<MenuItem> items;
 };
 
@@ -71,12 +75,28 @@ void ApplyAttributes(MenuItem& item) {
   item.action->setChecked(checked);
 }
 
-HWND ClientOf(HWND frame) { return WinWindowFromID(frame, FID_CLIENT); }
+// Owner chains are short; the bound only keeps a cycle from hanging.
+constexpr int MaxMenuDepth = 32;
 
-void Choose(HWND frame, HWND menu, USHORT id) {
+// The window that hears of a menu: the first owner above it that is not a
+// menu; a frame leaves it to its client.
+HWND NotifyTarget(HWND menu) {
+  HWND owner = WinQueryWindow(menu, QW_OWNER);
+  for (int depth = 0; depth < MaxMenuDepth && Menus().count(owner); ++depth) owner = WinQueryWindow(owner, QW_OWNER);
+  const HWND client = WinWindowFromID(owner, FID_CLIENT);
+  return client ? client : owner;
+}
+
+void Choose(HWND menu, USHORT id) {
   // Qt flips a checkable action when chosen; the program decides checks.
   if (MenuItem* item = FindItem(menu, id, false)) ApplyAttributes(*item);
-  WinPostMsg(ClientOf(frame), WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  WinPostMsg(NotifyTarget(menu), WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+}
+
+// WM_INITMENU to the menu's owner each time the QMenu is about to show.
+void SendInitMenu(QMenu* qmenu, HWND menu, USHORT id) {
+  QObject::connect(qmenu, &QMenu::aboutToShow,
+                   [menu, id] { WinSendMsg(NotifyTarget(menu), WM_INITMENU, MPFROMSHORT(id), MPFROMHWND(menu)); });
 }
 
 // One row of the menu bar.
@@ -179,8 +199,7 @@ class WrappingMenuBar : public QWidget {
 };
 
 struct Builder {
-  HWND frame;
-  QWidget* bar;
+  QWidget* top;  // the bar or the pop-up menu: the Qt parent of every submenu
   const PMMENU* menu;
   size_t next = 0;  // the template item to take next
 
@@ -194,17 +213,28 @@ QAction* AddAction(QWidget* widget, QAction* action) {
 }
 
 QAction* Builder::AddSubmenu(HWND window, QWidget* widget, const PMMENUITEM& entry, HWND* submenu) {
-  QMenu* qmenu = new QMenu(bar);
+  QMenu* qmenu = new QMenu(top);
   *submenu = PmCreateWindowWithWidget(HWND_OBJECT, WC_MENU, 0, window, entry.id, qmenu);
-  Menus()[*submenu] = MenuState{frame, {}};
-  const HWND frameHandle = frame;
-  const HWND submenuHandle = *submenu;
-  const USHORT id = entry.id;
-  QObject::connect(qmenu, &QMenu::aboutToShow, [frameHandle, submenuHandle, id] {
-    WinSendMsg(ClientOf(frameHandle), WM_INITMENU, MPFROMSHORT(id), MPFROMHWND(submenuHandle));
-  });
+  Menus()[*submenu] = MenuState{};
+  SendInitMenu(qmenu, *submenu, entry.id);
   Fill(*submenu, qmenu, entry.level + 1);
   return AddAction(widget, qmenu->menuAction());
+}
+
+// The action of a command or separator item of the menu window.
+QAction* MakeAction(HWND window, QWidget* widget, USHORT style, USHORT id) {
+  auto* action = new QAction(widget);
+  if (style & MIS_SEPARATOR) {
+    action->setSeparator(true);
+  } else {
+    QObject::connect(action, &QAction::triggered, [window, id] { Choose(window, id); });
+  }
+  return action;
+}
+
+void ShowItem(MenuItem& item) {
+  item.action->setText(PmMnemonicText(item.text));
+  ApplyAttributes(item);
 }
 
 // Adds the template's items of this level to a menu, each submenu with the
@@ -217,21 +247,65 @@ void Builder::Fill(HWND window, QWidget* widget, int level) {
     MenuItem item{entry.id, entry.style, entry.attr, entry.text ? entry.text : "", nullptr, 0};
     if (entry.style & MIS_SUBMENU) {
       item.action = AddSubmenu(window, widget, entry, &item.submenu);
-    } else if (entry.style & MIS_SEPARATOR) {
-      item.action = new QAction(widget);
-      item.action->setSeparator(true);
-      AddAction(widget, item.action);
     } else {
-      item.action = AddAction(widget, new QAction(widget));
-      const HWND frameHandle = frame;
-      const USHORT id = entry.id;
-      QObject::connect(item.action, &QAction::triggered,
-                       [frameHandle, window, id] { Choose(frameHandle, window, id); });
+      item.action = AddAction(widget, MakeAction(window, widget, entry.style, entry.id));
     }
-    item.action->setText(PmMnemonicText(item.text));
-    ApplyAttributes(item);
+    ShowItem(item);
     Menus()[window].items.push_back(item);
   }
+}
+
+// MM_INSERTITEM: a command or separator item at its position (MIT_END or
+// past the end: last). Returns its position, MIT_ERROR for a submenu item
+// or a window that is no menu.
+SHORT InsertItem(HWND menu, const MENUITEM* entry, const char* text) {
+  auto found = Menus().find(menu);
+  QWidget* widget = PmWidgetOfWindow(menu);
+  if (found == Menus().end() || !widget || !entry || (entry->afStyle & MIS_SUBMENU)) return MIT_ERROR;
+  std::vector<MenuItem>& items = found->second.items;
+  const size_t at = entry->iPosition < 0 ? items.size() : std::min<size_t>(size_t(entry->iPosition), items.size());
+  MenuItem item{entry->id, entry->afStyle, entry->afAttribute, text ? text : "", nullptr, 0};
+  item.action = MakeAction(menu, widget, entry->afStyle, entry->id);
+  widget->insertAction(at < items.size() ? items[at].action : nullptr, item.action);
+  ShowItem(item);
+  items.insert(items.begin() + long(at), item);
+  return SHORT(at);
+}
+
+// The menu window that holds the item: menu itself or, with search, one of
+// its submenus; 0 when none does.
+HWND HolderOf(HWND menu, USHORT id, bool search) {
+  auto found = Menus().find(menu);
+  if (found == Menus().end()) return 0;
+  for (const MenuItem& item : found->second.items) {
+    if (item.id == id) return menu;
+  }
+  if (!search) return 0;
+  for (const MenuItem& item : found->second.items) {
+    if (!item.submenu) continue;
+    if (const HWND inner = HolderOf(item.submenu, id, true)) return inner;
+  }
+  return 0;
+}
+
+// MM_DELETEITEM: the item goes, with its submenu. Returns the count of items
+// left in the menu that held it, MIT_ERROR when there is no such item.
+SHORT DeleteItem(HWND menu, USHORT id, bool search) {
+  const HWND holder = HolderOf(menu, id, search);
+  if (!holder) return MIT_ERROR;
+  std::vector<MenuItem>& items = Menus()[holder].items;
+  auto item = std::find_if(items.begin(), items.end(), [id](const MenuItem& i) { return i.id == id; });
+  const HWND submenu = item->submenu;
+  // A submenu's action belongs to its QMenu, which goes with its window.
+  if (submenu) {
+    if (QWidget* widget = PmWidgetOfWindow(holder)) widget->removeAction(item->action);
+  } else {
+    delete item->action;
+  }
+  items.erase(item);
+  const SHORT left = SHORT(items.size());
+  if (submenu) WinDestroyWindow(submenu);
+  return left;
 }
 
 BOOL SetItemText(HWND menu, MPARAM mp1, MPARAM mp2) {
@@ -301,6 +375,14 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MM_SETITEMATTR: return MRFROMSHORT(SetItemAttr(hwnd, mp1, mp2));
     case MM_QUERYITEMATTR: return MRFROMSHORT(QueryItemAttr(hwnd, mp1, mp2));
     case MM_ISITEMVALID: return MRFROMSHORT(IsItemValid(hwnd, mp1));
+    case MM_INSERTITEM:
+      return MRFROMSHORT(
+          InsertItem(hwnd, static_cast<const MENUITEM*>(PVOIDFROMMP(mp1)), static_cast<const char*>(PVOIDFROMMP(mp2))));
+    case MM_DELETEITEM: return MRFROMSHORT(DeleteItem(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)));
+    case MM_QUERYITEMCOUNT: {
+      auto found = Menus().find(hwnd);
+      return MRFROMSHORT(found == Menus().end() ? 0 : SHORT(found->second.items.size()));
+    }
     case WM_DESTROY: ForgetMenu(hwnd); return MRESULT(0);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
@@ -328,9 +410,40 @@ HWND PmCreateMenuBar(HWND frame, ULONG idMenu) {
     delete bar;
     return 0;
   }
-  Menus()[window] = MenuState{frame, {}};
-  Builder builder{frame, bar, menu};
+  Menus()[window] = MenuState{};
+  Builder builder{bar, menu};
   builder.Fill(window, bar, 0);
   bar->show();
   return window;
+}
+
+HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
+  const PMMENU* menu = hmod == 0 ? PmFindMenu(idMenu) : nullptr;
+  if (!menu) return 0;
+  auto* popup = new QMenu(PmWidgetOfWindow(hwndFrame));
+  const HWND window = PmCreateWindowWithWidget(HWND_OBJECT, WC_MENU, 0, hwndFrame, idMenu, popup);
+  if (!window) {
+    delete popup;
+    return 0;
+  }
+  Menus()[window] = MenuState{};
+  Builder builder{popup, menu};
+  builder.Fill(window, popup, 0);
+  const USHORT id = USHORT(idMenu);
+  SendInitMenu(popup, window, id);
+  QObject::connect(popup, &QMenu::aboutToHide,
+                   [window, id] { WinSendMsg(NotifyTarget(window), WM_MENUEND, MPFROMSHORT(id), MPFROMHWND(window)); });
+  return window;
+}
+
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs) {
+  auto* popup = qobject_cast<QMenu*>(PmWidgetOfWindow(hwndMenu));
+  POINTL at = {x, y};
+  if (!popup || !Menus().count(hwndMenu) || !WinMapWindowPoints(hwndParent, HWND_DESKTOP, &at, 1)) return FALSE;
+  WinSetOwner(hwndMenu, hwndOwner);
+  MenuItem* item = FindItem(hwndMenu, USHORT(idItem), false);
+  QAction* onItem = item && (fs & PU_POSITIONONITEM) ? item->action : nullptr;
+  popup->popup(QPoint(at.x, PmScreenHeight() - 1 - at.y), onItem);
+  if (item && (fs & PU_SELECTITEM)) popup->setActiveAction(item->action);
+  return TRUE;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The generic widget behind a window of a registered class. Qt's events
 // become the window's messages: painting and sizing are sent at once, input
-// (mouse buttons, keys, the wheel) is posted to the queue as the platform
-// queues input.
+// (mouse buttons, keys, the wheel, the request for a context menu) is posted
+// to the queue as the platform queues input.
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +40,8 @@ class WindowWidget : public QWidget, public PmAccessibleWidget {
   void keyPressEvent(QKeyEvent* event) override { PostKey(event); }
   void keyReleaseEvent(QKeyEvent* event) override { PostKey(event); }
   void wheelEvent(QWheelEvent* event) override;
+  // Button 2, or the menu key (which Qt reports at the pointer).
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   HWND Window() const { return PmWindowOfWidget(this); }
@@ -76,6 +79,15 @@ void WindowWidget::PostButton(QMouseEvent* event, int kind) {
   PmNotePointerPosition(event->globalPosition().toPoint());
   const POINTL at = PmPointFromWidget(this, event->position().toPoint());
   WinPostMsg(hwnd, msg, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, PmKeyStateFlags(event->modifiers())));
+}
+
+void WindowWidget::contextMenuEvent(QContextMenuEvent* event) {
+  const HWND hwnd = Window();
+  if (!hwnd) return;
+  const POINTL at = PmPointFromWidget(this, event->pos());
+  const BOOL pointer = event->reason() == QContextMenuEvent::Mouse ? TRUE : FALSE;
+  WinPostMsg(hwnd, WM_CONTEXTMENU, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, pointer));
+  event->accept();
 }
 
 void WindowWidget::PostKey(QKeyEvent* event) { PmPostKey(Window(), event); }

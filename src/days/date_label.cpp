@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "days/day_index.h"
+#include "packages/settings_record.h"
 
 char DateLabel[DateLabelSize] = "";
 
@@ -34,6 +35,10 @@ void FormatDateLabel(const struct tm& date, char* label, size_t size) {
 
 constexpr char ProgramTitle[] = "Quillday";
 
+// Only the methods that read by the calendar have a date to name: an
+// Incremental step moves through numbered slots that belong to no date.
+bool ReadsByDate() { return Settings.QuoteMethod == QuoteMethodUnset || Settings.QuoteMethod == QuoteMethodDate; }
+
 }  // namespace
 
 void ComputeDateLabel(char* label, size_t size) {
@@ -42,19 +47,13 @@ void ComputeDateLabel(char* label, size_t size) {
   FormatDateLabel(CurrentDate, label, size);
 }
 
-// The shown day is found by the calendar, at noon so that a change of
-// daylight saving time on the way cannot move it to another day.
 void ComputeWindowTitle(char* title, size_t size) {
   if (!title || size == 0) return;
   snprintf(title, size, "%s", ProgramTitle);
-  if (DayOffset == 0) return;
-  struct tm shown = CurrentDate;
-  shown.tm_mday += DayOffset;
-  shown.tm_hour = 12;
-  shown.tm_min = shown.tm_sec = 0;
-  shown.tm_isdst = -1;
+  if (DayOffset == 0 || !ReadsByDate()) return;
+  struct tm shown;
+  if (!ComputeShownDate(DayOffset, &shown)) return;
   char label[DateLabelSize];
-  if (mktime(&shown) == static_cast<time_t>(-1)) return;
   FormatDateLabel(shown, label, sizeof label);
   if (label[0] != '\0') snprintf(title, size, "%s - %s", ProgramTitle, label);
 }

@@ -23,7 +23,6 @@ constexpr SHORT SlotCount = SHORT(DaySlots);
 constexpr SHORT LastSlot = SlotCount - 1;
 constexpr SHORT February28 = 58;  // day of the year of 28 February, its slot in every year
 constexpr SHORT February29 = 59;  // day of the year of 29 February in a leap year
-constexpr SHORT March1 = 59;      // the slot of 1 March in every year
 
 bool IsLeapYear(SHORT year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -59,6 +58,29 @@ void WriteIncrementNum(SHORT next) {
   PrfWriteProfileData(HINI_USERPROFILE, ProfileAppName, IncrementNumKey, &next, sizeof next);
 }
 
+// Every date after 29 February of a leap year reads the slot of the same
+// date in a common year. 29 February itself reads 28 February's slot (a
+// reading plan shows that plan day again, a day to catch up; other packages
+// show their own 29 February reading where they have one, LeapDayShown).
+// So the Date method never yields slot 365.
+SHORT SlotOfDate(const struct tm& date) {
+  SHORT n = static_cast<SHORT>(date.tm_yday);
+  if (IsLeapDay(date)) {
+    n = February28;
+  } else if (IsLeapYear(static_cast<SHORT>(date.tm_year + 1900)) && n > February29) {
+    n = static_cast<SHORT>(n - 1);
+  }
+  return WrapIntoSlots(n);
+}
+
+// The date shown with `offset`; CurrentDate itself when the calendar
+// cannot reckon the moved date (the title then names no date either).
+struct tm DateShownAt(SHORT offset) {
+  struct tm shown;
+  if (!ComputeShownDate(offset, &shown)) shown = CurrentDate;
+  return shown;
+}
+
 }  // namespace
 
 void RefreshCurrentDate() {
@@ -67,21 +89,18 @@ void RefreshCurrentDate() {
   if (localtime_r(&now, &local)) CurrentDate = local;
 }
 
-// Every date after 29 February of a leap year reads the slot of the same
-// date in a common year. 29 February itself stands between the slots of 28
-// February and 1 March: it reads 28 February's (a reading plan shows that
-// plan day again, a day to catch up), a step back reaches 28 February and
-// a step forward 1 March.
-SHORT DateDayIndex() {
-  SHORT year = static_cast<SHORT>(CurrentDate.tm_year + 1900);
-  SHORT n = static_cast<SHORT>(CurrentDate.tm_yday);
-  if (IsLeapDay(CurrentDate)) {
-    n = DayOffset < 0 ? March1 : February28;
-  } else if (IsLeapYear(year) && n > February29) {
-    n = static_cast<SHORT>(n - 1);
-  }
-  return WrapIntoSlots(static_cast<SHORT>(n + DayOffset));
+bool ComputeShownDate(SHORT offset, struct tm* shown) {
+  *shown = CurrentDate;
+  shown->tm_mday += offset;
+  shown->tm_hour = 12;
+  shown->tm_min = shown->tm_sec = 0;
+  shown->tm_isdst = -1;
+  return mktime(shown) != static_cast<time_t>(-1);
 }
+
+SHORT DateDayIndex() { return DateDayIndexAt(DayOffset); }
+
+SHORT DateDayIndexAt(SHORT offset) { return SlotOfDate(DateShownAt(offset)); }
 
 SHORT RandomDayIndex() {
   if (RandomSeed == 0) {
@@ -111,10 +130,12 @@ void ChooseDayIndex() {
   LeapDayShown = 0;
   switch (Settings.QuoteMethod) {
     case QuoteMethodUnset:
-    case QuoteMethodDate:
-      DayIndex = DateDayIndex();
-      LeapDayShown = IsLeapDay(CurrentDate) && DayOffset == 0;
+    case QuoteMethodDate: {
+      const struct tm shown = DateShownAt(DayOffset);
+      DayIndex = SlotOfDate(shown);
+      LeapDayShown = IsLeapDay(shown);
       break;
+    }
     case QuoteMethodRandom: DayIndex = RandomDayIndex(); break;
     case QuoteMethodIncremental: DayIndex = IncrementalDayIndex(); break;
     default: break;  // a damaged setting keeps the last index

@@ -19,7 +19,16 @@ extern struct tm CurrentDate;   // local time as last refreshed
 // Reads the clock and stores the local broken-down time as CurrentDate.
 void RefreshCurrentDate();
 
+// CurrentDate moved by `offset` calendar days, found by the calendar at
+// noon, so that a change of daylight saving time on the way cannot move it
+// to another day. False when the calendar cannot reckon it.
+bool ComputeShownDate(SHORT offset, struct tm* shown);
+
+// The slot of the date shown under the Date method: CurrentDate moved by
+// DayOffset days (DateDayIndexAt: by `offset` days) and read by the date
+// rule, so that a day step always moves one calendar day.
 SHORT DateDayIndex();
+SHORT DateDayIndexAt(SHORT offset);
 SHORT RandomDayIndex();
 SHORT IncrementalDayIndex();
 
@@ -27,7 +36,7 @@ SHORT IncrementalDayIndex();
 void ResetDayOffset();
 
 // Chooses DayIndex by the QuoteMethod setting; any other value keeps it.
-// On 29 February without a day offset the Date method chooses the slot of
+// When the shown date is 29 February the Date method chooses the slot of
 // 28 February and sets LeapDayShown, so the package reader can show a
 // package's own 29 February reading (its last slot) where it has one.
 void ChooseDayIndex();

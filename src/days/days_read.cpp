@@ -4,11 +4,15 @@
 // progress.
 #include "days/days_read.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 
+#include "days/day_index.h"
 #include "packages/load_day.h"
 #include "packages/package_layout.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
 #include "pm/prf.h"
 
@@ -16,26 +20,27 @@ namespace {
 
 bool IsPlanDay(SHORT planDay) { return planDay >= 0 && planDay < PlanDayCount; }
 
-// Brings a day index into 0..365 as the Date method does.
-SHORT WrapDayIndex(int index) {
-  index %= int(DaySlots);
-  if (index < 0) index += int(DaySlots);
-  return static_cast<SHORT>(index);
-}
-
-// The shown day of every plan entry, read or not, in the profile and in the
-// entries. The profile is opened once for all of them.
-void MarkShownDays(bool read) {
-  const HINI profile = PrfOpenProfile(hab, ProfileFileName);
-  if (profile == NULLHANDLE) return;  // 0 would name the user profile
-  for (PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+// The shown day of every plan entry from first on (only first itself when
+// onlyFirst is set), read or not, in the profile and, once stored, in the
+// entries. The profile is opened once for all of them. 0, or why the marks
+// could not be stored (errno; the entries then stay as they were).
+int MarkShownDays(PackageEntry* first, bool onlyFirst, bool read) {
+  PROFILESTORE store = OpenProfileStore();
+  if (store.Profile == NULLHANDLE) return store.Error;
+  for (const PackageEntry* entry = first; entry; entry = onlyFirst ? nullptr : entry->Next) {
     if (!IsPlanDay(entry->PlanDay)) continue;
     DAYSREAD marks;
-    LoadDaysRead(profile, entry->WholeFileName, &marks);
+    LoadDaysRead(store.Profile, entry->WholeFileName, &marks);
     MarkDayRead(&marks, entry->PlanDay, read);
-    if (StoreDaysRead(profile, entry->WholeFileName, marks)) entry->DayRead = read ? 1 : 0;
+    errno = 0;
+    NoteStoreResult(&store, StoreDaysRead(store.Profile, entry->WholeFileName, marks));
   }
-  PrfCloseProfile(profile);
+  const int error = CloseProfileStore(&store);
+  if (error != 0) return error;
+  for (PackageEntry* entry = first; entry; entry = onlyFirst ? nullptr : entry->Next) {
+    if (IsPlanDay(entry->PlanDay)) entry->DayRead = read ? 1 : 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -89,10 +94,15 @@ ShownDaysRead QueryShownDaysRead() {
   return state;
 }
 
-void ToggleShownDaysRead() {
+int ToggleShownDaysRead() {
   const ShownDaysRead state = QueryShownDaysRead();
-  if (state == NoPlanShown) return;
-  MarkShownDays(state == ShownDaysUnread);
+  if (state == NoPlanShown) return 0;
+  return MarkShownDays(EntryList, false, state == ShownDaysUnread);
+}
+
+int ToggleEntryDayRead(PackageEntry* entry) {
+  if (entry == nullptr || !IsPlanDay(entry->PlanDay)) return 0;
+  return MarkShownDays(entry, true, entry->DayRead == 0);
 }
 
 PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay) {
@@ -109,14 +119,15 @@ PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay) {
   return progress;
 }
 
-SHORT DayOffsetShowingPlanDay(SHORT dayIndex, SHORT dayOffset, SHORT planOffset, SHORT planDay) {
-  // The day index the Date method gives without any offset, as far as the
-  // wrap into 0..365 can tell it: enough to find the same index again.
-  const int base = dayIndex - dayOffset;
+SHORT DayOffsetShowingPlanDay(SHORT dayOffset, SHORT planOffset, SHORT planDay) {
+  // Any 366 days in a row hold every slot 0..364 the Date method gives, so
+  // every plan day lies within that distance either way.
   for (int distance = 0; distance <= int(DaySlots); ++distance) {
     for (int sign : {-1, 1}) {
       const int offset = dayOffset + sign * distance;
-      if (PlanDayOf(WrapDayIndex(base + offset), planOffset) == planDay) return static_cast<SHORT>(offset);
+      if (offset < SHRT_MIN || offset > SHRT_MAX) continue;
+      const SHORT candidate = static_cast<SHORT>(offset);
+      if (PlanDayOf(DateDayIndexAt(candidate), planOffset) == planDay) return candidate;
     }
   }
   return dayOffset;

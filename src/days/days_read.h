@@ -39,9 +39,14 @@ bool StoreDaysRead(HINI profile, const char* fileName, const DAYSREAD& marks);
 enum ShownDaysRead { NoPlanShown, ShownDaysUnread, ShownDaysAllRead };
 ShownDaysRead QueryShownDaysRead();
 // Marks the shown day of every plan package in the EntryList read, or
-// unread again when all of them are read already, in QUILLDAY.INI and in
-// the entries' DayRead flags.
-void ToggleShownDaysRead();
+// unread again when all of them are read already, in QUILLDAY.INI and, once
+// stored, in the entries' DayRead flags. 0, or why the marks could not be
+// stored (errno; the entries then stay as they were).
+int ToggleShownDaysRead();
+// Marks the shown day of one plan entry read, or unread again when it is
+// read already; nothing for an entry that is not a plan's (or null). 0, or
+// why the mark could not be stored, as above.
+int ToggleEntryDayRead(PackageEntry* entry);
 
 // The figures of one plan's progress at the shown plan day.
 struct PLANPROGRESS {
@@ -52,7 +57,7 @@ struct PLANPROGRESS {
 };
 PLANPROGRESS ComputePlanProgress(const DAYSREAD& marks, SHORT shownPlanDay);
 
-// The DayOffset, nearest the current one, under which a plan of start day
-// planOffset shows plan day planDay, given the shown dayIndex and the
-// dayOffset that led to it.
-SHORT DayOffsetShowingPlanDay(SHORT dayIndex, SHORT dayOffset, SHORT planOffset, SHORT planDay);
+// The DayOffset, nearest dayOffset, under which the Date method shows plan
+// day planDay of a plan of start day planOffset: the calendar days from
+// CurrentDate are searched both ways. dayOffset itself when none does.
+SHORT DayOffsetShowingPlanDay(SHORT dayOffset, SHORT planOffset, SHORT planDay);

@@ -2,9 +2,12 @@
 // The Get Packages dialog. It lists what "qdp plans" and "qdp modules"
 // answer; Add runs "qdp make PLAN --module M [--text] --progress -o FILE" in
 // the reading folder (the current directory) and polls it from a timer, so
-// the dialog goes on answering while a long build works. A reference-only
-// plan of the King James Version that the installation already holds is
-// copied instead of being made again.
+// the dialog goes on answering while a long build works. After a Cancel
+// the disk tells the story: qdp finishes a write it has begun, so a
+// package written all the same is added. A failure is told by the tool's
+// last error, not by the warnings around it. A reference-only plan of the
+// King James Version that the installation already holds is copied
+// instead of being made again.
 #include "dialogs/get_packages.h"
 
 #include <strings.h>
@@ -19,9 +22,11 @@
 #include "dialogs/dialog_common.h"
 #include "dialogs/help.h"
 #include "dialogs/package_catalogue.h"
+#include "display/reading_places.h"
 #include "packages/settings_record.h"
 #include "pm/cp850.h"
 #include "pm/desktop.h"
+#include "pm/prf.h"
 #include "pm/process.h"
 #include "pm/replace_file.h"
 #include "pm/win.h"
@@ -49,15 +54,26 @@ constexpr const char* InstallModuleAdvice =
     "Install a Bible module with your system's package manager (for example: sudo apt install "
     "sword-text-kjv) or with a SWORD module installer, then open this dialog again.";
 constexpr const char* ChooseText = "Choose a reading plan and a Bible module.";
+// The profile key of the check box "With the passage text": 2 bytes, 0 or 1.
+constexpr const char* WithTextKey = "GetPackagesText";
 
 std::vector<CatalogPlan> Plans;
 std::vector<BibleModule> Modules;
 std::string Unavailable;  // why nothing can be added, "" when plans can be made
 
+// A file on disk, told apart from the one that held its name before: qdp
+// writes a package beside and renames it into place.
+struct FileIdentity {
+  bool regular = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
 PmChildProcess Build;     // the running "qdp make"; pid -1 when none
 std::string BuildOutput;  // what it wrote so far
-std::string BuildErrors;
-std::string BuildFile;  // the package it writes
+ToolErrors BuildErrors;
+std::string BuildFile;         // the package it writes
+FileIdentity BuildFileBefore;  // what held that name when it started
 
 // ---- The tool's lists --------------------------------------------------------------------
 
@@ -74,8 +90,10 @@ std::string RunListing(const std::vector<std::string>& argv, std::string& output
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (status != 0) return "qdp " + argv[1] + " failed: " + LastLine(errors);
-  return "";
+  if (status == 0) return "";
+  ToolErrors said;
+  ReadToolErrors(said, errors, true);
+  return "qdp " + argv[1] + " failed: " + FailureReason(said, status, child.signal);
 }
 
 std::string LoadLists() {
@@ -114,8 +132,35 @@ bool WithText(HWND dialog) {
   return SHORT1FROMMR(WinSendDlgItemMsg(dialog, GetTextCheck, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
 }
 
+// Checks the box as it was left the last time; unchecked the first time.
+void RestoreWithText(HWND dialog) {
+  USHORT withText = 0;
+  ULONG length = sizeof withText;
+  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
+  const bool found = PrfQueryProfileData(ini, ProfileAppName, WithTextKey, &withText, &length);
+  PrfCloseProfile(ini);
+  const bool checked = found && length == sizeof withText && withText != 0;
+  WinSendDlgItemMsg(dialog, GetTextCheck, BM_SETCHECK, MPFROMSHORT(checked ? 1 : 0), MPVOID);
+}
+
+void StoreWithText(HWND dialog) {
+  const USHORT withText = WithText(dialog) ? 1 : 0;
+  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
+  PrfWriteProfileData(ini, ProfileAppName, WithTextKey, &withText, sizeof withText);
+  PrfCloseProfile(ini);
+}
+
 void SetText(HWND dialog, USHORT id, const std::string& utf8) {
   WinSetDlgItemText(dialog, id, PmUtf8ToCp850(utf8).c_str());
+}
+
+// A plan that reads the module's books in their place reads its
+// deuterocanonical books too: the reader is told before a morning of
+// "II Esdras 6" comes as a surprise.
+std::string DeuterocanonNote(const CatalogPlan& plan, const BibleModule& module) {
+  if (!plan.readsDeuterocanon || module.deuterocanon.empty()) return "";
+  return "\nWith " + ModuleShortName(module) +
+         " the plan includes the Deuterocanon (Apocrypha): " + module.deuterocanon + ".";
 }
 
 void Describe(HWND dialog) {
@@ -123,9 +168,10 @@ void Describe(HWND dialog) {
   const BibleModule* module = SelectedModule(dialog);
   if (!Unavailable.empty()) return SetText(dialog, GetDescription, Unavailable);
   if (plan == nullptr || module == nullptr) return SetText(dialog, GetDescription, ChooseText);
-  const std::string text = plan->description + "\n" + std::to_string(plan->days) + " days, from " +
-                           ModuleShortName(*module) + " (" + module->description + "), " +
-                           (WithText(dialog) ? "with the passage text." : "references only.") + "\nAdd writes " +
+  const std::string text = PlanShownName(*plan) + ": " + plan->description + "\n" + std::to_string(plan->days) +
+                           " days, from " + ModuleShortName(*module) + " (" + module->description + "), " +
+                           (WithText(dialog) ? "with the passage text." : "references only.") +
+                           DeuterocanonNote(*plan, *module) + "\nAdd writes " +
                            PackageFileName(plan->name, ModuleShortName(*module)) + " in the reading folder.";
   SetText(dialog, GetDescription, text);
 }
@@ -152,13 +198,33 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
+FileIdentity IdentityOf(const std::string& path) {
+  FileIdentity identity;
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return identity;
+  identity.regular = true;
+  identity.device = status.st_dev;
+  identity.inode = status.st_ino;
+  return identity;
+}
+
+// Whether the build put its package in place: a file there now that was
+// not there when it started.
+bool PackageWritten() {
+  const FileIdentity now = IdentityOf(BuildFile);
+  return now.regular &&
+         (!BuildFileBefore.regular || now.device != BuildFileBefore.device || now.inode != BuildFileBefore.inode);
+}
+
 void ShowError(HWND dialog, const std::string& text) {
   WinMessageBox(HWND_DESKTOP, dialog, PmUtf8ToCp850(text).c_str(), Caption, 0, MB_OK | MB_ERROR);
 }
 
-// The package is in the reading folder: the main window shows the day again.
-void Added(HWND dialog) {
+// The package is in the reading folder: the main window shows the day again,
+// with the new package in view.
+void Added(HWND dialog, const std::string& file) {
   ReloadRequested = 1;
+  ShowPackageAfterReload(file.c_str());
   WinDismissDlg(dialog, DID_OK);
 }
 
@@ -178,7 +244,7 @@ void CopyInstalledPlan(HWND dialog, const std::string& source, const std::string
   if (!PmReplaceFile(file, bytes, PmNewFileMode())) {
     return ShowError(dialog, "Quillday could not write " + file + " in the reading folder.");
   }
-  Added(dialog);
+  Added(dialog, file);
 }
 
 // While a build runs only Cancel answers.
@@ -196,7 +262,8 @@ void StartBuild(HWND dialog, const CatalogPlan& plan, const BibleModule& module,
   if (withText) argv.push_back("--text");
   argv.insert(argv.end(), {"--progress", "-o", file});
   BuildOutput.clear();
-  BuildErrors.clear();
+  BuildErrors = ToolErrors();
+  BuildFileBefore = IdentityOf(file);
   if (!PmStartProcess(Build, argv)) return ShowError(dialog, NoToolText);
   BuildFile = file;
   WinStartTimer(hab, dialog, BuildTimerId, BuildPollMs);
@@ -215,28 +282,38 @@ void KeepTail(std::string& text) {
 }
 
 void PollBuild(HWND dialog) {
-  const bool open = PmReadProcessOutput(Build, BuildOutput, BuildErrors);
+  std::string errors;
+  const bool open = PmReadProcessOutput(Build, BuildOutput, errors);
   KeepTail(BuildOutput);
-  KeepTail(BuildErrors);
+  ReadToolErrors(BuildErrors, errors, !open);
   long done = 0, total = 0;
   if (LastProgress(BuildOutput, done, total)) {
-    SetText(dialog, GetProgress,
-            "Making " + BuildFile + ": " + std::to_string(done) + " of " + std::to_string(total) + " days");
+    SetText(dialog, GetProgress, "Making " + BuildFile + ": " + ProgressText(done, total));
   }
   int status = 0;
   if (open || !PmProcessEnded(Build, &status)) return;
   EndBuild(dialog);
-  if (status == 0) return Added(dialog);
+  if (status == 0) return Added(dialog, BuildFile);
   SetText(dialog, GetProgress, "");
-  const std::string reason = LastLine(BuildErrors);
-  ShowError(dialog, BuildFile + " was not made: " +
-                        (reason.empty() ? "qdp ended with status " + std::to_string(status) + "." : reason));
+  ShowError(dialog, BuildFile + " was not made: " + FailureReason(BuildErrors, status, Build.signal));
+}
+
+// Stops the build; true when its package was written all the same. qdp
+// finishes a write it has begun before a termination signal ends it, so a
+// stop that lands during the write comes too late: the disk says which.
+bool StopBuild(HWND dialog) {
+  PmStopProcess(Build);
+  EndBuild(dialog);
+  if (!PackageWritten()) return false;
+  ReloadRequested = 1;
+  return true;
 }
 
 void CancelBuild(HWND dialog) {
-  PmStopProcess(Build);
-  EndBuild(dialog);
-  SetText(dialog, GetProgress, "Cancelled: " + BuildFile + " was not written.");
+  if (!StopBuild(dialog)) return SetText(dialog, GetProgress, "Cancelled: " + BuildFile + " was not written.");
+  const std::string text = BuildFile + " was written before Cancel took effect, so it has been added.";
+  WinMessageBox(HWND_DESKTOP, dialog, PmUtf8ToCp850(text).c_str(), Caption, 0, MB_OK | MB_INFORMATION);
+  Added(dialog, BuildFile);
 }
 
 void Add(HWND dialog) {
@@ -262,13 +339,14 @@ MRESULT InitDialog(HWND dialog) {
   Plans.clear();
   Modules.clear();
   Unavailable = LoadLists();
-  for (const CatalogPlan& plan : Plans) FillList(dialog, GetPlanList, plan.name);
+  for (const CatalogPlan& plan : Plans) FillList(dialog, GetPlanList, PlanShownName(plan));
   for (const BibleModule& module : Modules) FillList(dialog, GetModuleList, ModuleShortName(module));
   if (Unavailable.empty()) {
     SelectItem(dialog, GetPlanList, 0);
     SelectItem(dialog, GetModuleList, 0);
   }
   WinEnableWindow(WinWindowFromID(dialog, GetAddButton), Unavailable.empty() ? TRUE : FALSE);
+  RestoreWithText(dialog);
   Describe(dialog);
   return 0;
 }
@@ -294,6 +372,7 @@ MRESULT Command(HWND dialog, USHORT id) {
 MRESULT Control(HWND dialog, USHORT id, USHORT code) {
   const bool choice = ((id == GetPlanList || id == GetModuleList) && code == LN_SELECT) ||
                       (id == GetTextCheck && code == BN_CLICKED);
+  if (id == GetTextCheck && code == BN_CLICKED) StoreWithText(dialog);
   if (choice) Describe(dialog);
   if ((id == GetPlanList || id == GetModuleList) && code == LN_ENTER) Command(dialog, GetAddButton);
   return 0;
@@ -310,7 +389,7 @@ MRESULT GetPackagesDialog(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (SHORT1FROMMP(mp1) == BuildTimerId && Build.pid >= 0) PollBuild(dialog);
       return 0;
     case WM_DESTROY:
-      if (Build.pid >= 0) CancelBuild(dialog);
+      if (Build.pid >= 0) StopBuild(dialog);
       return WinDefDlgProc(dialog, msg, mp1, mp2);
     default: return WinDefDlgProc(dialog, msg, mp1, mp2);
   }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -12,6 +14,21 @@ constexpr size_t BaseNameLength = 8;
 constexpr size_t ModulePartLength = 3;
 // No catalogue comes near this; longer lines are cut off the list.
 constexpr size_t MaxLineLength = 1000;
+// What a line that says more about the plan or module above it starts with.
+constexpr const char* AttributeStart = "  - ";
+
+// The names the plans of the catalogue are known by, for a package tool
+// whose listing does not give them.
+struct KnownPlan {
+  const char* id;
+  const char* shownName;
+};
+constexpr KnownPlan KnownPlans[] = {
+    {"year", "The Bible in a Year"},
+    {"year-two", "The Bible in a Year, Morning and Evening"},
+    {"nt", "New Testament, Psalms and Proverbs"},
+    {"psalms-proverbs", "Psalms and Proverbs for the Day"},
+};
 
 std::vector<std::string> Lines(const std::string& output) {
   std::vector<std::string> lines;
@@ -35,6 +52,18 @@ std::string TakeWord(std::string& rest) {
   const size_t next = rest.find_first_not_of(' ', end);
   rest = next == std::string::npos ? std::string() : rest.substr(next);
   return word;
+}
+
+// Splits a line "  - KEY: VALUE" into its key and value; false for a line
+// of another form.
+bool ParseAttribute(const std::string& line, std::string& key, std::string& value) {
+  if (line.rfind(AttributeStart, 0) != 0) return false;
+  const std::string rest = line.substr(std::strlen(AttributeStart));
+  const size_t colon = rest.find(": ");
+  if (colon == std::string::npos || colon == 0 || rest.find(' ') < colon) return false;
+  key = rest.substr(0, colon);
+  value = rest.substr(colon + 2);
+  return true;
 }
 
 bool IsPlanName(const std::string& name) {
@@ -65,16 +94,46 @@ std::string NamePart(const std::string& text, size_t length) {
   return part;
 }
 
+// A line of the tool's own, "qdp: ..." or "qdp COMMAND: ...": the length
+// of "qdp" or "qdp COMMAND", else 0.
+size_t ToolPrefixLength(const std::string& line) {
+  if (line.rfind("qdp", 0) != 0) return 0;
+  const size_t colon = line.find(": ");
+  if (colon == 3) return colon;
+  const bool command = colon != std::string::npos && line[3] == ' ' && line.find(' ', 4) > colon;
+  return command ? colon : 0;
+}
+
+void NoteToolLine(ToolErrors& said, std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line.size() > MaxLineLength) return;
+  const size_t prefix = ToolPrefixLength(line);
+  if (prefix == 0) {
+    said.other = line;
+  } else if (line.compare(prefix, 11, ": warning: ") != 0) {
+    said.error = line;
+  }
+}
+
 }  // namespace
 
 std::vector<CatalogPlan> ParsePlanList(const std::string& output) {
   std::vector<CatalogPlan> plans;
+  CatalogPlan* above = nullptr;  // the plan the lines under it describe; none under a line left out
   for (std::string rest : Lines(output)) {
+    std::string key, value;
+    if (ParseAttribute(rest, key, value)) {
+      if (above != nullptr && key == "name") above->shownName = value;
+      if (above != nullptr && key == "deuterocanon") above->readsDeuterocanon = value == "yes";
+      continue;
+    }
+    above = nullptr;
     CatalogPlan plan;
     plan.name = TakeWord(rest);
     if (IsPlanName(plan.name) && ParseCount(TakeWord(rest), plan.days)) {
       plan.description = rest;
       plans.push_back(plan);
+      above = &plans.back();
     }
   }
   return plans;
@@ -82,12 +141,22 @@ std::vector<CatalogPlan> ParsePlanList(const std::string& output) {
 
 std::vector<BibleModule> ParseModuleList(const std::string& output) {
   std::vector<BibleModule> modules;
+  BibleModule* above = nullptr;  // the module the lines under it describe; none under a line left out
   for (std::string rest : Lines(output)) {
+    std::string key, value;
+    if (ParseAttribute(rest, key, value)) {
+      if (above != nullptr && key == "deuterocanon") above->deuterocanon = value;
+      continue;
+    }
+    above = nullptr;
     BibleModule module;
     module.name = TakeWord(rest);
     module.abbreviation = TakeWord(rest);
     module.description = rest;
-    if (!module.name.empty() && module.name[0] != '-') modules.push_back(module);
+    if (!module.name.empty() && module.name[0] != '-') {
+      modules.push_back(module);
+      above = &modules.back();
+    }
   }
   return modules;
 }
@@ -108,6 +177,22 @@ bool LastProgress(const std::string& output, long& done, long& total) {
   return found;
 }
 
+std::string PlanShownName(const CatalogPlan& plan) {
+  if (!plan.shownName.empty()) return plan.shownName;
+  for (const KnownPlan& known : KnownPlans) {
+    if (plan.name == known.id) return known.shownName;
+  }
+  return plan.name;
+}
+
+std::string ProgressText(long done, long total) {
+  const long books = total - 1;
+  if (books < 1 || done > total) return std::to_string(done) + " of " + std::to_string(total) + " steps";
+  if (done < books)
+    return "reading the Bible module, " + std::to_string(done) + " of " + std::to_string(books) + " books";
+  return "writing the package";
+}
+
 std::string ModuleShortName(const BibleModule& module) {
   return module.abbreviation.empty() || module.abbreviation == "-" ? module.name : module.abbreviation;
 }
@@ -119,7 +204,26 @@ std::string PackageFileName(const std::string& plan, const std::string& module) 
   return base + ".QDP";
 }
 
-std::string LastLine(const std::string& text) {
-  const std::vector<std::string> lines = Lines(text);
-  return lines.empty() ? std::string() : lines.back();
+void ReadToolErrors(ToolErrors& said, const std::string& more, bool ended) {
+  said.pending += more;
+  size_t start = 0;
+  for (size_t end; (end = said.pending.find('\n', start)) != std::string::npos; start = end + 1) {
+    NoteToolLine(said, said.pending.substr(start, end - start));
+  }
+  said.pending.erase(0, start);
+  // A line too long to be kept is known by its length alone.
+  if (said.pending.size() > MaxLineLength + 1) said.pending.resize(MaxLineLength + 1);
+  if (ended) {
+    NoteToolLine(said, said.pending);
+    said.pending.clear();
+  }
+}
+
+std::string FailureReason(const ToolErrors& said, int exitCode, int signal) {
+  const std::string& word = said.error.empty() ? said.other : said.error;
+  if (signal == 0) return word.empty() ? "qdp ended with status " + std::to_string(exitCode) + "." : word;
+  const char* name = strsignal(signal);
+  const std::string killed = "qdp was killed by signal " + std::to_string(signal) + " (" +
+                             (name != nullptr ? name : "unknown") + ").";
+  return word.empty() ? killed : word + "; then " + killed;
 }

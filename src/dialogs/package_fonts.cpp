@@ -11,6 +11,7 @@
 #include "dialogs/dialog_common.h"
 #include "packages/entry_list.h"
 #include "packages/load_day.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
 #include "pm/prf.h"
 #include "pm/win.h"
@@ -107,14 +108,15 @@ void ShowStoredFont(HWND dialog, const char* package, USHORT fontListId, USHORT 
   SelectOrClear(dialog, sizeListId, listed ? static_cast<SHORT>(size - SmallestFontSize) : LIT_NONE);
 }
 
-void StorePackageFont(const char* package, const char* face, SHORT size) {
+// 0, or why the font could not be stored.
+int StorePackageFont(const char* package, const char* face, SHORT size) {
   char faceKey[ProfileKeySize];
   char sizeKey[ProfileKeySize];
-  if (!FormFontKey(faceKey, package, FontNameSuffix) || !FormFontKey(sizeKey, package, FontSizeSuffix)) return;
-  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
-  PrfWriteProfileString(ini, ProfileAppName, faceKey, face);
-  PrfWriteProfileData(ini, ProfileAppName, sizeKey, &size, sizeof size);
-  PrfCloseProfile(ini);
+  if (!FormFontKey(faceKey, package, FontNameSuffix) || !FormFontKey(sizeKey, package, FontSizeSuffix)) return 0;
+  PROFILESTORE store = OpenProfileStore();
+  StoreProfileString(&store, faceKey, face);
+  StoreProfileData(&store, sizeKey, &size, sizeof size);
+  return CloseProfileStore(&store);
 }
 
 void ApplyFontToEntries(const char* package, const char* face, SHORT size) {

@@ -28,8 +28,9 @@ void FillSizeList(HWND dialog, USHORT listId);
 // 90, leaves its list with no selection.
 void ShowStoredFont(HWND dialog, const char* package, USHORT fontListId, USHORT sizeListId);
 
-// Stores the face and size under the package's keys in QUILLDAY.INI.
-void StorePackageFont(const char* package, const char* face, SHORT size);
+// Stores the face and size under the package's keys in QUILLDAY.INI: 0 once
+// stored, else why not (errno).
+int StorePackageFont(const char* package, const char* face, SHORT size);
 
 // Gives every loaded PackageEntry of the package file the face and size.
 void ApplyFontToEntries(const char* package, const char* face, SHORT size);

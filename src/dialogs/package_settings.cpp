@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Package Settings dialog. The lists are its working state; the dialog
 // itself remembers the package chosen last and what the user did last, so
-// that OK can ask about a font chosen but not assigned.
+// that OK can ask about a font chosen but not assigned. The lists hold the
+// packages' file names, which the font keys are formed from; the line above
+// them names the chosen package by its title.
 #include "dialogs/package_settings.h"
 
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include "dialogs/package_switch.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
+#include "packages/package_reader.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
 #include "pm/win.h"
 #include "resources/ids.h"
@@ -38,6 +42,11 @@ bool IsDisabledName(const char* name) {
 void FillPackageLists(HWND dialog) {
   FillFileList(dialog, PkgEnabledList, EnabledPackagePattern, TRUE);
   FillFileList(dialog, PkgDisabledList, DisabledPackagePattern, TRUE);
+}
+
+// The chosen package's title, or nothing while no package is chosen.
+void ShowPackageName(HWND dialog) {
+  WinSetDlgItemText(dialog, PkgNameLine, SelectedPackage[0] == '\0' ? "" : ReadPackageTitle(SelectedPackage));
 }
 
 MRESULT InitDialog(HWND dialog) {
@@ -92,8 +101,14 @@ MRESULT Control(HWND dialog, USHORT id, USHORT code) {
   }
   if (code != LN_SELECT) return 0;
   switch (id) {
-    case PkgEnabledList: ChooseEnabledPackage(dialog); break;
-    case PkgDisabledList: ChooseDisabledPackage(dialog); break;
+    case PkgEnabledList:
+      ChooseEnabledPackage(dialog);
+      ShowPackageName(dialog);
+      break;
+    case PkgDisabledList:
+      ChooseDisabledPackage(dialog);
+      ShowPackageName(dialog);
+      break;
     case PkgFontList:
     case PkgSizeList: ChooseFontOrSize(dialog, id); break;
     default: break;
@@ -115,6 +130,7 @@ void SwitchPackage(HWND dialog) {
   RenamePackageFile(SelectedPackage, newName);
   FillPackageLists(dialog);
   SelectedPackage[0] = '\0';
+  ShowPackageName(dialog);
   ReloadRequested = 1;
   LastPackageAction = ActionSwitched;
 }
@@ -131,7 +147,10 @@ void AssignFont(HWND dialog) {
   QuerySelectedText(dialog, PkgFontList, face);
   QuerySelectedText(dialog, PkgSizeList, sizeText);
   const SHORT size = static_cast<SHORT>(std::atoi(sizeText));
-  StorePackageFont(SelectedPackage, face, size);
+  if (const int error = StorePackageFont(SelectedPackage, face, size)) {
+    TellStoreFailure(dialog, error);
+    return;
+  }
   ApplyFontToEntries(SelectedPackage, face, size);
   Relayout(0);
   ReloadRequested = 1;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Plan Progress dialog. The plans are taken from the EntryList when the
-// dialog opens (their file names and shown plan days are copied, since a
-// change of date may load the day anew while the dialog is open); the marks
-// of the selected plan are read from QUILLDAY.INI on its selection.
+// dialog opens (their titles, file names and shown plan days are copied,
+// since a change of date may load the day anew while the dialog is open);
+// the marks of the selected plan are read from QUILLDAY.INI on its
+// selection. The list names each plan by its title, its file name in a
+// column at the right.
 #include "dialogs/plan_progress.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@ constexpr char GridLegend[] = "Columns are weeks. Green: read, grey: unread, rin
 constexpr SHORT LegendSize = 12;
 
 struct ListedPlan {
+  char Title[TitleSize];
   char FileName[WholeFileNameSize];
   SHORT PlanDay;
 };
@@ -49,6 +52,7 @@ void CollectPlans() {
   PlanCount = 0;
   for (const PackageEntry* entry = EntryList; entry && PlanCount < MaxPlans; entry = entry->Next) {
     if (entry->PlanDay < 0) continue;
+    CopyField(Plans[PlanCount].Title, TitleSize, entry->Title);
     CopyField(Plans[PlanCount].FileName, WholeFileNameSize, entry->WholeFileName);
     Plans[PlanCount].PlanDay = entry->PlanDay;
     ++PlanCount;
@@ -87,7 +91,9 @@ MRESULT InitDialog(HWND dialog) {
   SelectedFirstUnread = -1;
   CollectPlans();
   for (size_t i = 0; i < PlanCount; ++i) {
-    WinSendDlgItemMsg(dialog, PlanList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(Plans[i].FileName));
+    const std::string item = Plans[i].Title[0] == '\0' ? std::string(Plans[i].FileName)
+                                                       : std::string(Plans[i].Title) + "\t" + Plans[i].FileName;
+    WinSendDlgItemMsg(dialog, PlanList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(item.c_str()));
   }
   if (PlanCount > 0) {
     SelectItem(dialog, PlanList, 0);
@@ -104,7 +110,7 @@ void GoToFirstUnread(HWND dialog) {
   if (SelectedFirstUnread < 0) return;
   const SHORT index = SelectedIndex(dialog, PlanList);
   if (index < 0 || size_t(index) >= PlanCount) return;
-  DayOffset = DayOffsetShowingPlanDay(DayIndex, DayOffset, Settings.PlanOffset, SelectedFirstUnread);
+  DayOffset = DayOffsetShowingPlanDay(DayOffset, Settings.PlanOffset, SelectedFirstUnread);
   DayOffsetActive = 1;
   PlanDayChosen = 1;
   WinDismissDlg(dialog, DID_OK);

@@ -5,8 +5,8 @@
 
 #include "dialogs/dialog_common.h"
 #include "dialogs/help.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
-#include "pm/prf.h"
 #include "pm/win.h"
 #include "resources/ids.h"
 
@@ -59,18 +59,21 @@ void ApplyControls(HWND dialog) {
   for (const OptionBox& box : OptionBoxes) *box.setting = IsChecked(dialog, box.id) ? 1 : 0;
 }
 
-// Stores the six settings and confirms; the profile is closed once the user
-// has closed the confirmation.
+// Stores the six settings, then confirms once they are stored or says why
+// they are not.
 void SaveSettingsToProfile(HWND dialog) {
-  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
-  PrfWriteProfileData(ini, ProfileAppName, "JustifyText", &Settings.JustifyText, 2);
-  PrfWriteProfileData(ini, ProfileAppName, "SaveFile", &Settings.SaveFile, 2);
-  PrfWriteProfileData(ini, ProfileAppName, "Topmost", &Settings.Topmost, 2);
-  PrfWriteProfileData(ini, ProfileAppName, "BlankLines", &Settings.BlankLines, 2);
-  PrfWriteProfileData(ini, ProfileAppName, "UpdateDaily", &Settings.UpdateDaily, 2);
-  PrfWriteProfileData(ini, ProfileAppName, "QuoteMethod", &Settings.QuoteMethod, 4);
+  PROFILESTORE store = OpenProfileStore();
+  StoreProfileData(&store, "JustifyText", &Settings.JustifyText, 2);
+  StoreProfileData(&store, "SaveFile", &Settings.SaveFile, 2);
+  StoreProfileData(&store, "Topmost", &Settings.Topmost, 2);
+  StoreProfileData(&store, "BlankLines", &Settings.BlankLines, 2);
+  StoreProfileData(&store, "UpdateDaily", &Settings.UpdateDaily, 2);
+  StoreProfileData(&store, "QuoteMethod", &Settings.QuoteMethod, 4);
+  if (const int error = CloseProfileStore(&store)) {
+    TellStoreFailure(dialog, error);
+    return;
+  }
   WinMessageBox(HWND_DESKTOP, dialog, "Settings have been saved.", "Program Settings", 0, MB_OK | MB_INFORMATION);
-  PrfCloseProfile(ini);
 }
 
 MRESULT Command(HWND dialog, USHORT id) {

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "dialogs/dialog_common.h"
+#include "packages/profile_store.h"
 #include "packages/settings_record.h"
-#include "pm/prf.h"
 #include "pm/win.h"
 
 namespace {
@@ -52,10 +52,11 @@ void StepDay(HWND dialog, bool forward) {
   ShowNumber(dialog, StartDayField, WorkingDay);
 }
 
-void StorePlanOffset() {
-  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
-  PrfWriteProfileData(ini, ProfileAppName, "PlanOffset", &Settings.PlanOffset, sizeof Settings.PlanOffset);
-  PrfCloseProfile(ini);
+// 0, or why the start day could not be stored.
+int StorePlanOffset() {
+  PROFILESTORE store = OpenProfileStore();
+  StoreProfileData(&store, "PlanOffset", &Settings.PlanOffset, sizeof Settings.PlanOffset);
+  return CloseProfileStore(&store);
 }
 
 void Finish(HWND dialog) {
@@ -65,9 +66,15 @@ void Finish(HWND dialog) {
   }
   const SHORT offset = DateToPlanOffset(WorkingMonth, WorkingDay);
   if (offset != OpeningOffset) {
+    // The plans go by the new start day only once it is stored.
+    const SHORT previous = Settings.PlanOffset;
     Settings.PlanOffset = offset;
-    ReloadRequested = 1;
-    StorePlanOffset();
+    if (const int error = StorePlanOffset()) {
+      Settings.PlanOffset = previous;
+      TellStoreFailure(dialog, error);
+    } else {
+      ReloadRequested = 1;
+    }
   }
   WinDismissDlg(dialog, DID_OK);
 }

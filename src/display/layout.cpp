@@ -76,14 +76,15 @@ FIXED JustifyExtra(const Line& line, const RECTL& layout) {
 }
 
 // The line's start x; a justified line that is not the paragraph's last
-// also gets its break extra.
-SHORT StartX(HPS hps, const Line& line, const RECTL& layout, USHORT alignment) {
+// also gets its break extra, which extra receives (else it stays 0).
+SHORT StartX(HPS hps, const Line& line, const RECTL& layout, USHORT alignment, FIXED* extra) {
   switch (alignment) {
     case AlignCentred: return SHORT((layout.xRight - line.width) / 2);
     case AlignRight: return SHORT(layout.xRight - Margin - line.width);
     default:
       if (Settings.JustifyText && line.words > 1 && *line.scan != '\0') {
-        GpiSetCharBreakExtra(hps, JustifyExtra(line, layout));
+        *extra = JustifyExtra(line, layout);
+        GpiSetCharBreakExtra(hps, *extra);
       }
       return SHORT(Margin);
   }
@@ -98,7 +99,8 @@ bool ReachesIntoWindow(LONG baseline, LONG ascent) {
 }
 
 // Lays out the line that starts at scan and returns where the next one starts.
-const char* LayOutLine(HPS hps, const char* scan, RECTL* layout, USHORT alignment, USHORT paint) {
+const char* LayOutLine(HPS hps, const char* scan, RECTL* layout, USHORT alignment, USHORT paint,
+                       const LineDrawer* drawer) {
   Line line = {SkipBlanks(scan), nullptr, 0, 0};
   line.scan = line.start;
   const LONG limit = layout->xRight - 2 * Margin;
@@ -106,10 +108,17 @@ const char* LayOutLine(HPS hps, const char* scan, RECTL* layout, USHORT alignmen
   BackOff(line, limit);
   const POINTL box = TopRight(hps, line.start, LengthOf(line));
   line.width = SHORT(box.x);
-  const POINTL start = {StartX(hps, line, *layout, alignment),
+  FIXED extra = 0;
+  const POINTL start = {StartX(hps, line, *layout, alignment, &extra),
                         ClampToLong(int64_t(layout->yTop) - box.y + ScrollState.PixelOffset)};
   GpiMove(hps, &start);
-  if (paint && ReachesIntoWindow(start.y, box.y)) GpiCharString(hps, LengthOf(line), line.start);
+  if (paint && ReachesIntoWindow(start.y, box.y)) {
+    if (drawer) {
+      drawer->draw(hps, line.start, LengthOf(line), extra, drawer->context);
+    } else {
+      GpiCharString(hps, LengthOf(line), line.start);
+    }
+  }
   GpiSetCharBreakExtra(hps, 0);
   AdvanceLayout(layout, TopRight(hps, line.start, 1).y);
   return line.scan;
@@ -125,19 +134,29 @@ size_t JoinedLength(const TextPiece* piece) {
 }  // namespace
 
 void LayoutParagraph(HPS hps, const char* paragraph, RECTL* layout, USHORT alignment, USHORT paint) {
+  LayoutDrawnParagraph(hps, paragraph, layout, alignment, paint, nullptr);
+}
+
+void LayoutDrawnParagraph(HPS hps, const char* paragraph, RECTL* layout, USHORT alignment, USHORT paint,
+                          const LineDrawer* drawer) {
   const char* scan = paragraph;
   do {
-    scan = LayOutLine(hps, scan, layout, alignment, paint);
+    scan = LayOutLine(hps, scan, layout, alignment, paint, drawer);
   } while (*scan != '\0');
 }
 
-void LayoutTextPieces(HPS hps, const TextPiece* first, RECTL* layout, USHORT alignment, USHORT paint) {
+char* JoinTextPieces(const TextPiece* first) {
   const size_t size = JoinedLength(first) + 1;
   char* joined = new (std::nothrow) char[size];
   if (joined) {
     joined[0] = '\0';
     for (const TextPiece* piece = first; piece; piece = piece->Next) AppendField(joined, size, piece->Text);
   }
+  return joined;
+}
+
+void LayoutTextPieces(HPS hps, const TextPiece* first, RECTL* layout, USHORT alignment, USHORT paint) {
+  char* joined = JoinTextPieces(first);
   LayoutParagraph(hps, joined ? joined : "", layout, alignment, paint);
   delete[] joined;
 }

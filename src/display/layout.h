@@ -20,6 +20,25 @@ constexpr USHORT AlignRight = 2;
 // paragraph's height; the break extra is 0.
 void LayoutParagraph(HPS hps, const char* paragraph, RECTL* layout, USHORT alignment, USHORT paint);
 
+// Draws the count characters of a laid-out line from start, beginning at
+// the current position, in place of one GpiCharString: for a line whose
+// characters are not all drawn alike. The break extra of a justified line
+// is in force while it draws and is passed as extra (0 for other lines):
+// the current position that GpiCharString leaves does not count it.
+struct LineDrawer {
+  void (*draw)(HPS hps, const char* start, LONG count, FIXED extra, const void* context);
+  const void* context;
+};
+
+// LayoutParagraph with the lines drawn by the drawer (null: by
+// GpiCharString). The drawer does not change how the lines are measured.
+void LayoutDrawnParagraph(HPS hps, const char* paragraph, RECTL* layout, USHORT alignment, USHORT paint,
+                          const LineDrawer* drawer);
+
+// The chain of text pieces from first on, joined without separators and cut
+// at 32,766 characters, in a buffer from new[]; null when no memory is left.
+char* JoinTextPieces(const TextPiece* first);
+
 // Joins the chain of text pieces from first on, without separators, and lays
 // the result out as one paragraph. A joined text longer than 32,766
 // characters is laid out up to there; when no memory is left to join the

@@ -4,9 +4,12 @@
 // with painting off is the measuring pass of a relayout.
 #include "display/paint_day.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "display/layout.h"
+#include "display/passage_layout.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "packages/package_layout.h"
@@ -28,6 +31,9 @@ constexpr char DefaultFaceTitle[] = "Greek Text";
 // black square of code page 850 (which has no check mark) and the word, so
 // that a screen reader, reading the lines as drawn, says it too.
 constexpr char ReadMark[] = " \xFE read";
+
+// The bar in the left margin beside the reading the keyboard moved to.
+constexpr LONG AttentionBarWidth = 3;
 
 // How a reading's reference line is laid out, by its marker.
 struct ReferenceStyle {
@@ -76,8 +82,26 @@ void LayOutEntry(HPS hps, FATTRS* attrs, const PackageEntry* entry, RECTL* layou
   LayoutParagraph(hps, title, layout, AlignCentred, paint);
   SelectPackageFont(hps, attrs, entry->FaceName, entry->FontSize, 0);
   GpiSetColor(hps, CLR_BLACK);
-  LayoutTextPieces(hps, &entry->FirstPiece, layout, AlignJustified, paint);
+  if (entry->LayoutCodes) {
+    LayoutPassages(hps, attrs, entry, layout, paint);
+  } else {
+    LayoutTextPieces(hps, &entry->FirstPiece, layout, AlignJustified, paint);
+  }
   LayOutReference(hps, attrs, entry, layout, paint);
+}
+
+// How far the current font reaches below the baseline.
+LONG CurrentDescent(HPS hps) {
+  POINTL box[TXTBOX_COUNT] = {};
+  GpiQueryTextBox(hps, 1, " ", TXTBOX_COUNT, box);
+  return std::max<LONG>(0, -box[TXTBOX_BOTTOMLEFT].y);
+}
+
+// Marks the reading that Ctrl+Down, Ctrl+Up or Go to moved to, from its
+// title to its end, so that the reader sees where the keyboard acts.
+void PaintAttentionBar(HPS hps, LONG top, LONG bottom) {
+  const RECTL bar = {0, bottom + ScrollState.PixelOffset, AttentionBarWidth, top + ScrollState.PixelOffset};
+  WinFillRect(hps, &bar, CLR_BLUE);
 }
 
 }  // namespace
@@ -115,9 +139,17 @@ void PaintDay(HWND hwnd, USHORT paint) {
   if (paint) WinFillRect(hps, &area, SYSCLR_WINDOW);
   ScrollState.VisibleHeight = SHORT(layout.yTop - layout.yBottom);
   ScrollState.TextHeight = 0;
+  ReadingPlaces.clear();
   for (const PackageEntry* entry = EntryList; entry; entry = entry->Next) {
+    const LONG top = ScrollState.TextHeight;
+    const LONG windowTop = layout.yTop;
     LayOutEntry(hps, &attrs, entry, &layout, paint);
+    if (paint && LONG(ReadingPlaces.size()) == AttentionReading) PaintAttentionBar(hps, windowTop, layout.yTop);
     if (Settings.BlankLines && entry->Next) AdvanceLayout(&layout, EntryGap);
+    ReadingPlaces.push_back(READINGPLACE{top, ScrollState.TextHeight});
   }
+  // The lines stand one ascent apart, so the text height ends on the last
+  // baseline; what hangs below it must still scroll into the window.
+  ScrollState.Overhang = SHORT(EntryList ? CurrentDescent(hps) : 0);
   WinEndPaint(hps);
 }

@@ -2,7 +2,9 @@
 // Scrolling and relayout. The scroll bar runs from 0 to a range R chosen so
 // that one position stands for fewer than 20 pixels of the text that does
 // not fit; the pixel offset for position P is that hidden height times
-// P / R. When the whole text fits, nothing scrolls: the offset stays 0 and a
+// P / R. The hidden height counts the part of the last line below its
+// baseline, so that at the last position the whole of that line shows.
+// When the whole text fits, nothing scrolls: the offset stays 0 and a
 // page is no step at all, so the hidden height and R are divided by only
 // when they are positive.
 #include "display/scroll.h"
@@ -13,10 +15,11 @@
 
 #include "display/main_window.h"
 #include "display/paint_day.h"
+#include "display/reading_places.h"
 #include "packages/entry_list.h"
 #include "pm/win.h"
 
-SCROLLSTATE ScrollState = {0, 0, 0, 0, 0};
+SCROLLSTATE ScrollState = {0, 0, 0, 0, 0, 0};
 
 namespace {
 
@@ -25,8 +28,11 @@ constexpr LONG PixelsPerPosition = 20;
 
 HWND VerticalScrollBar(HWND client) { return WinWindowFromID(WinQueryWindow(client, QW_PARENT), FID_VERTSCROLL); }
 
+// The height that scrolls: the text and what its last line hangs below it.
+LONG ScrolledHeight() { return LONG(ScrollState.TextHeight) + ScrollState.Overhang; }
+
 // How much of the text does not fit in the window, from the 16-bit heights.
-LONG HiddenHeight() { return LONG(ScrollState.TextHeight) - LONG(ScrollState.VisibleHeight); }
+LONG HiddenHeight() { return ScrolledHeight() - LONG(ScrollState.VisibleHeight); }
 
 // Positions a page moves: about one visible height, computed in floating
 // point and truncated.
@@ -79,8 +85,10 @@ void Relayout(USHORT reload) {
   ScrollState.ScrollRange = SHORT(HiddenHeight() / PixelsPerPosition + 1);
   WinSendMsg(scrollBar, SBM_SETSCROLLBAR, MPFROMSHORT(ScrollState.ScrollPosition),
              MPFROM2SHORT(0, ScrollState.ScrollRange));
-  WinSendMsg(scrollBar, SBM_SETTHUMBSIZE, MPFROM2SHORT(ScrollState.VisibleHeight, ScrollState.TextHeight), MPVOID);
+  WinSendMsg(scrollBar, SBM_SETTHUMBSIZE,
+             MPFROM2SHORT(ScrollState.VisibleHeight, std::min<LONG>(ScrolledHeight(), INT16_MAX)), MPVOID);
   WinInvalidateRect(ClientWindow, nullptr, FALSE);
+  ReadingPlacesAfterRelayout(reload);
 }
 
 MRESULT SizeClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -91,5 +99,12 @@ MRESULT SizeClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 MRESULT ScrollClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   SHORT position = 0;
   if (NewScrollPosition(SHORT2FROMMP(mp2), SHORT1FROMMP(mp2), &position)) MoveView(hwnd, position);
+  AttentionReading = -1;
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void ScrollClientToOffset(HWND client, LONG offset) {
+  SHORT position = 0;
+  while (position < ScrollState.ScrollRange && PixelOffsetAt(SHORT(position + 1)) <= offset) ++position;
+  MoveView(client, position);
 }

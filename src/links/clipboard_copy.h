@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Copy verses: the shown day on the clipboard as plain text.
+// Copy verses: the shown day, or one of its readings, on the clipboard as
+// plain text.
 #pragma once
 
 #include "pm/os2def.h"
@@ -16,3 +17,7 @@ ULONG ClipboardTextSize(const PackageEntry* list);
 // memory." ("Copy error") when the memory cannot be had; the clipboard is
 // closed on every path.
 void CopyDayToClipboard();
+
+// Puts one reading on the clipboard in the same form, as the one entry of
+// its package; nothing for null.
+void CopyReadingToClipboard(const PackageEntry* entry);

@@ -35,7 +35,7 @@ constexpr int LinkRetries = 40;
 // The link waiting for a Tomus it started: the reference to send and the
 // retries left; Retries is 0 while nothing waits.
 struct PendingLink {
-  char Reference[ReferenceBufferSize];
+  char Reference[ReadingReferencesSize];
   int Retries;
 };
 PendingLink Pending = {{}, 0};
@@ -129,6 +129,20 @@ USHORT CloseConcordanceLink() {
   return 1;
 }
 
+namespace {
+
+// Sends the reference over a link opened now, or once a Tomus started now
+// answers; says so when neither can be.
+void SendOrStartTomus(HWND hwnd, PCSZ reference) {
+  if (OpenConcordanceLink(hwnd)) {
+    SendOverOpenLink(reference);
+  } else if (ConcordanceConversation.Connected || !StartTomus(hwnd, reference)) {
+    WarnNoLink(hwnd);
+  }
+}
+
+}  // namespace
+
 void SendConcordanceReference(HWND hwnd, USHORT command) {
   if (command != CmdMorningReading && command != CmdEveningReading && command != CmdQuizReference &&
       command != CmdDailyVerse) {
@@ -140,11 +154,17 @@ void SendConcordanceReference(HWND hwnd, USHORT command) {
     Warn(hwnd, ExtractionMessage(command, result), ExtractionCaption(result));
     return;
   }
-  if (OpenConcordanceLink(hwnd)) {
-    SendOverOpenLink(reference);
-  } else if (ConcordanceConversation.Connected || !StartTomus(hwnd, reference)) {
-    WarnNoLink(hwnd);
+  SendOrStartTomus(hwnd, reference);
+}
+
+void SendReadingToConcordance(HWND hwnd, const PackageEntry* entry) {
+  if (entry == nullptr) return;
+  char list[ReadingReferencesSize];
+  if (!ReadingReferences(entry, list)) {
+    Warn(hwnd, ExtractionMessage(CmdShowReadingInTomus, ReferenceUnparsable), ExtractionCaption(ReferenceUnparsable));
+    return;
   }
+  SendOrStartTomus(hwnd, list);
 }
 
 void RetryConcordanceLink(HWND hwnd) {

@@ -16,15 +16,22 @@ struct CONCORDANCECONVERSATION {
 };
 extern CONCORDANCECONVERSATION ConcordanceConversation;
 
-// The command buffer: the execute string, at most 49 characters and the
-// terminator.
-constexpr size_t CommandBufferSize = 100;
+struct PackageEntry;
+
+// The command buffer: the execute string with the longest list of a
+// reading's references (links/reference_extraction.h) and the terminator.
+constexpr size_t CommandBufferSize = 300;
 
 // Carries out link command 5210, 5220, 5230 or 5240 for hwnd (ClientWindow),
 // which owns the message boxes. Any other id does nothing. When no Tomus
 // answers, Tomus is started and the command finishes later, on the ticks
 // of timer ConcordanceTimerId of hwnd.
 void SendConcordanceReference(HWND hwnd, USHORT command);
+
+// Show in Tomus of a reading's menu: sends every reference of the reading,
+// as one list, the same way. A reading without one gets "Unable to parse
+// Scripture reference." ("Unknown Format"); null does nothing.
+void SendReadingToConcordance(HWND hwnd, const PackageEntry* entry);
 
 // The timer of hwnd that retries the link while a started Tomus gets ready.
 constexpr ULONG ConcordanceTimerId = 2;

@@ -5,6 +5,7 @@
 #include "links/reference_extraction.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "packages/entry_list.h"
@@ -179,7 +180,72 @@ ExtractionResult Locate(USHORT command, const PackageEntry* list, std::string_vi
   return found && (emptyAllowed || span->end > span->start) ? ReferenceFound : ReferenceUnparsable;
 }
 
+// Where a reading's references are: a plan's in its first piece before the
+// passage text, a quiz's in its answer, anyone else's in its reference.
+std::string_view ReferencesSource(const PackageEntry* entry) {
+  const std::string_view title = FieldView(entry->Title, TitleSize);
+  if (entry->PlanDay >= 0 || IsReadingPlanTitle(title)) {
+    const std::string_view piece = FieldView(entry->FirstPiece.Text, TextPieceSize);
+    return piece.substr(0, piece.find('['));
+  }
+  const std::string_view reference = FieldView(entry->Reference, ReferenceSize);
+  Span span = NoSpan;
+  if (entry->Marker == QuizMarker && QuizSpan(reference, &span))
+    return reference.substr(span.start, span.end - span.start);
+  return reference;
+}
+
+// The part labels of a plan's day, left out of its list.
+constexpr std::string_view PartLabels[] = {"Morning:", "Evening:"};
+
+size_t LabelAt(std::string_view text, size_t at) {
+  for (std::string_view label : PartLabels) {
+    if (text.substr(at, label.size()) == label) return label.size();
+  }
+  return 0;
+}
+
+// Appends one character of the source to the list being built: blanks run
+// together and none stands before a separator or at the start.
+void AppendListCharacter(std::string& list, char c) {
+  if (c == '/') c = ';';
+  if (c == '"' || static_cast<unsigned char>(c) < ' ') return;
+  if (c == ' ') {
+    if (!list.empty() && list.back() != ' ') list += c;
+    return;
+  }
+  const bool separator = c == ';' || c == ',';
+  if (separator && !list.empty() && list.back() == ' ') list.pop_back();
+  if (separator && (list.empty() || list.back() == ';' || list.back() == ',')) return;
+  list += c;
+}
+
+// Drops what cannot end a list: blanks and separators.
+void TrimListEnd(std::string& list) {
+  while (!list.empty() && (list.back() == ' ' || list.back() == ';' || list.back() == ',')) list.pop_back();
+}
+
 }  // namespace
+
+bool ReadingReferences(const PackageEntry* entry, char* list) {
+  list[0] = '\0';
+  if (entry == nullptr) return false;
+  const std::string_view source = ReferencesSource(entry);
+  std::string built;
+  for (size_t at = 0; at < source.size(); ++at) {
+    if (const size_t label = LabelAt(source, at)) {
+      at += label - 1;
+      continue;
+    }
+    // The dash a verse's reference line begins with is no part of it.
+    if (built.empty() && source[at] == DashMarker) continue;
+    AppendListCharacter(built, source[at]);
+  }
+  if (built.size() > ReadingReferencesSize - 1) built.resize(ReadingReferencesSize - 1);
+  TrimListEnd(built);
+  std::memcpy(list, built.c_str(), built.size() + 1);
+  return !built.empty();
+}
 
 ExtractionResult ExtractReference(USHORT command, const PackageEntry* list, char* reference) {
   std::memset(reference, 0, ReferenceBufferSize);

@@ -35,6 +35,21 @@ ExtractionResult ExtractReference(USHORT command, const PackageEntry* list, char
 // reading: the Evening Bible reading has nothing to send.
 bool EveningReadingMissing(const PackageEntry* list);
 
+// The longest list of a reading's references: 255 characters and the
+// terminator.
+constexpr size_t ReadingReferencesSize = 256;
+
+// The references of one reading, as a list Tomus reads ("Genesis 1-2;
+// Matthew 1"), into list (ReadingReferencesSize bytes): a plan's from its
+// first text piece (up to a "[" that starts the passage text), the labels
+// "Morning:" and "Evening:" left out and "/" between the parts read as
+// ";"; a quiz's from between the parentheses of its answer; any other
+// reading's from its reference, without the dash before it. Quotation marks
+// and control characters are left out, blanks run together and a longer
+// list is cut after 255 characters. False (and an empty list) when nothing
+// is left.
+bool ReadingReferences(const PackageEntry* entry, char* list);
+
 // The message and caption of a failed extraction, for that command.
 PCSZ ExtractionMessage(USHORT command, ExtractionResult result);
 PCSZ ExtractionCaption(ExtractionResult result);

@@ -32,8 +32,9 @@ struct PackageEntry {
   char WholeFileName[WholeFileNameSize];  // as found, whole: what the font keys and Assign use
   char FaceName[FaceNameSize];
   SHORT FontSize;
-  SHORT PlanDay;   // the plan day shown (0..364), -1 when the package is not a reading plan
-  USHORT DayRead;  // a reading plan's shown day is marked read (days/days_read.h)
+  SHORT PlanDay;       // the plan day shown (0..364), -1 when the package is not a reading plan
+  USHORT DayRead;      // a reading plan's shown day is marked read (days/days_read.h)
+  USHORT LayoutCodes;  // the text keeps the package's layout codes (packages/package_layout.h)
   PackageEntry* Next;
 };
 

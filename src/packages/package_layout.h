@@ -51,6 +51,23 @@ constexpr void PutLittleEndian32(unsigned char* bytes, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+// ---- Layout codes ------------------------------------------------------------
+// A package whose first reserved byte (just after the format byte) is
+// LayoutCodesOn keeps three control bytes in its days' text, which set a
+// passage out as a page of a Bible. Every other package, and a reader that
+// does not know them, drops them with the other control bytes; the text
+// around them is written so that it still reads as one paragraph then.
+constexpr unsigned char LayoutCodesOn = 1;
+// The text after it, up to the next heading or paragraph code, is a heading
+// on a line of its own.
+constexpr char HeadingCode = '\x1D';
+// The text after it begins a new paragraph.
+constexpr char ParagraphCode = '\x1E';
+// The characters after it, up to the next blank, are a verse number.
+constexpr char VerseNumberCode = '\x1F';
+
+constexpr bool IsLayoutCode(char c) { return c == HeadingCode || c == ParagraphCode || c == VerseNumberCode; }
+
 // ---- The reference at the end of a day ----------------------------------------
 // The markers with a meaning of their own: the dash is shown as "- " before
 // the reference, the backslash marks a quiz, whose reference is the answer.

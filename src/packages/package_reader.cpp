@@ -49,6 +49,7 @@ struct PackageFile {
 // marker and DayTable.
 struct PackageHeader {
   UCHAR Format;
+  UCHAR Reserved[2];
   int StoredTitles;  // the title records kept: TitleCount limited to 0..7
   char Titles[MaxTitles][TitleFieldSize + 1];
   char Marker;
@@ -121,10 +122,9 @@ bool ReadDayTable(PackageFile& file, ULONG* table) {
 // layout puts them, but only the first 7 are kept; a count of 0 or less has
 // none. False when the file ends before the DayTable is complete.
 bool ReadHeader(PackageFile& file, PackageHeader& header) {
-  UCHAR reserved[2];
   UCHAR count;
   UCHAR marker;
-  if (!ReadByte(file, header.Format) || ReadBytes(file, reserved, 2) != 2 || !ReadByte(file, count)) {
+  if (!ReadByte(file, header.Format) || ReadBytes(file, header.Reserved, 2) != 2 || !ReadByte(file, count)) {
     return false;
   }
   // NOLINTNEXTLINE(bugprone-signed-char-misuse): the title count is stored as a signed byte; above 127 it is negative
@@ -216,11 +216,25 @@ bool ReadDaySlot(PackageFile& file, const PackageHeader& header, int& slot, Pack
   return ReadSlot(file, header, slot, entry);
 }
 
-void RemoveControlBytes(TextPiece* piece) {
+bool IsControlByte(char c) { return static_cast<UCHAR>(c) < 32; }
+
+// Removes the control bytes from the text, but the layout codes of a
+// package that uses them.
+void RemoveControlBytes(TextPiece* piece, bool keepLayoutCodes) {
   for (; piece; piece = piece->Next) {
-    char* end = std::remove_if(piece->Text, piece->Text + strlen(piece->Text),
-                               [](char c) { return static_cast<UCHAR>(c) < 32; });
+    char* end = std::remove_if(piece->Text, piece->Text + strlen(piece->Text), [keepLayoutCodes](char c) {
+      return IsControlByte(c) && !(keepLayoutCodes && IsLayoutCode(c));
+    });
     *end = '\0';
+  }
+}
+
+// The reference is one line: layout codes that a package put in it go.
+void RemoveLayoutCodes(char* field) { *std::remove_if(field, field + strlen(field), IsLayoutCode) = '\0'; }
+
+void WriteWithoutLayoutCodes(const char* text, FILE* textFile) {
+  for (; *text; ++text) {
+    if (!IsLayoutCode(*text)) putc(*text, textFile);
   }
 }
 
@@ -269,7 +283,9 @@ void ApplyMarkerRule(PackageEntry* entry, const char* found) {
 void WriteTextLines(FILE* textFile, const PackageEntry* entry) {
   fputs(entry->Title, textFile);
   putc('\n', textFile);
-  for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) fputs(piece->Text, textFile);
+  for (const TextPiece* piece = &entry->FirstPiece; piece; piece = piece->Next) {
+    WriteWithoutLayoutCodes(piece->Text, textFile);
+  }
   if (entry->Marker) {
     putc(' ', textFile);
     fputs(entry->Reference, textFile);
@@ -287,11 +303,13 @@ void ReadReading(PackageFile& file, const PackageHeader& header, int slot, Packa
     entry->FirstPiece.Text[0] = '\0';
     return;
   }
-  RemoveControlBytes(&entry->FirstPiece);
+  entry->LayoutCodes = header.Reserved[0] == LayoutCodesOn;
+  RemoveControlBytes(&entry->FirstPiece, entry->LayoutCodes);
   if (entry->Marker) {
     char found[FoundReferenceSize];
     TakeReference(entry, found);
     ApplyMarkerRule(entry, found);
+    RemoveLayoutCodes(entry->Reference);
   }
   if (header.StoredTitles > 0) {
     CopyField(entry->Title, TitleSize, header.Titles[slot % header.StoredTitles]);
@@ -307,6 +325,7 @@ void ReadPackageDay(const char* fileName, PackageEntry* entry, FILE* textFile) {
   entry->Reference[0] = '\0';
   entry->Title[0] = '\0';
   entry->PlanDay = -1;
+  entry->LayoutCodes = 0;
   PackageFile file;
   if (!OpenPackage(file, fileName)) return;
   PackageHeader header;
@@ -320,6 +339,17 @@ void ReadPackageDay(const char* fileName, PackageEntry* entry, FILE* textFile) {
     return;
   }
   ReadReading(file, header, slot, entry, textFile);
+}
+
+const char* ReadPackageTitle(const char* fileName) {
+  static char result[TitleSize];
+  result[0] = '\0';
+  PackageFile file;
+  if (!OpenPackage(file, fileName)) return result;
+  PackageHeader header;
+  if (ReadHeader(file, header) && header.StoredTitles > 0) CopyField(result, sizeof result, header.Titles[0]);
+  ClosePackage(file);
+  return result;
 }
 
 const char* ReadPackageDescription(const char* fileName) {

@@ -39,6 +39,8 @@ const ACCEL MainAccelEntries[] = {
     {AF_VIRTUALKEY | AF_CONTROL, VK_HOME, CmdDayReset},
     {AF_VIRTUALKEY | AF_CONTROL, VK_LEFT, CmdDayBackward},
     {AF_VIRTUALKEY | AF_CONTROL, VK_RIGHT, CmdDayForward},
+    {AF_VIRTUALKEY | AF_CONTROL, VK_DOWN, CmdNextPackage},
+    {AF_VIRTUALKEY | AF_CONTROL, VK_UP, CmdPreviousPackage},
 };
 
 }  // namespace

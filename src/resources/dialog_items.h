@@ -62,6 +62,7 @@ enum PackageSettingsItem : USHORT {
   PkgSizeLabel = 102,
   PkgFontLabel = 103,
   PkgButtonRule = 104,
+  PkgNameLine = 105,  // the chosen package's title, above the lists
 };
 
 // Controls of dialog 4131.

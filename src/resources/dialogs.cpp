@@ -26,6 +26,8 @@ constexpr ULONG ArrowButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
 constexpr ULONG Display = ES_READONLY | ES_CENTER | ES_MARGIN | ES_AUTOSCROLL | WS_GROUP | Visible;
 constexpr ULONG Radio = BS_AUTORADIOBUTTON | WS_TABSTOP | Visible;
 constexpr ULONG Check = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | Visible;
+// A line of text the dialog writes, left-aligned.
+constexpr ULONG Line = SS_TEXT | DT_LEFT | Visible;
 
 // "BorShade" styles.
 constexpr ULONG SunkenFrame = PmShadeSunkenPanel | WS_GROUP | Visible;
@@ -51,6 +53,7 @@ const PMDLGCONTROL PackageSettingsControls[] = {
     {WC_STATIC, PkgSizeLabel, "Size", 165, 42, 19, 8, Label},
     {WC_STATIC, PkgFontLabel, "Font", 17, 42, 20, 8, Label},
     {"BorShade", PkgButtonRule, "Sample", 203, 4, 2, 101, VerticalRule},
+    {WC_STATIC, PkgNameLine, "", 5, 108, 250, 9, Line},
 };
 
 const PMDLGCONTROL ReferencesControls[] = {
@@ -160,13 +163,13 @@ const PMDLGCONTROL StartDateControls[] = {
 constexpr ULONG LeftLabel = SS_TEXT | DT_LEFT | DT_MNEMONIC | Visible;
 
 const PMDLGCONTROL GetPackagesControls[] = {
-    {WC_STATIC, GetPlanLabel, "Reading ~plans", 6, 150, 124, 8, LeftLabel},
-    {WC_LISTBOX, GetPlanList, "", 6, 92, 124, 57, List},
-    {WC_STATIC, GetModuleLabel, "Bible ~modules", 140, 150, 124, 8, LeftLabel},
-    {WC_LISTBOX, GetModuleList, "", 140, 92, 124, 57, List},
-    {WC_BUTTON, GetTextCheck, "With the passage ~text", 140, 79, 124, 10, Check},
-    {WC_STATIC, GetDescriptionLabel, "~Selection", 6, 80, 124, 8, LeftLabel},
-    {WC_MLE, GetDescription, "", 6, 30, 258, 49,
+    {WC_STATIC, GetPlanLabel, "Reading ~plans", 6, 162, 170, 8, LeftLabel},
+    {WC_LISTBOX, GetPlanList, "", 6, 104, 170, 57, List},
+    {WC_STATIC, GetModuleLabel, "Bible ~modules", 182, 162, 82, 8, LeftLabel},
+    {WC_LISTBOX, GetModuleList, "", 182, 104, 82, 57, List},
+    {WC_BUTTON, GetTextCheck, "With the passage ~text", 140, 91, 124, 10, Check},
+    {WC_STATIC, GetDescriptionLabel, "~Selection", 6, 92, 124, 8, LeftLabel},
+    {WC_MLE, GetDescription, "", 6, 30, 258, 61,
      MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_IGNORETAB | WS_TABSTOP | Visible},
     {WC_STATIC, GetProgress, "", 6, 20, 258, 8, SS_TEXT | DT_LEFT | Visible},
     {"BorBtn", GetAddButton, "~Add", 6, 2, 43, 16, Button},
@@ -174,15 +177,14 @@ const PMDLGCONTROL GetPackagesControls[] = {
     {"BorBtn", HelpButtonId, "~Help", 221, 2, 43, 16, WS_TABSTOP | Visible},
 };
 
-constexpr ULONG Line = SS_TEXT | DT_LEFT | Visible;
 constexpr ULONG PushButton = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | Visible;
 
 const PMDLGCONTROL PlanProgressControls[] = {
-    {WC_STATIC, PlanListLabel, "~Plans", 6, 144, 80, 8, LeftLabel},
-    {WC_LISTBOX, PlanList, "", 6, 104, 100, 40, List},
-    {WC_STATIC, PlanDaysReadLine, "", 114, 134, 150, 8, Line},
-    {WC_STATIC, PlanRunLine, "", 114, 124, 150, 8, Line},
-    {WC_STATIC, PlanUnreadLine, "", 114, 114, 150, 8, Line},
+    {WC_STATIC, PlanListLabel, "~Plans", 6, 168, 80, 8, LeftLabel},
+    {WC_LISTBOX, PlanList, "", 6, 126, 258, 40, List},
+    {WC_STATIC, PlanDaysReadLine, "", 6, 114, 124, 8, Line},
+    {WC_STATIC, PlanRunLine, "", 140, 114, 124, 8, Line},
+    {WC_STATIC, PlanUnreadLine, "", 6, 104, 258, 8, Line},
     {PlanGridClass, PlanGrid, "", 6, 50, 258, 50, Visible},
     {WC_STATIC, PlanReadDaysLabel, "~Read days", 6, 40, 80, 8, LeftLabel},
     {WC_MLE, PlanReadDaysText, "", 6, 22, 258, 18,
@@ -192,7 +194,7 @@ const PMDLGCONTROL PlanProgressControls[] = {
 };
 
 const PMDLGTEMPLATE DialogTemplates[] = {
-    {DlgPackageSettings, "Package Settings", 0, 0, 260, 109, DialogFrame, DialogStyle, PackageSettingsControls,
+    {DlgPackageSettings, "Package Settings", 0, 0, 260, 119, DialogFrame, DialogStyle, PackageSettingsControls,
      std::size(PackageSettingsControls)},
     {DlgReferences, "References", 63, 43, 229, 201, DialogFrame, DialogStyle, ReferencesControls,
      std::size(ReferencesControls)},
@@ -206,9 +208,9 @@ const PMDLGTEMPLATE DialogTemplates[] = {
      std::size(ProgramSettingsControls)},
     {DlgStartDate, "Start Date", 27, 11, 95, 72, DialogFrame, DialogStyle, StartDateControls,
      std::size(StartDateControls)},
-    {DlgGetPackages, "Get Packages", 10, 10, 270, 162, DialogFrame, DialogStyle, GetPackagesControls,
+    {DlgGetPackages, "Get Packages", 10, 10, 270, 174, DialogFrame, DialogStyle, GetPackagesControls,
      std::size(GetPackagesControls)},
-    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 158, DialogFrame, DialogStyle, PlanProgressControls,
+    {DlgPlanProgress, "Plan Progress", 10, 10, 270, 178, DialogFrame, DialogStyle, PlanProgressControls,
      std::size(PlanProgressControls)},
 };
 

@@ -4,6 +4,8 @@
 
 // ---- Resources of the main window (menu bar, accelerator table, icon) ----------
 constexpr unsigned MainWindowResourceId = 1;
+// The pop-up menu of a reading on the page; also its id in WM_INITMENU.
+constexpr unsigned short ReadingMenuId = 2;
 
 // ---- Menu bar: submenus ------------------------------------------------------------
 constexpr unsigned short MenuFile = 1000;
@@ -12,6 +14,8 @@ constexpr unsigned short MenuOptions = 3000;
 constexpr unsigned short MenuConcordanceLinks = 1;
 constexpr unsigned short MenuHelp = 9000;
 constexpr unsigned short MenuSeparatorId = 65535;
+// The reading menu's list of the packages on the page.
+constexpr unsigned short MenuGoTo = 5600;
 
 // ---- Commands ----------------------------------------------------------------------
 constexpr unsigned short CmdNew = 1100;
@@ -40,6 +44,17 @@ constexpr unsigned short CmdStartAtLogin = 5510;
 constexpr unsigned short CmdDailyReminder = 5520;
 // Posted by the daily reminder when the user activates it; no menu item.
 constexpr unsigned short CmdShowFromReminder = 5530;
+// The reading menu's commands, for the reading it was opened on.
+constexpr unsigned short CmdShowReadingInTomus = 5250;
+constexpr unsigned short CmdMarkReadingRead = 5311;
+constexpr unsigned short CmdCopyReading = 5410;
+// The keys and items that move through the packages on the page.
+constexpr unsigned short CmdNextPackage = 5610;
+constexpr unsigned short CmdPreviousPackage = 5611;
+// Go to's items: the first package on the page, then one id for each
+// package after it, up to the last id.
+constexpr unsigned short CmdGoToFirst = 5620;
+constexpr unsigned short CmdGoToLast = 5719;
 constexpr unsigned short CmdCalendar = 5800;
 constexpr unsigned short CmdProductInfo = 9600;
 

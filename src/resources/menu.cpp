@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The menu bar of the main window, resource 1.
+// The menu bar of the main window, resource 1, and the pop-up menu of a
+// reading on the page.
 #include "pm/resource.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
@@ -51,6 +52,21 @@ const PMMENUITEM MainMenuItems[] = {
     {0, Command, 0, CmdCalendar, "~Calendar"},
 };
 
+// Go to is filled with the packages of the page each time it opens.
+const PMMENUITEM ReadingMenuItems[] = {
+    {0, Command, 0, CmdShowReadingInTomus, "Show in ~Tomus"},
+    {0, Command, 0, CmdMarkReadingRead, "~Mark this plan's day read"},
+    {0, Command, 0, CmdCopyReading, "~Copy this reading"},
+    {0, MIS_SEPARATOR, MIA_DISABLED, MenuSeparatorId, nullptr},
+    {0, Submenu, 0, MenuGoTo, "~Go to"},
+    {0, Command, 0, CmdNextPackage, "~Next package\tCtrl+Down"},
+    {0, Command, 0, CmdPreviousPackage, "~Previous package\tCtrl+Up"},
+};
+
 }  // namespace
 
-const PMMENU MainMenu = {MainWindowResourceId, 850, MainMenuItems, sizeof MainMenuItems / sizeof MainMenuItems[0]};
+const PMMENU ProgramMenus[] = {
+    {MainWindowResourceId, 850, MainMenuItems, sizeof MainMenuItems / sizeof MainMenuItems[0]},
+    {ReadingMenuId, 850, ReadingMenuItems, sizeof ReadingMenuItems / sizeof ReadingMenuItems[0]},
+};
+const size_t ProgramMenuCount = sizeof ProgramMenus / sizeof ProgramMenus[0];

@@ -3,7 +3,7 @@
 #include "resources/resources.h"
 
 const PMRESOURCES QuilldayResources = {
-    &MainMenu,       1,                   // menus
+    ProgramMenus,    ProgramMenuCount,    // menus
     &MainAccelTable, 1,                   // accelerator tables
     ProgramDialogs,  ProgramDialogCount,  // dialog templates
     ProgramStrings,  ProgramStringCount,  // strings

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own resources (module 0): the menu bar and accelerator table
-// of the main window, the dialog templates, the string table and the bitmaps.
+// of the main window, the pop-up menu of a reading, the dialog templates, the
+// string table and the bitmaps.
 #pragma once
 
 #include "pm/resource.h"
 
-extern const PMMENU MainMenu;
+extern const PMMENU ProgramMenus[];
+extern const size_t ProgramMenuCount;
 extern const PMACCELTABLE MainAccelTable;
 extern const PMSTRING* const ProgramStrings;
 extern const size_t ProgramStringCount;

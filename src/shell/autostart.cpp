@@ -6,12 +6,15 @@
 // another copy of the program counts as off.
 #include "shell/autostart.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "pm/desktop.h"
 #include "pm/msgbox.h"
 #include "pm/replace_file.h"
 #include "pm/utf8.h"
@@ -50,13 +53,21 @@ std::string CurrentFolder() {
 std::string OwnEntry() { return MakeAutostartEntry(ProgramPath(), CurrentFolder()); }
 
 // The file's contents, at most a little more than any entry of ours, so a
-// huge file put in its place is not read whole.
+// huge file put in its place is not read whole; nothing for what is not a
+// regular file. O_NONBLOCK: a fifo in its place must not hold the menu until
+// a writer comes.
 std::string ReadEntryFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::string();
   std::string text(16384, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  size_t size = 0;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    ssize_t got;
+    while (size < text.size() && (got = read(fd, text.data() + size, text.size() - size)) > 0) size += size_t(got);
+  }
+  close(fd);
+  text.resize(size);
   return text;
 }
 
@@ -84,23 +95,13 @@ void RemoveEntry(const std::string& path) {
 }  // namespace
 
 std::string AutostartEntryPath() {
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  if (configHome && configHome[0] == '/') return (fs::path(configHome) / "autostart" / EntryFileName).string();
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return std::string();
-  return (fs::path(home) / ".config/autostart" / EntryFileName).string();
+  const std::string config = PmUserBaseDirectory("XDG_CONFIG_HOME", ".config");
+  return config.empty() ? std::string() : config + "/autostart/" + EntryFileName;
 }
 
-std::string QuoteExecArgument(const std::string& argument) {
-  std::string quoted = "\"";
-  for (const char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-    if (c == '%') quoted += '%';
-  }
-  quoted += '"';
+std::string EscapeStringValue(const std::string& value) {
   std::string escaped;
-  for (const char c : quoted) {
+  for (const char c : value) {
     switch (c) {
       case '\\': escaped += "\\\\"; break;
       case '\n': escaped += "\\n"; break;
@@ -112,6 +113,17 @@ std::string QuoteExecArgument(const std::string& argument) {
   return escaped;
 }
 
+std::string QuoteExecArgument(const std::string& argument) {
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+    if (c == '%') quoted += '%';
+  }
+  quoted += '"';
+  return EscapeStringValue(quoted);
+}
+
 std::string MakeAutostartEntry(const std::string& program, const std::string& folder) {
   if (program.empty() || folder.empty() || !IsEntryText(program) || !IsEntryText(folder)) return std::string();
   std::ostringstream entry;
@@ -119,6 +131,7 @@ std::string MakeAutostartEntry(const std::string& program, const std::string& fo
         << "Type=Application\n"
         << "Name=Quillday\n"
         << "Comment=The day's readings\n"
+        << "TryExec=" << EscapeStringValue(program) << "\n"
         << "Exec=" << QuoteExecArgument(program) << " --dir " << QuoteExecArgument(folder) << "\n"
         << "Terminal=false\n";
   return entry.str();
@@ -134,7 +147,7 @@ BOOL StartsAtLogin() {
 void ToggleStartAtLogin() {
   const std::string path = AutostartEntryPath();
   if (path.empty()) {
-    TellFailure("HOME is not set, so there is no place for a login entry.");
+    TellFailure("No home folder is known, so there is no place for a login entry.");
     return;
   }
   if (StartsAtLogin()) {

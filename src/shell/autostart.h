@@ -10,8 +10,14 @@
 
 #include "pm/os2def.h"
 
-// The entry's file; empty when HOME is needed and not set.
+// The entry's file, in the user's configuration folder by the layer's rule
+// (an absolute XDG_CONFIG_HOME, else .config in the home folder; a relative
+// value counts as unset); empty when there is no home folder.
 std::string AutostartEntryPath();
+
+// A string value of an entry: every backslash doubled and a line end, tab
+// or carriage return written as \n, \t, \r.
+std::string EscapeStringValue(const std::string& value);
 
 // One argument of an entry's Exec key, quoted by the Desktop Entry rules and
 // escaped for a string value: the argument in double quotes with '"', '`',
@@ -19,7 +25,8 @@ std::string AutostartEntryPath();
 // doubled and a line end, tab or carriage return written as \n, \t, \r.
 std::string QuoteExecArgument(const std::string& argument);
 
-// The whole entry that starts program on folder; empty when either is not
+// The whole entry that starts program on folder, skipped by the desktop
+// (TryExec) once the program is gone; empty when either is not
 // valid UTF-8 or holds another control character, which an entry cannot
 // carry.
 std::string MakeAutostartEntry(const std::string& program, const std::string& folder);

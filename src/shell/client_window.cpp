@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The client window: routes each message to the part of the program that
 // handles it. ClientWindowProc answers the commands, painting, the timer,
-// the close and the menus itself; the concordance link's DDE, sizing and
+// the close, the menus, the reading menu and a click on a reading itself; the concordance link's DDE, sizing and
 // scrolling go on to the links and the display, and the rest (after a close
 // or a double click too) to the default procedure.
 #include "shell/client_window.h"
 
 #include "display/paint_day.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "links/concordance.h"
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/commands.h"
 #include "shell/globals.h"
+#include "shell/reading_menu.h"
 #include "shell/rollover.h"
 #include "shell/startup.h"
 
@@ -58,6 +60,11 @@ MRESULT ClientWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     case WM_CLOSE: SaveSettingsAndReleaseDay(); return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
     case WM_INITMENU: HandleInitMenu(SHORT1FROMMP(mp1), HWNDFROMMP(mp2)); return 0;
+    case WM_CONTEXTMENU: ShowReadingMenu(hwnd, mp1, mp2); return 0;
+    case WM_DESTROY: DestroyReadingMenu(); return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
+    case WM_BUTTON1DOWN:
+      AttendReadingAt(SHORT(SHORT2FROMMP(mp1)));
+      return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);
     case WM_BUTTON1DBLCLK:
       ShowFrameControlsOnDoubleClick(hwnd);
       return PassToLinksDisplayOrDefault(hwnd, msg, mp1, mp2);

@@ -11,6 +11,7 @@
 #include "dialogs/product_info.h"
 #include "pm/desktop.h"
 #include "shell/seed_folder.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 namespace fs = std::filesystem;
@@ -132,5 +133,6 @@ int RunFromCommandLine(int argc, char** argv) {
   }
   const std::string entered = EnterFolder(request);
   if (!entered.empty()) return PrintError(entered);
+  ReadingFolderStart = request.readingFolder;
   return QuilldayMain();
 }

@@ -11,10 +11,12 @@
 #include "links/concordance.h"
 #include "links/reference_extraction.h"
 #include "packages/entry_list.h"
+#include "packages/profile_store.h"
 #include "pm/win.h"
 #include "resources/ids.h"
 #include "shell/autostart.h"
 #include "shell/globals.h"
+#include "shell/reading_menu.h"
 #include "shell/reminder.h"
 #include "shell/rollover.h"
 #include "shell/startup.h"
@@ -36,6 +38,13 @@ void NewDay() {
   ShowShownDayInTitle();
 }
 
+// Go to first unread day in Plan progress moves the day offset; the title
+// then names the day it went to.
+void ShowPlanProgress() {
+  OpenPlanProgress();
+  ShowShownDayInTitle();
+}
+
 void ExitProgram() {
   SaveSettingsAndReleaseDay();
   WinPostMsg(ClientWindow, WM_QUIT, MPVOID, MPVOID);
@@ -47,9 +56,10 @@ void ToggleShowAnswers() {
 }
 
 // The shown plan days are marked read, or unread again; the title lines
-// change, so the day is measured anew.
+// change, so the day is measured anew. Marks that could not be stored are
+// told and not shown.
 void ToggleDaysRead() {
-  ToggleShownDaysRead();
+  if (const int error = ToggleShownDaysRead()) TellStoreFailure(ClientWindow, error);
   Relayout(0);
 }
 
@@ -114,14 +124,14 @@ void HandleCommand(MPARAM mp1, MPARAM /*mp2*/) {
     case CmdProgram: OpenProgramSettings(); break;
     case CmdGetPackages: OpenGetPackages(); break;
     case CmdStartDate: OpenStartDate(); break;
-    case CmdPlanProgress: OpenPlanProgress(); break;
+    case CmdPlanProgress: ShowPlanProgress(); break;
     case CmdReferences: OpenReferences(); break;
     case CmdPackageInfo: OpenPackageInfo(); break;
     case CmdCalendar: OpenCalendar(); break;
     case CmdProductInfo: OpenProductInfo(); break;
     case CmdUsingHelp: ShowUsingHelp(); break;
     case CmdHelpIndex: ShowHelpIndex(); break;
-    default: break;
+    default: HandleReadingCommand(SHORT1FROMMP(mp1)); break;
   }
 }
 
@@ -130,6 +140,7 @@ void HandleInitMenu(USHORT submenuId, HWND submenu) {
     case MenuOptions: InitOptionsMenu(submenu); break;
     case MenuSettings: InitSettingsMenu(submenu); break;
     case MenuHelp: InitHelpMenu(submenu); break;
+    case MenuGoTo: InitGoToMenu(submenu); break;
     default: break;
   }
 }

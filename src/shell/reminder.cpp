@@ -8,6 +8,7 @@
 #include "packages/entry_list.h"
 #include "packages/package_layout.h"
 #include "packages/plan_reading.h"
+#include "packages/profile_store.h"
 #include "pm/front.h"
 #include "pm/notify.h"
 #include "pm/prf.h"
@@ -30,11 +31,11 @@ constexpr size_t MaxLineCharacters = 120;
 constexpr size_t TextStartLength = 60;
 constexpr const char* Ellipsis = "...";
 
-void StoreDailyReminder() {
-  const HINI ini = PrfOpenProfile(hab, ProfileFileName);
-  if (ini == NULLHANDLE) return;
-  PrfWriteProfileData(ini, ProfileAppName, DailyReminderKey, &DailyReminder, sizeof DailyReminder);
-  PrfCloseProfile(ini);
+// 0, or why the setting could not be stored.
+int StoreDailyReminder() {
+  PROFILESTORE store = OpenProfileStore();
+  StoreProfileData(&store, DailyReminderKey, &DailyReminder, sizeof DailyReminder);
+  return CloseProfileStore(&store);
 }
 
 std::string FieldText(const char* field, size_t width) { return {field, strnlen(field, width)}; }
@@ -90,9 +91,14 @@ void LoadDailyReminder(HINI profile) {
   PrfQueryProfileData(profile, ProfileAppName, DailyReminderKey, &DailyReminder, &size);
 }
 
+// The menu shows the setting as stored: one that cannot be stored is told
+// and turned back.
 void ToggleDailyReminder() {
   DailyReminder = DailyReminder == 0 ? 1 : 0;
-  StoreDailyReminder();
+  if (const int error = StoreDailyReminder()) {
+    DailyReminder = DailyReminder == 0 ? 1 : 0;
+    TellStoreFailure(ClientWindow, error);
+  }
 }
 
 bool ShouldRemind(USHORT reminderOn, bool minimized, bool covered) { return reminderOn != 0 && (minimized || covered); }

@@ -3,15 +3,22 @@
 // at the end of the run, and the choice of DefaultFace.
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "packages/profile_store.h"
 #include "pm/dos.h"
 #include "pm/prf.h"
 #include "pm/win.h"
 #include "shell/globals.h"
 #include "shell/reminder.h"
 
+bool ReadingFolderStart = false;
+
 namespace {
+
+// The keys of the window placement, x, y, cx and cy.
+constexpr const char* PlacementKeys[] = {"x", "y", "cx", "cy"};
 
 // Reads one key into its field; an absent key leaves the field as it was.
 void QuerySetting(HINI ini, const char* key, void* field, ULONG width) {
@@ -55,8 +62,22 @@ void CheckWindowPlacement(SHORT screenWidth, SHORT screenHeight) {
   }
 }
 
-void WriteSetting(HINI ini, const char* key, const void* field, ULONG width) {
-  PrfWriteProfileData(ini, ProfileAppName, key, field, width);
+bool HasStoredPlacement(HINI ini) {
+  for (const char* key : PlacementKeys) {
+    ULONG size = 0;
+    if (PrfQueryProfileSize(ini, ProfileAppName, key, &size)) return true;
+  }
+  return false;
+}
+
+// A window a reader can use, in the middle of the screen: two thirds of
+// the screen's height, and a width of four fifths of that (a page), at
+// least the width of the initial placement, within the screen.
+void PlaceForReading(LONG screenWidth, LONG screenHeight) {
+  Settings.cy = screenHeight * 2 / 3;
+  Settings.cx = std::min(screenWidth, std::max(Settings.cy * 4 / 5, InitialSettings.cx));
+  Settings.x = (screenWidth - Settings.cx) / 2;
+  Settings.y = (screenHeight - Settings.cy) / 2;
 }
 
 }  // namespace
@@ -74,6 +95,7 @@ void LoadSettings() {
 
   HINI ini = PrfOpenProfile(hab, ProfileFileName);
   ReadSettingKeys(ini);
+  if (ReadingFolderStart && !HasStoredPlacement(ini)) PlaceForReading(screenWidth, screenHeight);
   CheckPlanOffset();
   CheckWindowPlacement(screenWidth, screenHeight);
   PrfCloseProfile(ini);
@@ -88,11 +110,11 @@ void SaveSettings() {
   Settings.cx = frame.xRight - frame.xLeft;
   Settings.cy = frame.yTop - frame.yBottom;
 
-  HINI ini = PrfOpenProfile(hab, ProfileFileName);
-  WriteSetting(ini, "x", &Settings.x, 4);
-  WriteSetting(ini, "y", &Settings.y, 4);
-  WriteSetting(ini, "cx", &Settings.cx, 4);
-  WriteSetting(ini, "cy", &Settings.cy, 4);
-  WriteSetting(ini, "HideMenu", &Settings.HideMenu, 2);
-  PrfCloseProfile(ini);
+  PROFILESTORE store = OpenProfileStore();
+  StoreProfileData(&store, "x", &Settings.x, 4);
+  StoreProfileData(&store, "y", &Settings.y, 4);
+  StoreProfileData(&store, "cx", &Settings.cx, 4);
+  StoreProfileData(&store, "cy", &Settings.cy, 4);
+  StoreProfileData(&store, "HideMenu", &Settings.HideMenu, 2);
+  if (const int error = CloseProfileStore(&store)) TellStoreFailure(ClientWindow, error);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "days/day_index.h"
+#include "packages/settings_record.h"
 #include "seams/seam.h"
 #include "support/utc_time.h"
 
@@ -108,6 +109,33 @@ TEST_F(DateLabelTest, WindowTitleNamesTheShownDayWhileAnOffsetIsActive) {
     ComputeWindowTitle(title, sizeof title);
     EXPECT_STREQ(title, row.title);
   }
+  DayOffset = 0;
+}
+
+// An Incremental step shows the next numbered slot, not another date's
+// readings, so the title names no date under it; the Date method does.
+TEST_F(DateLabelTest, WindowTitleNamesADateOnlyUnderTheMethodsThatReadByDate) {
+  struct Row {
+    const char* name;
+    LONG method;
+    const char* title;
+  };
+  const Row rows[] = {
+      {"unset", QuoteMethodUnset, "Quillday - Tue Dec 15, 2026"},
+      {"date", QuoteMethodDate, "Quillday - Tue Dec 15, 2026"},
+      {"incremental", QuoteMethodIncremental, "Quillday"},
+  };
+  SetClock(UtcTime(2026, 12, 17, 9, 0, 0));
+  RefreshCurrentDate();
+  DayOffset = -2;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Settings.QuoteMethod = row.method;
+    char title[WindowTitleSize] = "stale";
+    ComputeWindowTitle(title, sizeof title);
+    EXPECT_STREQ(title, row.title);
+  }
+  Settings.QuoteMethod = QuoteMethodUnset;
   DayOffset = 0;
 }
 

@@ -48,6 +48,7 @@ class DayIndexTest : public ::testing::Test {
   CoreTestDirectory directory;
 };
 
+// A day offset moves the date by calendar days; the slot is that date's.
 TEST_F(DayIndexTest, DateMethodMapsTheCalendarOntoSlots) {
   struct Row {
     const char* name;
@@ -68,31 +69,75 @@ TEST_F(DayIndexTest, DateMethodMapsTheCalendarOntoSlots) {
       {"dec22Common", 2023, 12, 22, 0, 355},
       {"dec31Leap", 2024, 12, 31, 0, 364},
       {"dec31Common", 2023, 12, 31, 0, 364},
-      {"dec31CommonPlusOne", 2023, 12, 31, 1, 365},
-      {"dec31CommonPlusTwo", 2023, 12, 31, 2, 0},
-      {"jan1MinusOne", 2023, 1, 1, -1, 365},
-      {"jan1MinusTwo", 2023, 1, 1, -2, 364},
+      {"dec31CommonPlusOneIsJan1", 2023, 12, 31, 1, 0},
+      {"dec31CommonPlusTwoIsJan2", 2023, 12, 31, 2, 1},
+      {"dec31LeapPlusOneIsJan1", 2028, 12, 31, 1, 0},
+      {"dec31BeforeALeapYearPlusOne", 2027, 12, 31, 1, 0},
+      {"jan1MinusOneIsDec31", 2023, 1, 1, -1, 364},
+      {"jan1MinusTwoIsDec30", 2023, 1, 1, -2, 363},
+      {"jan1AfterALeapYearMinusOne", 2029, 1, 1, -1, 364},
+      {"jan2MinusTwoIsDec31OfALeapYear", 2025, 1, 2, -2, 364},
+      {"feb28Of2028PlusOneIsFeb29", 2028, 2, 28, 1, 58},
+      {"feb28Of2028PlusTwoIsMar1", 2028, 2, 28, 2, 59},
+      {"mar1Of2028MinusOneIsFeb29", 2028, 3, 1, -1, 58},
+      {"mar2Of2028MinusTwoIsFeb29", 2028, 3, 2, -2, 58},
+      {"mar2Of2028MinusThreeIsFeb28", 2028, 3, 2, -3, 58},
+      {"mar2Of2028MinusFourIsFeb27", 2028, 3, 2, -4, 57},
       {"year1900Common", 1900, 12, 31, 0, 364},
       {"year1900Mar1", 1900, 3, 1, 0, 59},
+      {"year1900Feb28PlusOneIsMar1", 1900, 2, 28, 1, 59},
+      {"year1900Jan1MinusOne", 1900, 1, 1, -1, 364},
       {"year2000Leap", 2000, 2, 29, 0, 58},
+      {"year2000Mar1MinusOneIsFeb29", 2000, 3, 1, -1, 58},
       {"year2000Dec31", 2000, 12, 31, 0, 364},
       {"year2100Common", 2100, 12, 31, 0, 364},
-      {"offsetOfAYear", 2023, 6, 1, 366, 151},
-      {"offsetOfMinusTwoYears", 2023, 6, 1, -732, 151},
-      {"offsetWrapsAsSixteenBits", 2023, 12, 31, 32767, 169},
-      {"mostNegativeOffset", 2023, 1, 1, -32768, 172},
+      {"year2100Mar1MinusOneIsFeb28", 2100, 3, 1, -1, 58},
+      {"year2100Feb28PlusOneIsMar1", 2100, 2, 28, 1, 59},
+      {"offsetOfAYearIntoALeapYear", 2023, 6, 1, 366, 151},
+      {"offsetOfMinusTwoYears", 2023, 6, 1, -732, 149},
+      {"largestOffset", 2023, 12, 31, 32767, 259},
+      {"mostNegativeOffset", 2023, 1, 1, -32768, 104},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     SetDate(row.year, row.month, row.day);
     DayOffset = row.offset;
     EXPECT_EQ(DateDayIndex(), row.slot);
+    EXPECT_EQ(DateDayIndexAt(row.offset), row.slot);
   }
 }
 
-// Around 29 February, by the Gregorian rule: only the leap day itself, with
-// no day offset, is marked for the package's 29 February reading; the days
-// around it keep their slots.
+// Stepping from a date gives exactly the slot and the leap-day mark that the
+// date stepped to gives without an offset, both ways, over two years that
+// hold the ends of a common and a leap year and 29 February 2028.
+TEST_F(DayIndexTest, AStepShowsWhatTheDateSteppedToShows) {
+  Settings.QuoteMethod = QuoteMethodDate;
+  const int starts[][3] = {{2027, 1, 15}, {2028, 12, 20}};
+  for (const auto& start : starts) {
+    const time_t from = UtcTime(start[0], start[1], start[2]);
+    for (int offset = -400; offset <= 400; ++offset) {
+      SCOPED_TRACE(testing::Message() << start[0] << "-" << start[1] << "-" << start[2] << " offset " << offset);
+      SetDate(start[0], start[1], start[2]);
+      DayOffset = static_cast<SHORT>(offset);
+      ChooseDayIndex();
+      const SHORT steppedSlot = DayIndex;
+      const USHORT steppedLeapDay = LeapDayShown;
+
+      const time_t when = from + static_cast<time_t>(offset) * 86400;
+      PmSeamSetClock([when] { return when; });
+      RefreshCurrentDate();
+      DayOffset = 0;
+      ChooseDayIndex();
+      ASSERT_EQ(steppedSlot, DayIndex);
+      ASSERT_EQ(steppedLeapDay, LeapDayShown);
+      ASSERT_LT(DayIndex, 365) << "the Date method never yields slot 365";
+    }
+  }
+}
+
+// Around 29 February, by the Gregorian rule: only the leap day itself,
+// today or stepped to, is marked for the package's 29 February reading; the
+// days around it keep their slots.
 TEST_F(DayIndexTest, LeapDayIsMarkedOnlyOnTwentyNinthOfFebruaryOfLeapYears) {
   struct Row {
     const char* name;
@@ -102,14 +147,28 @@ TEST_F(DayIndexTest, LeapDayIsMarkedOnlyOnTwentyNinthOfFebruaryOfLeapYears) {
     USHORT leapDay;
   };
   const Row rows[] = {
-      {"year1900Feb28", 1900, 2, 28, 0, 58, 0},      {"year1900Mar1", 1900, 3, 1, 0, 59, 0},
-      {"year1900Dec31", 1900, 12, 31, 0, 364, 0},    {"year2000Feb28", 2000, 2, 28, 0, 58, 0},
-      {"year2000Feb29", 2000, 2, 29, 0, 58, 1},      {"year2000Mar1", 2000, 3, 1, 0, 59, 0},
-      {"year2000Dec31", 2000, 12, 31, 0, 364, 0},    {"year2028Feb28", 2028, 2, 28, 0, 58, 0},
-      {"year2028Feb29", 2028, 2, 29, 0, 58, 1},      {"year2028Mar1", 2028, 3, 1, 0, 59, 0},
-      {"year2028Feb29Back", 2028, 2, 29, -1, 58, 0}, {"year2028Feb29Forward", 2028, 2, 29, 1, 59, 0},
-      {"year2028Mar1Back", 2028, 3, 1, -1, 58, 0},   {"year2100Feb28", 2100, 2, 28, 0, 58, 0},
-      {"year2100Mar1", 2100, 3, 1, 0, 59, 0},        {"year2100Dec31", 2100, 12, 31, 0, 364, 0},
+      {"year1900Feb28", 1900, 2, 28, 0, 58, 0},
+      {"year1900Mar1", 1900, 3, 1, 0, 59, 0},
+      {"year1900Dec31", 1900, 12, 31, 0, 364, 0},
+      {"year2000Feb28", 2000, 2, 28, 0, 58, 0},
+      {"year2000Feb29", 2000, 2, 29, 0, 58, 1},
+      {"year2000Mar1", 2000, 3, 1, 0, 59, 0},
+      {"year2000Dec31", 2000, 12, 31, 0, 364, 0},
+      {"year2028Feb28", 2028, 2, 28, 0, 58, 0},
+      {"year2028Feb29", 2028, 2, 29, 0, 58, 1},
+      {"year2028Mar1", 2028, 3, 1, 0, 59, 0},
+      {"year2028Feb29Back", 2028, 2, 29, -1, 58, 0},
+      {"year2028Feb29Forward", 2028, 2, 29, 1, 59, 0},
+      {"year2028Mar1Back", 2028, 3, 1, -1, 58, 1},
+      {"year2100Feb28", 2100, 2, 28, 0, 58, 0},
+      {"year2100Mar1", 2100, 3, 1, 0, 59, 0},
+      {"year2100Dec31", 2100, 12, 31, 0, 364, 0},
+      {"year2028Mar2BackTwo", 2028, 3, 2, -2, 58, 1},
+      {"year2028Feb28Forward", 2028, 2, 28, 1, 58, 1},
+      {"year2000Mar1Back", 2000, 3, 1, -1, 58, 1},
+      {"year2100Mar1Back", 2100, 3, 1, -1, 58, 0},
+      {"year2028Feb27ForwardTwo", 2028, 2, 27, 2, 58, 1},
+      {"year2029Feb28Forward", 2029, 2, 28, 1, 59, 0},
   };
   Settings.QuoteMethod = QuoteMethodDate;
   for (const Row& row : rows) {

@@ -6,7 +6,9 @@
 #include "days/days_read.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -110,6 +112,32 @@ TEST_F(DaysReadTest, ToggleStoresTheShownPlanDayAsOneBitOf46Bytes) {
   EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
 }
 
+// A mark that cannot be stored (a full disk; a profile that is not the
+// user's to change) is not shown as made: the toggle says why, the entry
+// stays unread and the profile keeps what it held.
+TEST_F(DaysReadTest, AMarkThatCannotBeStoredIsNotShownAndSaysWhy) {
+  LoadDay();
+  ASSERT_EQ(QueryShownDaysRead(), ShownDaysUnread);
+  PmSeamFailCall(PmSeamCall::FileWrite, true);
+  const int fullDisk = ToggleShownDaysRead();
+  PmSeamFailCall(PmSeamCall::FileWrite, false);
+  EXPECT_EQ(fullDisk, ENOSPC);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
+  EXPECT_EQ(StoredValue("PLAN.QDP_read"), "");
+
+  StoreValue("PLAN.QDP_fontsize", std::string("\x0c\x00", 2));
+  ASSERT_EQ(chmod(ProfileFileName, 0444), 0);
+  EXPECT_EQ(ToggleShownDaysRead(), EACCES);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
+  EXPECT_EQ(QueryShownDaysRead(), ShownDaysUnread);
+  EXPECT_EQ(StoredValue("PLAN.QDP_read"), "");
+
+  ASSERT_EQ(chmod(ProfileFileName, 0644), 0);
+  EXPECT_EQ(ToggleShownDaysRead(), 0);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 1);
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN.QDP_read")), std::vector<int>{10});
+}
+
 TEST_F(DaysReadTest, TheMarkReadsBackAfterARestartANewStartDateAndARename) {
   LoadDay();  // plan day 10
   ToggleShownDaysRead();
@@ -169,6 +197,30 @@ TEST_F(DaysReadTest, WithSeveralPlansTheToggleMarksAllUnlessAllAreRead) {
   ToggleShownDaysRead();
   EXPECT_TRUE(ReadDaysOf(StoredValue("PLAN.QDP_read")).empty());
   EXPECT_TRUE(ReadDaysOf(StoredValue("PLAN2.QDP_read")).empty());
+}
+
+TEST_F(DaysReadTest, OnePlanIsMarkedAloneAndTheOthersKeepTheirMarks) {
+  WritePlan("PLAN2.QDP", "Through the Bible in a Year");
+  LoadDay();
+  PackageEntry* second = const_cast<PackageEntry*>(EntryNamed("PLAN2.QDP"));
+  ASSERT_NE(second, nullptr);
+  ToggleEntryDayRead(second);
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN2.QDP_read")), std::vector<int>{10});
+  EXPECT_EQ(StoredValue("PLAN.QDP_read"), "") << "the other plan is not touched";
+  EXPECT_EQ(second->DayRead, 1);
+  EXPECT_EQ(EntryNamed("PLAN.QDP")->DayRead, 0);
+  EXPECT_EQ(QueryShownDaysRead(), ShownDaysUnread);
+  // Ctrl+E then marks every plan; the one already read stays read.
+  ToggleShownDaysRead();
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN.QDP_read")), std::vector<int>{10});
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN2.QDP_read")), std::vector<int>{10});
+  ToggleEntryDayRead(second);
+  EXPECT_TRUE(ReadDaysOf(StoredValue("PLAN2.QDP_read")).empty()) << "a read day is unmarked again";
+  EXPECT_EQ(ReadDaysOf(StoredValue("PLAN.QDP_read")), std::vector<int>{10});
+  // A reading that is not a plan's, and no reading at all, mark nothing.
+  ToggleEntryDayRead(const_cast<PackageEntry*>(EntryNamed("DAILY.QDP")));
+  ToggleEntryDayRead(nullptr);
+  EXPECT_EQ(StoredValue("DAILY.QDP_read"), "");
 }
 
 TEST_F(DaysReadTest, NoPlanShownOutsideTheDateMethodAndTheToggleWritesNothing) {
@@ -231,29 +283,65 @@ TEST(PlanProgress, Figures) {
   }
 }
 
-TEST(PlanProgress, OffsetShowingAPlanDay) {
+// The offset found counts calendar days from CurrentDate: the date it
+// leads to is the nearest one whose slot is the plan day's.
+TEST_F(DaysReadTest, OffsetShowingAPlanDay) {
   struct Row {
     const char* name;
-    SHORT dayIndex, dayOffset, planOffset, planDay;
+    int year, month, day;
+    SHORT dayOffset, planOffset, planDay;
     SHORT expectedOffset;
   };
   const Row rows[] = {
-      {"sameDay", 100, 0, 0, 100, 0},
-      {"tenDaysBack", 100, 0, 0, 90, -10},
-      {"fromAnActiveOffset", 100, 3, 0, 90, -7},
-      {"withAStartDay", 100, 0, 50, 0, -50},
-      {"planDayZeroIsTenDaysAhead", 10, 0, 20, 0, 10},
-      {"pastSlot365WhichIsPlanDayZero", 5, 0, 0, 364, -7},
-      {"acrossTheYearEnd", 2, 0, 300, 60, -8},
+      {"sameDay", 2026, 4, 11, 0, 0, 100, 0},
+      {"tenDaysBack", 2026, 4, 11, 0, 0, 90, -10},
+      {"fromAnActiveOffset", 2026, 4, 8, 3, 0, 90, -7},
+      {"withAStartDay", 2026, 4, 11, 0, 50, 0, -50},
+      {"planDayZeroIsTenDaysAhead", 2026, 1, 11, 0, 20, 0, 10},
+      {"firstDayIsTheNextJan1", 2026, 12, 18, 0, 0, 0, 14},
+      {"lastDayIsTheDayBeforeJan1", 2027, 1, 6, 0, 0, 364, -6},
+      {"acrossTheYearEnd", 2027, 1, 3, 0, 300, 60, -7},
+      {"feb28PlanDayIsNearestOnFeb29", 2028, 3, 5, 0, 0, 58, -5},
+      {"feb27IsBeforeTheLeapDay", 2028, 3, 5, 0, 0, 57, -7},
+      {"mar1AfterTheLeapDay", 2028, 2, 20, 0, 0, 59, 10},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const SHORT offset = DayOffsetShowingPlanDay(row.dayIndex, row.dayOffset, row.planOffset, row.planDay);
+    SetDate(row.year, row.month, row.day);
+    const SHORT offset = DayOffsetShowingPlanDay(row.dayOffset, row.planOffset, row.planDay);
     EXPECT_EQ(offset, row.expectedOffset);
     // Whatever offset comes out, the Date method with it shows the plan day.
-    int index = (row.dayIndex - row.dayOffset + offset) % 366;
-    if (index < 0) index += 366;
-    EXPECT_EQ(PlanDayOf(static_cast<SHORT>(index), row.planOffset), row.planDay);
+    EXPECT_EQ(PlanDayOf(DateDayIndexAt(offset), row.planOffset), row.planDay);
+  }
+  SetDate(2026, 4, 11);
+  EXPECT_EQ(DayOffsetShowingPlanDay(3, 0, PlanDayCount), 3) << "no date shows a day past the plan";
+}
+
+// Ctrl+E while stepping marks the plan day of the date shown.
+TEST_F(DaysReadTest, StepsAcrossTheYearEndAndTheLeapDayMarkTheShownDatesPlanDay) {
+  struct Row {
+    const char* name;
+    int year, month, day;
+    SHORT offset;
+    int planDay;
+  };
+  const Row rows[] = {
+      {"dec31FromJan2", 2027, 1, 2, -2, 364}, {"jan1FromDec31", 2026, 12, 31, 1, 0},
+      {"jan2FromDec31", 2026, 12, 31, 2, 1},  {"feb29FromMar2", 2028, 3, 2, -2, 58},
+      {"feb28FromMar2", 2028, 3, 2, -3, 58},  {"feb27FromMar2", 2028, 3, 2, -4, 57},
+      {"mar1FromFeb28", 2028, 2, 28, 2, 59},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    StoreValue("PLAN.QDP_read", std::string(DaysReadSize, '\0'));
+    SetDate(row.year, row.month, row.day);
+    DayOffset = row.offset;
+    DayOffsetActive = 1;
+    LoadDay();
+    ASSERT_NE(EntryNamed("PLAN.QDP"), nullptr);
+    EXPECT_EQ(EntryNamed("PLAN.QDP")->PlanDay, row.planDay);
+    ToggleShownDaysRead();
+    EXPECT_EQ(ReadDaysOf(StoredValue("PLAN.QDP_read")), std::vector<int>{row.planDay});
   }
 }
 

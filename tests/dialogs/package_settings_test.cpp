@@ -206,6 +206,29 @@ TEST_F(PackageSettingsTest, ChoosingADisabledPackageClearsTheOtherLists) {
   });
 }
 
+// The lists keep the file names the font keys are formed from; the line
+// above them names the chosen package, enabled or not, by its title.
+TEST_F(PackageSettingsTest, TheChosenPackageIsNamedByItsTitle) {
+  StartWithPackages();
+  WriteFileBytes("E.QDP", "no package at all");
+  RunPackages([&](HWND dialog) {
+    EXPECT_EQ(Text(dialog, PkgNameLine), "") << "a name before any choice";
+    Choose(dialog, PkgEnabledList, "B.QDP");
+    EXPECT_EQ(Text(dialog, PkgNameLine), "Package B");
+    Choose(dialog, PkgDisabledList, "C.OFF");
+    EXPECT_EQ(Text(dialog, PkgNameLine), "Package C");
+    EXPECT_EQ(LastPackageAction, ActionChoseDisabled);
+    Choose(dialog, PkgEnabledList, "E.QDP");
+    EXPECT_EQ(Text(dialog, PkgNameLine), "") << "a file that is no package has no title";
+    Choose(dialog, PkgEnabledList, "A.QDP");
+    EXPECT_EQ(Text(dialog, PkgNameLine), "Package A");
+    EXPECT_EQ(LastPackageAction, ActionChoseEnabled) << "naming the package made a change pending";
+    Press(dialog, PkgOnOffButton);
+    EXPECT_EQ(Text(dialog, PkgNameLine), "") << "the name of a package no longer chosen";
+    EXPECT_EQ(Items(dialog, PkgDisabledList), (std::vector<std::string>{"A.OFF", "C.OFF"}));
+  });
+}
+
 struct RefusedChoiceRow {
   const char* name;
   const char* package;  // "" : none chosen

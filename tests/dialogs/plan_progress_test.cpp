@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 #include "days/day_index.h"
@@ -66,8 +67,10 @@ class PlanProgressTest : public DialogCommandTest {
 TEST_F(PlanProgressTest, ShowsTheFiguresOfAPlantedProfile) {
   Start();
   ULONG opened = RunDialog(CmdPlanProgress, [&](HWND dialog) {
-    EXPECT_EQ(Items(dialog, PlanList), std::vector<std::string>{"PLAN.QDP"}) << "only plans are listed";
-    EXPECT_EQ(SelectedText(dialog, PlanList), "PLAN.QDP");
+    // The plan's title, its file name in the column at the right.
+    EXPECT_EQ(Items(dialog, PlanList), std::vector<std::string>{"Through the Bible\tPLAN.QDP"})
+        << "only plans are listed";
+    EXPECT_EQ(SelectedText(dialog, PlanList), "Through the Bible\tPLAN.QDP");
     EXPECT_EQ(Text(dialog, PlanDaysReadLine), "Days read: 18 of 365");
     EXPECT_EQ(Text(dialog, PlanRunLine), "Current run: 8 days");
     EXPECT_EQ(Text(dialog, PlanUnreadLine), "Unread before the shown day: 2");
@@ -81,6 +84,28 @@ TEST_F(PlanProgressTest, ShowsTheFiguresOfAPlantedProfile) {
   EXPECT_EQ(DayOffset, 0) << "closing changes nothing";
 }
 
+// Two plans of the same plan from two Bibles: each is listed by its own
+// title and shows its own marks, kept under its file name.
+TEST_F(PlanProgressTest, EachPlanIsListedByItsTitleAndShowsItsOwnMarks) {
+  WriteDayPackage("YEARKJV.QDP", "Through the Bible in a Year (KJV)", '~');
+  WriteDayPackage("YEARTWEB.QDP", "Through the Bible in a Year (WEB)", '~');
+  WriteProgramProfile({{"QuoteMethod", LongValue(QuoteMethodDate)},
+                       {"YEARKJV.QDP_read", BitmapValue({{0, 4}})},
+                       {"YEARTWEB.QDP_read", BitmapValue({{0, 1}})}});
+  SetClock(UtcTime(2023, 1, 21, 9, 0, 0));
+  StartProgram();
+  RunDialog(CmdPlanProgress, [&](HWND dialog) {
+    std::vector<std::string> items = Items(dialog, PlanList);
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<std::string>{"Through the Bible in a Year (KJV)\tYEARKJV.QDP",
+                                               "Through the Bible in a Year (WEB)\tYEARTWEB.QDP"}));
+    Choose(dialog, PlanList, "Through the Bible in a Year (WEB)\tYEARTWEB.QDP");
+    EXPECT_EQ(Text(dialog, PlanDaysReadLine), "Days read: 2 of 365");
+    Choose(dialog, PlanList, "Through the Bible in a Year (KJV)\tYEARKJV.QDP");
+    EXPECT_EQ(Text(dialog, PlanDaysReadLine), "Days read: 5 of 365");
+  });
+}
+
 TEST_F(PlanProgressTest, GoToFirstUnreadDayShowsItThroughTheDayOffset) {
   Start();
   RunDialog(CmdPlanProgress, [&](HWND dialog) { Press(dialog, PlanFirstUnreadButton); });
@@ -92,6 +117,9 @@ TEST_F(PlanProgressTest, GoToFirstUnreadDayShowsItThroughTheDayOffset) {
   ASSERT_NE(PlanEntry(), nullptr);
   EXPECT_EQ(PlanEntry()->PlanDay, 10);
   EXPECT_EQ(PlanEntry()->DayRead, 0);
+  char title[64];
+  WinQueryWindowText(MainFrame, sizeof title, title);
+  EXPECT_STREQ(title, "Quillday - Wed Jan 11, 2023") << "the title names the day gone to";
 }
 
 TEST_F(PlanProgressTest, EveryDayReadLeavesNoFirstUnreadDay) {

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr USHORT NoId = 65535;
-const ULONG DialogIds[] = {DlgPackageSettings, DlgReferences,  DlgCalendar,        DlgProductInfo,
-                           DlgGetPackages,     DlgPackageInfo, DlgProgramSettings, DlgStartDate};
+const ULONG DialogIds[] = {DlgPackageSettings, DlgReferences,      DlgCalendar,  DlgProductInfo, DlgGetPackages,
+                           DlgPackageInfo,     DlgProgramSettings, DlgStartDate, DlgPlanProgress};
 
 // The resources are bound and the window system is up (for the dialog font).
 class ResourcesTest : public ProgramTest {};

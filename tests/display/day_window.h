@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/paint_day.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "display_fixture.h"
 #include "pm/win.h"
@@ -22,7 +23,7 @@ class DayWindow : public WinTestBase {
     ASSERT_NE(ClientWindow, 0u);
     hps = PmSeamCreateRecordingPS(FixedMetrics());
     PmSeamUseRecordingPS(ClientWindow, hps);
-    ScrollState = {0, 0, 0, 0, 0};
+    ScrollState = {0, 0, 0, 0, 0, 0};
     SizeClientTo(300, 200);
   }
   void TearDown() override {
@@ -32,7 +33,9 @@ class DayWindow : public WinTestBase {
     FreeEntryList();
     WinDestroyWindow(MainFrame);
     MainFrame = ClientWindow = 0;
-    ScrollState = {0, 0, 0, 0, 0};
+    ScrollState = {0, 0, 0, 0, 0, 0};
+    AttentionReading = -1;
+    ReadingPlaces.clear();
     Settings = InitialSettings;
     ShowAnswers = 0;
     DefaultFace[0] = '\0';

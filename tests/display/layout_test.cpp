@@ -36,12 +36,12 @@ class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
     hps = PmSeamCreateRecordingPS(FixedMetrics());
-    ScrollState = {100, 0, 0, 0, 0};
+    ScrollState = {100, 0, 0, 0, 0, 0};
     Settings.JustifyText = 0;
   }
   void TearDown() override {
     PmSeamDestroyRecordingPS(hps);
-    ScrollState = {0, 0, 0, 0, 0};
+    ScrollState = {0, 0, 0, 0, 0, 0};
     Settings = InitialSettings;
   }
   RECTL Rect(LONG right, LONG top = 100) { return {0, 0, right, top}; }

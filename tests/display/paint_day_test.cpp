@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "day_window.h"
+#include "display/reading_places.h"
 
 namespace {
 
@@ -283,6 +284,41 @@ TEST_F(PaintDayTest, PixelOffsetMovesEveryLineUp) {
   ASSERT_EQ(lines.size(), 2u) << "the title's baseline is above the top edge now";
   EXPECT_EQ(lines[0].y, 176 + 20);
   EXPECT_EQ(lines[1].y, 164 + 20);
+}
+
+// Three readings of 36 pixels each (title, text, reference at 12 each).
+TEST_F(PaintDayTest, EachReadingsPlaceIsNotedAndTheKeyboardsReadingHasABar) {
+  UseEntries({NewEntry("One", "a", '-', "r"), NewEntry("Two", "b", '-', "s"), NewEntry("Three", "c", '-', "t")});
+  for (USHORT paint : {0, 1}) {
+    SCOPED_TRACE(paint);
+    PaintDay(ClientWindow, paint);
+    ASSERT_EQ(ReadingPlaces.size(), 3u);
+    EXPECT_EQ(ReadingPlaces[0].Top, 0);
+    EXPECT_EQ(ReadingPlaces[1].Top, 36);
+    EXPECT_EQ(ReadingPlaces[2].Top, 72);
+    EXPECT_EQ(ReadingPlaces[2].Bottom, 108);
+  }
+  EXPECT_EQ(CallsNamed(hps, "WinFillRect").size(), 1u) << "no bar while no reading was moved to";
+  // The second reading, with the text moved up 10 pixels: its bar runs from
+  // its top (200 - 36 + 10) down to its end (200 - 72 + 10), 3 pixels wide.
+  AttentionReading = 1;
+  ScrollState.PixelOffset = 10;
+  PmSeamClearRecordedCalls(hps);
+  PaintDay(ClientWindow, 1);
+  const std::vector<PmGpiCall> fills = CallsNamed(hps, "WinFillRect");
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[1].a, CLR_BLUE);
+  EXPECT_EQ(fills[1].rect.xLeft, 0);
+  EXPECT_EQ(fills[1].rect.xRight, 3);
+  EXPECT_EQ(fills[1].rect.yTop, 174);
+  EXPECT_EQ(fills[1].rect.yBottom, 138);
+  // Hit-testing a point of the window finds the reading drawn there.
+  // Window row y shows the text 199 - y + 10 pixels from its top.
+  EXPECT_EQ(ReadingAtY(199), 0) << "the top row, 10 pixels into the text";
+  EXPECT_EQ(ReadingAtY(173), 1) << "the second reading's first row";
+  EXPECT_EQ(ReadingAtY(174), 0) << "the first reading's last row";
+  EXPECT_EQ(ReadingAtY(102), 2) << "the last reading's last row";
+  EXPECT_EQ(ReadingAtY(101), -1) << "below the last reading";
 }
 
 // Without the recording space, WM_PAINT of the client draws with real

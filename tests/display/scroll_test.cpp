@@ -35,7 +35,7 @@ class Scroll : public DayWindow {
   }
   // Sets the state as a relayout leaves it, without one.
   void SetState(SHORT visible, SHORT text, SHORT position, SHORT range) {
-    ScrollState = {visible, text, position, range, 0};
+    ScrollState = {visible, text, position, range, 0, 0};
     WinSendMsg(ScrollBar(), SBM_SETSCROLLBAR, MPFROMSHORT(position), MPFROM2SHORT(0, range));
   }
   void Send(USHORT command, USHORT slider = 0) {
@@ -163,6 +163,31 @@ TEST_F(Scroll, RepaintDrawsTheDayMovedUpByTheOffset) {
   const std::vector<PmGpiCall> moves = CallsNamed(hps, "GpiMove");
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(moves[0].b, 400 - 250 + 16) << "the first line of 250 pixels, 16 higher";
+}
+
+// Lines stand one ascent apart, so the last baseline ends the text height;
+// at the end of the scroll the part of the last line below its baseline
+// must be in the window too.
+TEST_F(Scroll, TheLastLineShowsWholeAtTheEndOfTheScroll) {
+  PmSeamDestroyRecordingPS(hps);
+  hps = PmSeamCreateRecordingPS({[](unsigned char, LONG, USHORT) { return LONG(10); }, [](LONG box) { return box; },
+                                 [](LONG box) { return box / 4; }});
+  PmSeamUseRecordingPS(ClientWindow, hps);
+  std::vector<PackageEntry*> entries;
+  for (int i = 0; i < 30; ++i) entries.push_back(NewEntry("Plan", "Text", '~', "(day 352 of 365)", "Serif", 20));
+  UseEntries(entries);
+  Relayout(0);
+  ASSERT_EQ(ScrollState.TextHeight, 30 * 3 * 20);
+  Send(SB_SLIDERPOSITION, USHORT(ScrollState.ScrollRange));
+  PmSeamClearRecordedCalls(hps);
+  PaintDay(ClientWindow, 1);
+  const std::vector<DrawnLine> lines = DrawnLines(hps);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().text, "(day 352 of 365)");
+  EXPECT_EQ(lines.back().y - 20 / 4, 0) << "the descent of the last line ends at the bottom edge";
+  const SHORT end = ScrollState.PixelOffset;
+  Send(SB_LINEDOWN);
+  EXPECT_EQ(ScrollState.PixelOffset, end) << "there is nothing further to scroll";
 }
 
 TEST_F(Scroll, ResizingReturnsToTheTop) {

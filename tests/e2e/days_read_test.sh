@@ -30,7 +30,9 @@ export XDG_CONFIG_HOME="$WORK/config"
 start_accessibility
 
 seen() { /usr/bin/python3 "$fixtures/atspi_dump.py" quillday "$@"; }
-page() { seen Quillday | awk -F'\t' '$1 == "document frame" { print $4 }'; }
+# The page of the main window, whose title names the shown day while a day
+# offset is in force.
+page() { seen "$(xdotool getwindowname "$win")" | awk -F'\t' '$1 == "document frame" { print $4 }'; }
 page_has() { page | grep -q -F -- "$1"; }
 # read_days: the plan days marked read in QUILLDAY.INI, e.g. "0 1 2".
 read_days() {
@@ -38,6 +40,7 @@ read_days() {
 bits = f.read_profile("QUILLDAY.INI")["Quillday"].get("PLAN.QDP_read", b"")
 print(len(bits), *[d for d in range(len(bits) * 8) if bits[d // 8] >> (d % 8) & 1])'
 }
+title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
 gone() { ! xdotool search --onlyvisible --name "$1" | grep -q .; }
 mark=$'Through the Bible \u25a0 read'
 
@@ -57,7 +60,7 @@ focus_and_key "$win" alt+s p
 wait_until 30 has_window '^Plan Progress$' || fail "Plan Progress did not open"
 tree=$(seen "Plan Progress")
 for line in $'label\tDays read: 11 of 365' $'label\tCurrent run: 1 day' $'label\tUnread before the shown day: 10' \
-  $'list\tPlans' $'list item\tPLAN.QDP' $'push button\tGo to first unread day\tfocusable' \
+  $'list\tPlans' $'list item\tThrough the Bible, PLAN.QDP' $'push button\tGo to first unread day\tfocusable' \
   $'push button\tClose\t' 'Read: days 1-10, 21. Shown: day 21.' \
   $'document frame\tPlan Progress\tfocusable\tColumns are weeks. Green: read, grey: unread, ringed: the shown day.'; do
   grep -q -F -- "$line" <<<"$tree" || { echo "$tree" >&2; fail "Plan Progress: no \"$line\""; }
@@ -65,6 +68,8 @@ done
 focus_and_key "$(window_named '^Plan Progress$')" alt+g
 wait_until 30 gone '^Plan Progress$' || fail "Go to first unread day left the dialog open"
 wait_until 30 page_has "Plan reading 10" || fail "the first unread day is not shown: $(page)"
+wait_until 30 title_is "Quillday - Sun Jan 11, 2026" ||
+  fail "the title does not name the first unread day: $(xdotool getwindowname "$win")"
 page_has "$mark" && fail "the first unread day carries the mark"
 
 entry="$XDG_CONFIG_HOME/autostart/quillday.desktop"

@@ -81,6 +81,7 @@ shot() { settled_picture "$2" "$WORK/$1$suffix.png"; }
 
 if [ "$scale" != 1 ]; then
   dialog=$(open_dialog "Package Settings" ctrl+k)
+  focus_and_key "$dialog" Down Up
   shot package-settings "$dialog"
   close_dialog "Package Settings" "$dialog" Escape
   dialog=$(open_dialog "About Quillday" alt+h p)
@@ -91,10 +92,12 @@ if [ "$scale" != 1 ]; then
 fi
 
 dialog=$(open_dialog "Package Settings" ctrl+k)
-shot package-settings "$dialog"
-# The Enabled list has the focus: Down and Up choose its first package,
+# The Enabled list has the focus: Down and Up choose its first package, which
+# the line above the lists names by its title (the picture shows it), and
 # Enter toggles it.
-focus_and_key "$dialog" Down Up Return
+focus_and_key "$dialog" Down Up
+shot package-settings "$dialog"
+focus_and_key "$dialog" Return
 wait_until 30 test -f QUIZ.OFF || fail "On / Off did not rename QUIZ.QDP"
 [ ! -e QUIZ.QDP ] || fail "QUIZ.QDP is still there"
 close_dialog "Package Settings" "$dialog" Escape

@@ -6,8 +6,8 @@
 # package with qdp build; the dialog closes and the day shown (SaveFile on,
 # so QUILLDAY.TXT) holds the new package's reading. Run from an
 # installation that holds the plan ready-made, Add copies it instead of
-# running make. Pictures of the dialog
-# are taken with the default palette, a dark one and at 200 %; with
+# running make. The plans are listed by their names. Pictures of the
+# dialog are taken with the default palette, a dark one and at 200 %; with
 # QD_SCREENS_DIR set they are copied there (docs/screens is made that way).
 set -uo pipefail
 [ -z "${QD_SCREENS_DIR:-}" ] || QD_SCREENS_DIR=$(realpath -m "$QD_SCREENS_DIR")
@@ -22,8 +22,12 @@ mkdir -p "$work/bin" "$work/dark"
 cat >"$work/bin/qdp" <<STANDIN
 #!/bin/sh
 case "\$1" in
-plans) printf 'year 365  The whole Bible in a year\npsalms-proverbs 31  Psalms and Proverbs by the day of the month\n' ;;
-modules) printf 'KJV KJV King James Version (1769) with Strongs Numbers\nWEB - World English Bible\n' ;;
+plans)
+  printf 'year 365  The whole Bible in a year\n  - name: Through the Bible in a Year\n  - deuterocanon: yes\n'
+  printf 'psalms-proverbs 31  Psalms and Proverbs by the day of the month\n  - name: Psalms and Proverbs for the Day\n' ;;
+modules)
+  printf 'KJV KJV King James Version (1769) with Strongs Numbers\nWEB - World English Bible with Deuterocanon\n'
+  printf '  - deuterocanon: Tobit, Judith, Wisdom, Sirach, Baruch, I Maccabees, II Maccabees, I Esdras, II Esdras\n' ;;
 make)
   out= previous=
   for argument in "\$@"; do [ "\$previous" = -o ] && out=\$argument; previous=\$argument; done
@@ -53,6 +57,9 @@ wait_until 30 file_has QUILLDAY.TXT "Verse of day" || fail "the day was not load
 focus_and_key "$win" alt+s e
 wait_until 30 has_window '^Get Packages$' || fail "Get Packages did not open from Alt+S, P"
 dialog=$(window_named '^Get Packages$')
+# The pictures show the year plan from the module with the Deuterocanon,
+# with what the plan then reads.
+focus_and_key "$dialog" alt+m Down
 settled_picture "$dialog" "$WORK/$name.png"
 if [ "$name" != get-packages ]; then
   focus_and_key "$dialog" Escape
@@ -60,9 +67,9 @@ if [ "$name" != get-packages ]; then
   exit_quillday
   exit 0
 fi
-# The plan list has the focus with its first plan chosen; Alt+M, Down
-# chooses the second module and back, Alt+A adds.
-focus_and_key "$dialog" alt+m Down Up alt+a
+# The module list has the focus with the second module chosen; Up
+# chooses the first again, Alt+A adds.
+focus_and_key "$dialog" Up alt+a
 wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Get Packages\$' | grep -q ." || fail "Add did not end the dialog"
 [ "$(cat make-arguments)" = "make year --module KJV --progress -o YEARKJV.QDP" ] || fail "make ran with: $(cat make-arguments)"
 wait_until 30 file_has QUILLDAY.TXT "Plan reading 14" || fail "the day does not show the new package: $(cat QUILLDAY.TXT)"

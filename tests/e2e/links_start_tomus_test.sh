@@ -24,7 +24,7 @@ tomus_pid=
 trap '[ -n "$tomus_pid" ] && kill "$tomus_pid" 2>/dev/null; cleanup' EXIT
 
 # No Tomus anywhere: the message comes at once.
-PATH="$WORK/empty-bin:/usr/bin:/bin" USER_INI="$WORK/OS2.INI" start_quillday
+PATH="$WORK/empty-bin:$QD_SYSTEM_PATH" USER_INI="$WORK/OS2.INI" start_quillday
 choose m
 wait_until 5 has_window '^DDE Error$' || fail "no \"DDE Error\" box without a Tomus to start"
 focus_and_key "$(window_named '^DDE Error$')" Return
@@ -33,7 +33,7 @@ exit_quillday
 
 # Tomus installed but not running: the link starts it and it shows the
 # morning reading.
-PATH="$WORK/bin:/usr/bin:/bin" USER_INI="$WORK/OS2.INI" start_quillday
+PATH="$WORK/bin:$QD_SYSTEM_PATH" USER_INI="$WORK/OS2.INI" start_quillday
 has_window '^Tomus' && fail "a Tomus window before the link"
 choose m
 # Meanwhile the window still answers: a day step shows in its title.

@@ -62,14 +62,14 @@ for palette in ("default", "dark"):
         name = f"{palette}-{scale}"
         shot = p.Picture(f"{work}/plan-progress-{name}.png")
         background = shot.pixel(0, shot.height - 1)
-        ux, uy = shot.width / 270, shot.height / 158
+        ux, uy = shot.width / 270, shot.height / 178
 
         def box(x, y, cx, cy):
             return (round(x * ux), shot.height - round((y + cy) * uy), round((x + cx) * ux) - 1,
                     shot.height - round(y * uy) - 1)
 
-        for line, y in (("days read", 134), ("run", 124), ("unread", 114)):
-            best = max(p.contrast(c, background) for c in shot.colours(box(114, y, 150, 8)))
+        for line, x, y, cx in (("days read", 6, 114, 124), ("run", 140, 114, 124), ("unread", 6, 104, 258)):
+            best = max(p.contrast(c, background) for c in shot.colours(box(x, y, cx, 8)))
             if best < 4.5:
                 failures.append(f"{name}: the {line} line stands out by only {best:.1f}:1")
         grid = shot.colours(box(6, 50, 258, 50))

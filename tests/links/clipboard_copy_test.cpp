@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Copy verses: the exact clipboard text of a day, its S + 1 size, and the
-// failure paths, which all leave the clipboard closed.
+// failure paths, which all leave the clipboard closed; Copy this reading.
 #include "links/clipboard_copy.h"
 
 #include <QClipboard>
@@ -87,6 +87,40 @@ TEST_F(ClipboardCopy, TextPiecesJoinWithoutSeparators) {
   EXPECT_EQ(ClipboardTextSize(EntryList), 1 + 4 + 400 + 5 + 8u);
   CopyDayToClipboard();
   EXPECT_EQ(ClipboardText(), "Long\n" + LongText + " Ref 1\n\n");
+}
+
+TEST_F(ClipboardCopy, PassagesCopyWithHeadingsAndParagraphsOnLinesOfTheirOwn) {
+  const std::string coded =
+      "Ruth 1 \x1DRuth 1\x1E \x1F"
+      "1 Now " +
+      std::string(250, 'w') +
+      " \x1E\x1F"
+      "2 And";
+  UseReadings({{"Plan", coded, "(day 1)"}});
+  ASSERT_NE(EntryList->FirstPiece.Next, nullptr) << "the codes lie in two pieces";
+  EntryList->LayoutCodes = 1;
+  CopyDayToClipboard();
+  EXPECT_EQ(ClipboardText(), "Plan\nRuth 1\nRuth 1\n1 Now " + std::string(250, 'w') + "\n2 And (day 1)\n\n");
+  EntryList->LayoutCodes = 0;
+  CopyDayToClipboard();
+  EXPECT_EQ(ClipboardText(), "Plan\n" + coded + " (day 1)\n\n")
+      << "without the layout byte the text is copied as it is";
+}
+
+TEST_F(ClipboardCopy, OneReadingIsCopiedAloneInTheSameForm) {
+  UseReadings({{"A", "x", "r"}, {"Long", LongText, "Ref 1"}, {"C", "z", "t"}});
+  const PackageEntry* middle = EntryList->Next;
+  CopyReadingToClipboard(middle);
+  EXPECT_EQ(ClipboardText(), "Long\n" + LongText + " Ref 1\n\n");
+  CopyReadingToClipboard(middle->Next);
+  EXPECT_EQ(ClipboardText(), "C\nz t\n\n") << "the last reading: nothing follows it";
+  CopyReadingToClipboard(nullptr);
+  EXPECT_EQ(ClipboardText(), "C\nz t\n\n") << "no reading leaves the clipboard alone";
+  PmSeamFailSharedMemory(true);
+  CopyReadingToClipboard(EntryList);
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_TRUE(IsWarning(boxes_.calls()[0], "Couldn't allocate enough memory.", "Copy error", MainFrame));
+  EXPECT_EQ(ClipboardText(), "<none>");
 }
 
 TEST_F(ClipboardCopy, OtherProgramsReadTheDayAsUtf8) {

@@ -171,6 +171,50 @@ TEST_F(Concordance, EachCommandSendsItsReference) {
   }
 }
 
+TEST_F(Concordance, AReadingGoesToTomusWholeAsOneList) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  UseReadings({{"Daily Bible Quiz", "Who?", "Moses (John 3:16)", '\\'},
+               {"Through the Bible", "Morning: Genesis 1-2 / Evening: Matthew 1", "(day 1 of 365)"}});
+  // A list longer than the reference a link command sends.
+  CopyField(EntryList->Next->FirstPiece.Text, TextPieceSize,
+            "Morning: 1 Chronicles 25-27 / Evening: 2 Corinthians 7, Psalms 119:1-88");
+  ClearRecorded();
+  SendReadingToConcordance(client_, EntryList->Next);
+  PumpUntilIdle();
+  const std::string execute = std::string("[GoTo(\"1 Chronicles 25-27; 2 Corinthians 7, Psalms 119:1-88\")]") + '\0';
+  EXPECT_EQ(Received(tomus, WM_DDE_EXECUTE), StructBytes(ULONG(execute.size()), 0, "Verses", execute));
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {{WM_DDE_INITIATE, Via::Sent, client_, AnyParam},
+                                                {WM_DDE_EXECUTE, Via::Posted, client_, AnyParam},
+                                                {WM_DDE_TERMINATE, Via::Posted, client_, 0}}));
+  EXPECT_TRUE(boxes_.calls().empty());
+  EXPECT_EQ(ConcordanceConversation.Connected, 0);
+}
+
+TEST_F(Concordance, AReadingWithoutReferencesWarnsAndNeverInitiates) {
+  const HWND tomus = Server("TOMUS", "Verses");
+  UseReadings({{"A Thought", "Be still.", "", '\0'}});
+  EntryList->PlanDay = -1;
+  ClearRecorded();
+  SendReadingToConcordance(client_, EntryList);
+  SendReadingToConcordance(client_, nullptr);
+  PumpUntilIdle();
+  ASSERT_EQ(boxes_.calls().size(), 1u);
+  EXPECT_TRUE(IsWarning(boxes_.calls()[0], "Unable to parse Scripture reference.", "Unknown Format", client_));
+  EXPECT_TRUE(SameMessages(RecordedFor(tomus), {}));
+}
+
+TEST_F(Concordance, AStartedTomusGetsTheWholeListOnceItAnswers) {
+  InstallFakeTomus();
+  UseReadings({{"Through the Bible", "Morning: Ezra 1-3 / Evening: Acts 2:1-21, Psalms 104", ""}});
+  SendReadingToConcordance(client_, EntryList);
+  ASSERT_TRUE(WaitUntilStarted());
+  const HWND tomus = Server("TOMUS", "Verses");
+  RetryConcordanceLink(client_);
+  PumpUntilIdle();
+  const std::string execute = std::string("[GoTo(\"Ezra 1-3; Acts 2:1-21, Psalms 104\")]") + '\0';
+  EXPECT_EQ(Received(tomus, WM_DDE_EXECUTE), StructBytes(ULONG(execute.size()), 0, "Verses", execute));
+}
+
 struct NamesCase {
   const char* name;
   const char* app;

@@ -256,4 +256,66 @@ TEST_F(ReferenceExtraction, FailuresHaveTheirMessages) {
   }
 }
 
+struct ListCase {
+  const char* name;
+  Reading reading;
+  SHORT planDay;  // -1: not a plan's reading
+  const char* list;
+};
+
+const std::string LongList = [] {
+  std::string list;
+  for (int chapter = 1; list.size() < 300; ++chapter) list += "Psalms " + std::to_string(chapter) + "; ";
+  return list;
+}();
+
+const ListCase Lists[] = {
+    {"PlanPartsJoinedAsAList", {Plan, PlanText, "(day 1 of 365)"}, 0, "Genesis 1-2; Matthew 1"},
+    {"PlanListKeptWhole",
+     {"Through the Bible: NT", "Matthew 1:1-25, Psalms 1, Proverbs 1:1-6", ""},
+     4,
+     "Matthew 1:1-25, Psalms 1, Proverbs 1:1-6"},
+    {"PlanTextAfterItsReferencesLeftOut",
+     {Plan, "Genesis 1-3 [Genesis 1-3] 1:1 In the beginning God created", ""},
+     0,
+     "Genesis 1-3"},
+    {"PlanKnownByItsDayWhateverItsTitle",
+     {"A Year in the Word", "Morning: Job 1 / Evening: Mark 2", ""},
+     9,
+     "Job 1; Mark 2"},
+    {"QuotesAndBlankRunsLeftOut", {Plan, "Morning:  \"Ruth 1\"   /   Evening:  Acts  2 ", ""}, 3, "Ruth 1; Acts 2"},
+    {"VerseWithoutItsDash", {Kjv, "For God so loved", "- John 3:16-17", '-'}, -1, "John 3:16-17"},
+    {"QuizAnswerBetweenParentheses", {Quiz, "Who?", "burden (Matthew 11:30)", '\\'}, -1, "Matthew 11:30"},
+    {"PlainReference", {"Proverbs", "Trust in the LORD", "Proverbs 3:5-6", '|'}, -1, "Proverbs 3:5-6"},
+    {"NoReference", {"Thought", "Be still.", "", '\0'}, -1, ""},
+    {"OnlySeparatorsAndBlanks", {Plan, "Morning: / Evening: ;", ""}, 0, ""},
+    {"LongListCut", {"Through the Bible: Psalms", LongList, ""}, 0, nullptr},
+};
+
+TEST_F(ReferenceExtraction, AReadingSendsAllItsReferencesAsOneList) {
+  for (const ListCase& row : Lists) {
+    SCOPED_TRACE(row.name);
+    PackageEntry* entry = NewEntry(row.reading.title, row.reading.text, row.reading.marker, row.reading.reference);
+    entry->PlanDay = row.planDay;
+    UseEntries({entry});
+    char list[ReadingReferencesSize];
+    std::memset(list, 'z', sizeof list);
+    const bool found = ReadingReferences(entry, list);
+    if (row.list == nullptr) {
+      // Cut within the buffer, never ending in a separator or a blank.
+      ASSERT_TRUE(found);
+      EXPECT_LE(std::strlen(list), ReadingReferencesSize - 1);
+      EXPECT_EQ(std::string(list).substr(0, 20), "Psalms 1; Psalms 2; ");
+      EXPECT_NE(list[std::strlen(list) - 1], ' ');
+      EXPECT_NE(list[std::strlen(list) - 1], ';');
+      continue;
+    }
+    EXPECT_EQ(found, row.list[0] != '\0');
+    EXPECT_STREQ(list, row.list);
+  }
+  char list[ReadingReferencesSize] = "z";
+  EXPECT_FALSE(ReadingReferences(nullptr, list));
+  EXPECT_STREQ(list, "");
+}
+
 }  // namespace

@@ -270,6 +270,90 @@ TEST_F(PackageReaderTest, ControlBytesAreRemovedAndHighBytesKept) {
   }
 }
 
+TEST_F(PackageReaderTest, LayoutCodesStayOnlyInAPackageWhoseLayoutByteIsOne) {
+  struct Row {
+    const char* name;
+    uint8_t layoutByte;
+    std::vector<std::string> records;
+    std::string text;
+    std::string reference;
+    std::string lines;
+  };
+  const std::string longest(250, 'x');
+  const std::string coded =
+      "Ruth 1 \x1DRuth 1\x1E \x1F"
+      "1 Now \x1E\x1F"
+      "2 And ~(day 1)";
+  const Row rows[] = {
+      {"layout byte 1 keeps the codes",
+       1,
+       {coded},
+       "Ruth 1 \x1DRuth 1\x1E \x1F"
+       "1 Now \x1E\x1F"
+       "2 And ",
+       "(day 1)",
+       "T0\nRuth 1 Ruth 1 1 Now 2 And  (day 1)\n"},
+      {"layout byte 0 removes them",
+       0,
+       {coded},
+       "Ruth 1 Ruth 1 1 Now 2 And ",
+       "(day 1)",
+       "T0\nRuth 1 Ruth 1 1 Now 2 And  (day 1)\n"},
+      {"any other layout byte counts as 0",
+       2,
+       {coded},
+       "Ruth 1 Ruth 1 1 Now 2 And ",
+       "(day 1)",
+       "T0\nRuth 1 Ruth 1 1 Now 2 And  (day 1)\n"},
+      {"all bits set counts as 0",
+       0xFF,
+       {coded},
+       "Ruth 1 Ruth 1 1 Now 2 And ",
+       "(day 1)",
+       "T0\nRuth 1 Ruth 1 1 Now 2 And  (day 1)\n"},
+      {"other control bytes still go",
+       1,
+       {"a\r\n\x1E"
+        "b\x1B\tc\x1C ~R"},
+       "a\x1E"
+       "bc ",
+       "R",
+       "T0\nabc  R\n"},
+      {"codes in the reference go",
+       1,
+       {"a ~Ps \x1E"
+        "23\x1D:1\x1F"},
+       "a ",
+       "Ps 23:1",
+       "T0\na  Ps 23:1\n"},
+      {"codes across pieces stay in each",
+       1,
+       {"a \x1D", "Ruth\x1E b ~R"},
+       "a \x1DRuth\x1E b ",
+       "R",
+       "T0\na Ruth b  R\n"},
+      {"a day of codes alone", 1, {"\x1E\x1D\x1F ~R"}, "\x1E\x1D\x1F ", "R", "T0\n  R\n"},
+      {"a reference is cut to its limit before its codes go",
+       1,
+       {"a ~" + longest, std::string(9, '\x1E') + "yz"},
+       "a ",
+       longest,
+       "T0\na  " + longest + "\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pw::Package package = NumberedPackage(1, '~');
+    package.LayoutByte = row.layoutByte;
+    package.Slots[0] = row.records;
+    Write("P.QDP", package);
+    const Reading reading = ReadDay("P.QDP");
+    EXPECT_EQ(reading.Text(), row.text);
+    EXPECT_EQ(reading.Reference, row.reference);
+    EXPECT_EQ(reading.Lines, row.lines);
+    EXPECT_EQ(reading.LayoutCodes, row.layoutByte == 1);
+  }
+}
+
 TEST_F(PackageReaderTest, EmptyFirstRecordGivesNoReadingAndNoLines) {
   pw::Package package = NumberedPackage(1, '~');
   package.Slots[0] = {"", "The second record has text ~Ref"};

@@ -15,6 +15,7 @@ struct Reading {
   std::string Title;
   std::string Reference;
   char Marker = 0;
+  bool LayoutCodes = false;
   std::string Lines;  // what the reader wrote to the text file
 
   bool Present() const { return !Pieces.empty() && !Pieces.front().empty(); }
@@ -39,6 +40,7 @@ inline Reading ReadDay(const std::string& fileName) {
   reading.Title = entry.Title;
   reading.Reference = entry.Reference;
   reading.Marker = entry.Marker;
+  reading.LayoutCodes = entry.LayoutCodes != 0;
   FreeTextPieces(entry.FirstPiece.Next);
   return reading;
 }

@@ -74,4 +74,18 @@ TEST(PlainText, DamagedUtf8BecomesQuestionMarksWithoutReadingPastTheEnd) {
   }
 }
 
+// Sequences that carry no character (beyond U+10FFFF, surrogates, overlong
+// forms) are counted as damage: the warnings name only real code points.
+TEST(PlainText, WarningsNameNoCodePointBeyondTheLast) {
+  PlainTextReport report;
+  EXPECT_EQ(PlainCp850("a\xF4\x90\x80\x80"
+                       "b\xF7\xBF\xBF\xBF\xED\xA0\x80\xC0\xAF",
+                       report),
+            "a????b?????????");
+  EXPECT_TRUE(report.transliterated.empty());
+  EXPECT_EQ(report.unknown, (std::map<uint32_t, size_t>{{0xFFFD, 13}}));
+  EXPECT_EQ(DescribeReport(report),
+            std::vector<std::string>{"\uFFFD (U+FFFD) has no place in code page 850, written as ? 13 times"});
+}
+
 }  // namespace

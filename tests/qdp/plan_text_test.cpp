@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The written form of plan days: references Tomus reads back, the morning
-// and evening form the concordance links read, and the passages' text.
+// and evening form the concordance links read, and the passages' text set
+// out with layout codes.
 #include "plan_text.h"
 
 #include <gtest/gtest.h>
@@ -47,30 +48,51 @@ TEST(PlanText, DayReferencesInTheMorningAndEveningForm) {
   EXPECT_EQ(DayReferences(outline, one), "Exodus 1-2");
 }
 
-TEST(PlanText, PassagesTextNumbersTheVersesInline) {
-  const BibleOutline outline = SyntheticOutline({{"Ruth", false, {2, 2}}, {"Jude", true, {3}}});
+TEST(PlanText, PassagesTextSetsOutChaptersParagraphsAndNumbers) {
+  const BibleOutline outline = SyntheticOutline(
+      {{"Ruth", false, {2, 2}}, {"Jude", true, {3}}, {"Mark", true, {25, 23}}});
   const VerseTextOf textOf = [](const VersePlace& at) -> const std::string& {
     static std::string text;
     text = "t" + std::to_string(at.book) + "." + std::to_string(at.chapter) + "." + std::to_string(at.verse);
     return text;
   };
-  const PlanDay day{{{Whole(0, 1, 2, outline)}, {{{1, 1, 2}, {1, 1, 3}}}}};
-  EXPECT_EQ(DayPassagesText(outline, day, textOf),
-            "[Ruth 1-2] 1:1 t0.1.1 2 t0.1.2 2:1 t0.2.1 2 t0.2.2 [Jude 1:2-3] 1:2 t1.1.2 3 t1.1.3");
+  // The module begins paragraphs at Ruth 1:2 and at every chapter's first
+  // verse, and at Jude 1:2, where the passage begins anyway.
+  const OpensParagraphAt opens = [](const VersePlace& at) {
+    return at.verse == 1 || (at.book == 0 && at.chapter == 1 && at.verse == 2) || (at.book == 1 && at.verse == 2);
+  };
+  const PlanDay day{{{Whole(0, 1, 2, outline)}, {{{1, 1, 2}, {1, 1, 3}}, {{2, 1, 24}, {2, 2, 1}}}}};
+  EXPECT_EQ(DayPassagesText(outline, day, textOf, opens),
+            " \x1DRuth 1\x1E \x1F"
+            "1 t0.1.1 \x1E\x1F"
+            "2 t0.1.2"
+            " \x1DRuth 2\x1E \x1F"
+            "1 t0.2.1 \x1F"
+            "2 t0.2.2"
+            " \x1DJude 1:2-3\x1E \x1F"
+            "2 t1.1.2 \x1F"
+            "3 t1.1.3"
+            " \x1DMark 1:24-25\x1E \x1F"
+            "24 t2.1.24 \x1F"
+            "25 t2.1.25"
+            " \x1DMark 2:1\x1E \x1F"
+            "1 t2.2.1");
 }
 
 TEST(PlanText, VerseBytesMatchTheWrittenText) {
   const BibleOutline outline = SyntheticOutline({{"Ruth", false, {12, 3}}});
   const std::string text = "Whither thou goest";
   const VerseTextOf textOf = [&](const VersePlace&) -> const std::string& { return text; };
+  const OpensParagraphAt opens = [](const VersePlace& at) { return at.verse % 4 == 0; };
   const PlanDay day{{{Whole(0, 1, 2, outline)}}};
-  const std::string written = DayPassagesText(outline, day, textOf);
+  const std::string written = DayPassagesText(outline, day, textOf, opens);
   uint64_t counted = 0;
   for (int c = 1; c <= 2; ++c) {
-    for (int v = 1; v <= VerseCount(outline, 0, c); ++v) counted += VerseBytes({0, c, v}, text.size());
+    for (int v = 1; v <= VerseCount(outline, 0, c); ++v) {
+      counted += VerseBytes({0, c, v}, std::string("Ruth").size(), text.size(), opens({0, c, v}));
+    }
   }
-  // Everything but the heading "[Ruth 1-2]" is counted.
-  EXPECT_EQ(counted, written.size() - std::string("[Ruth 1-2]").size());
+  EXPECT_EQ(counted, written.size());
 }
 
 }  // namespace

@@ -103,6 +103,38 @@ struct Words {
   int words;
 };
 
+TEST(ParagraphMarksOf, TheMarkupsWaysOfBeginningAndEndingParagraphs) {
+  struct Row {
+    const char* raw;
+    bool opens;
+    bool closes;
+  };
+  const Row rows[] = {
+      {"And God said, Let there be light.", false, false},
+      {"\xC2\xB6 And God said, Let there be lights", true, false},
+      {"<w savlm=\"strong:H0428\">\xC2\xB6 These</w> are the generations", true, false},
+      {"These are the generations \xC2\xB6 of", false, false},
+      {"the face of the waters.  <div eID=\"gen3\" type=\"x-p\"/>", false, true},
+      {"<div sID=\"gen4\" type=\"x-p\"/>And God said", true, false},
+      {"<div type=\"paragraph\" sID=\"p1\"/>Text<div type=\"paragraph\" eID=\"p1\"/>", true, true},
+      {"<milestone marker=\"\xC2\xB6\" type=\"x-p\"/>Text", true, false},
+      {"<p>Text</p>", true, true},
+      {"Text<lb type=\"x-end-paragraph\"/>", false, true},
+      {"<lb type=\"x-begin-paragraph\"/>Text", true, false},
+      {"Text<CM>", false, true},
+      {"<div type=\"book\" osisID=\"Gen\">In the beginning", false, false},
+      {"<milestone type=\"line\"/>Text<lb/>", false, false},
+      {"<div eID=\"x\" type=\"x-p\"", false, true},
+      {"", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.raw);
+    const ParagraphMarks marks = ParagraphMarksOf(row.raw);
+    EXPECT_EQ(marks.opens, row.opens);
+    EXPECT_EQ(marks.closes, row.closes);
+  }
+}
+
 TEST(WordCount, RunsWithALetterOrDigitBetweenBlanks) {
   const Words cases[] = {
       {"In the beginning God created the heaven and the earth.", 10},

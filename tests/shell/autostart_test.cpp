@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Starting at login: the autostart entry's Exec key read back by the
 // Desktop Entry rules must give the program and the folder exactly, for
-// folder names with every character those rules treat specially; and the
-// menu command writes, checks and removes the entry.
+// folder names with every character those rules treat specially, and its
+// TryExec key the program; the entry's folder follows the layer's rule for
+// the user's configuration folder; and the menu command writes, checks and
+// removes an entry that desktop-file-validate accepts.
 #include "shell/autostart.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "resources/ids.h"
@@ -22,14 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The value of the Exec key of an entry, unescaped as a string value.
-std::string ExecValue(const std::string& entry) {
+// The value of a key of an entry, unescaped as a string value.
+std::string KeyValue(const std::string& entry, const std::string& key) {
   std::istringstream lines(entry);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.rfind("Exec=", 0) != 0) continue;
+    if (line.rfind(key + "=", 0) != 0) continue;
     std::string value;
-    for (size_t i = 5; i < line.size(); ++i) {
+    for (size_t i = key.size() + 1; i < line.size(); ++i) {
       if (line[i] != '\\' || i + 1 == line.size()) {
         value += line[i];
         continue;
@@ -39,8 +48,10 @@ std::string ExecValue(const std::string& entry) {
     }
     return value;
   }
-  return "<no Exec key>";
+  return "<no " + key + " key>";
 }
+
+std::string ExecValue(const std::string& entry) { return KeyValue(entry, "Exec"); }
 
 // Splits an Exec value into arguments as a desktop launcher does: quoted
 // arguments lose their quotes and the backslash before '"', '`', '$' and
@@ -113,9 +124,19 @@ TEST(AutostartEntry, TheFolderSurvivesTheExecRules) {
     // Each key on one line: nothing of the folder may start a line of its own.
     size_t lines = 0;
     for (char c : entry) lines += c == '\n';
-    EXPECT_EQ(lines, 6u);
+    EXPECT_EQ(lines, 7u);
     const std::vector<std::string> expected = {"/opt/quill day/bin/quillday", "--dir", row.folder};
     EXPECT_EQ(ExecArguments(ExecValue(entry)), expected);
+    EXPECT_EQ(KeyValue(entry, "TryExec"), "/opt/quill day/bin/quillday");
+  }
+}
+
+// TryExec names the program as it is, a plain string: a desktop skips the
+// entry once no program is there.
+TEST(AutostartEntry, TryExecNamesTheProgram) {
+  for (const char* program : {"/usr/bin/quillday", "/opt/a\\b/quill\tday", "/opt/100% \"q\"/$x"}) {
+    SCOPED_TRACE(program);
+    EXPECT_EQ(KeyValue(MakeAutostartEntry(program, "/home/ann"), "TryExec"), program);
   }
 }
 
@@ -136,9 +157,27 @@ TEST(AutostartEntry, ThePathFollowsXdgConfigHome) {
   EXPECT_EQ(AutostartEntryPath(), "/tmp/cfg/autostart/quillday.desktop");
   ScopedEnv relative("XDG_CONFIG_HOME", "cfg");
   EXPECT_EQ(AutostartEntryPath(), "/home/ann/.config/autostart/quillday.desktop") << "a relative value is ignored";
+  // Without an absolute HOME the entry goes to the home folder the system
+  // names, never below the current folder.
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string systemHome = std::string(user->pw_dir) + "/.config/autostart/quillday.desktop";
   ScopedEnv noConfig("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv relativeHome("HOME", "relative-home");
+  EXPECT_EQ(AutostartEntryPath(), systemHome);
   ScopedEnv noHome("HOME", nullptr);
-  EXPECT_EQ(AutostartEntryPath(), "");
+  EXPECT_EQ(AutostartEntryPath(), systemHome);
+}
+
+// Runs desktop-file-validate on the file: its exit status, and what it
+// said in `verdict`.
+int Validate(const std::string& path, std::string& verdict) {
+  FILE* run = popen(("desktop-file-validate '" + path + "' 2>&1").c_str(), "r");
+  if (run == nullptr) return -1;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, run)) > 0) verdict.append(buffer, got);
+  return pclose(run);
 }
 
 class StartAtLoginTest : public ProgramTest {
@@ -162,6 +201,10 @@ TEST_F(StartAtLoginTest, TheCommandWritesChecksAndRemovesTheEntry) {
   const std::vector<std::string> expected = {fs::read_symlink("/proc/self/exe").string(), "--dir",
                                              fs::current_path().string()};
   EXPECT_EQ(ExecArguments(ExecValue(EntryText())), expected);
+  EXPECT_EQ(KeyValue(EntryText(), "TryExec"), expected[0]);
+  std::string verdict;
+  EXPECT_EQ(Validate(EntryPath(), verdict), 0) << verdict;
+  EXPECT_EQ(verdict, "");
   InitMenu(MenuOptions);
   EXPECT_EQ(ItemAttributes(CmdStartAtLogin) & MIA_CHECKED, MIA_CHECKED);
 
@@ -194,6 +237,28 @@ TEST_F(StartAtLoginTest, AFolderThatCannotBeWrittenIsToldAndNothingChanges) {
   ASSERT_EQ(boxes_.calls().size(), 1u);
   EXPECT_EQ(boxes_.calls()[0].text, "The login entry could not be written.");
   EXPECT_FALSE(StartsAtLogin());
+}
+
+// A fifo in place of the entry is no entry of ours, and checking it must not
+// wait for a writer: the Options menu would never open. Should the check
+// wait, the test gives it a writer after a few seconds and fails.
+TEST_F(StartAtLoginTest, AFifoInPlaceOfTheEntryIsOffWithoutWaiting) {
+  WriteDayPackage("A.QDP", "Alpha", '~');
+  StartProgram();
+  fs::create_directories(dir_.path() + "/config/autostart");
+  ASSERT_EQ(mkfifo(EntryPath().c_str(), 0600), 0);
+  std::atomic<bool> done = false;
+  std::thread watchdog([&] {
+    for (int tenths = 0; tenths < 50 && !done; ++tenths) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done) return;
+    ADD_FAILURE() << "the check of the entry waits on a fifo";
+    close(open(EntryPath().c_str(), O_WRONLY));
+  });
+  InitMenu(MenuOptions);
+  done = true;
+  watchdog.join();
+  EXPECT_EQ(ItemAttributes(CmdStartAtLogin) & MIA_CHECKED, 0);
+  EXPECT_TRUE(boxes_.calls().empty());
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ TEST_F(ClientWindowTest, AcceleratorTableOfTheFrame) {
       {AF_VIRTUALKEY | AF_CONTROL, VK_HOME, CmdDayReset},
       {AF_VIRTUALKEY | AF_CONTROL, VK_LEFT, CmdDayBackward},
       {AF_VIRTUALKEY | AF_CONTROL, VK_RIGHT, CmdDayForward},
+      {AF_VIRTUALKEY | AF_CONTROL, VK_DOWN, CmdNextPackage},
+      {AF_VIRTUALKEY | AF_CONTROL, VK_UP, CmdPreviousPackage},
   };
   std::vector<Key> expected;
   for (const Key& letter : letters) {

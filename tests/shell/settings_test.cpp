@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "days/date_label.h"
 #include "packages/entry_list.h"
 #include "pm/dos.h"
@@ -144,6 +147,66 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementRow{"Cy40Kept", 0, 0, 300, 40, false, false, false, false, true},
                       PlacementRow{"Cy39Reset", 0, 0, 300, 39, false, false, false, false, false},
                       PlacementRow{"YFarAboveScreenKept", 0, 5000, 300, 300, false, false, false, true, true}),
+    [](const auto& info) { return info.param.name; });
+
+// A start in the reading folder whose profile holds no placement (its
+// first start) opens a window a reader can use: two thirds of the screen's
+// height, no wider than it is high, whole on the screen and in its middle.
+// A stored placement, and a start in any other folder, keep their rules.
+struct ReadingFolderRow {
+  const char* name;
+  bool readingFolder;
+  bool profile;        // QUILLDAY.INI exists (with the quote method only)
+  bool placement;      // it holds a placement: 100, 50, 420, 380
+  bool readersWindow;  // else the stored or the initial placement
+  friend void PrintTo(const ReadingFolderRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class ReadingFolderPlacement : public SettingsTest, public ::testing::WithParamInterface<ReadingFolderRow> {
+ protected:
+  void TearDown() override {
+    ReadingFolderStart = false;
+    SettingsTest::TearDown();
+  }
+};
+
+TEST_P(ReadingFolderPlacement, TheFirstStartOpensAWindowAReaderCanUse) {
+  const ReadingFolderRow& row = GetParam();
+  if (row.profile) WriteProgramProfile({{"QuoteMethod", LongValue(QuoteMethodDate)}});
+  if (row.placement) {
+    WriteProgramProfile({{"x", LongValue(100)}, {"y", LongValue(50)}, {"cx", LongValue(420)}, {"cy", LongValue(380)}});
+  }
+  ReadingFolderStart = row.readingFolder;
+  LoadSettings();
+  const LONG W = ScreenWidth();
+  const LONG H = ScreenHeight();
+  ASSERT_GE(H, 480) << "a screen too small to tell the placements apart";
+  const std::vector<LONG> placed = {Settings.x, Settings.y, Settings.cx, Settings.cy};
+  if (!row.readersWindow) {
+    const std::vector<LONG> expected = row.placement ? std::vector<LONG>{100, 50, 420, 380}
+                                                     : std::vector<LONG>{0, 0, 400, 400};
+    EXPECT_EQ(placed, expected);
+    return;
+  }
+  EXPECT_NEAR(Settings.cy, H * 2 / 3, 1);
+  EXPECT_GE(Settings.cx, std::min<LONG>(400, W));
+  EXPECT_LE(Settings.cx, Settings.cy);
+  EXPECT_GE(Settings.x, 0);
+  EXPECT_GE(Settings.y, 0);
+  EXPECT_LE(Settings.x + Settings.cx, W);
+  EXPECT_LE(Settings.y + Settings.cy, H);
+  EXPECT_NEAR(2 * Settings.x + Settings.cx, W, 1) << "not in the middle across";
+  EXPECT_NEAR(2 * Settings.y + Settings.cy, H, 1) << "not in the middle up and down";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadingFolderPlacement,
+    ::testing::Values(ReadingFolderRow{"ReadingFolderWithoutProfile", true, false, false, true},
+                      ReadingFolderRow{"ReadingFolderWithTheSamplesProfile", true, true, false, true},
+                      ReadingFolderRow{"ReadingFolderWithAPlacement", true, true, true, false},
+                      ReadingFolderRow{"OtherFolderWithoutProfile", false, false, false, false},
+                      ReadingFolderRow{"OtherFolderWithAProfileWithoutPlacement", false, true, false, false},
+                      ReadingFolderRow{"OtherFolderWithAPlacement", false, true, true, false}),
     [](const auto& info) { return info.param.name; });
 
 struct VersionRow {

@@ -23,6 +23,7 @@ struct Title {
 
 struct Package {
   uint8_t Format = 0;
+  uint8_t LayoutByte = 0;  // the byte after the format byte: 1 keeps the layout codes
   std::vector<Title> Titles = {{"Daily Reading"}};
   int TitleCount = -1;  // the stored count byte; -1: the number of Titles
   char Marker = '~';
@@ -57,7 +58,8 @@ inline std::string Build(const Package& package) {
   int count = package.TitleCount >= 0 ? package.TitleCount : static_cast<int>(package.Titles.size());
   std::string bytes;
   bytes += static_cast<char>(package.Format);
-  bytes += std::string(2, '\0');
+  bytes += static_cast<char>(package.LayoutByte);
+  bytes += '\0';
   bytes += static_cast<char>(static_cast<int8_t>(count));
   for (const Title& title : package.Titles) {
     int length = title.LengthByte >= 0 ? title.LengthByte : static_cast<int>(title.Text.size());

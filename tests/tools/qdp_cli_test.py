@@ -2,6 +2,7 @@
 """qdp's command line: help, usage errors and info."""
 import os
 import pty
+import stat
 import subprocess
 
 from qdp_support import QDP, SAMPLES, SOURCE, ToolTest, main, run_qdp, simple_header, source_text
@@ -97,15 +98,80 @@ class UsageErrorTest(ToolTest):
         os.mkfifo(fifo)
         folder = self.dir / "FOLDER.QDP"
         folder.mkdir()
+        output = self.dir / "V.QDP"
+        commands = {
+            # command: (arguments after the file, the message's prefix)
+            "info": ([], "qdp info: "),
+            "dump": ([], "qdp dump: "),
+            "verses": (["--module", "KJV", "-o", str(output)], "qdp: "),
+        }
         for target in (fifo, folder, "/dev/null"):
-            for command in ("info", "dump"):
+            for command, (rest, prefix) in commands.items():
                 with self.subTest(target=str(target), command=command):
                     # A hang on the fifo ends in the timeout and fails the test.
-                    done = subprocess.run([str(QDP), command, str(target)], capture_output=True, text=True,
+                    done = subprocess.run([str(QDP), command, str(target), *rest], capture_output=True, text=True,
                                           timeout=10)
                     self.assertEqual(done.returncode, 1)
                     self.assertEqual(done.stdout, "")
-                    self.assertIn(f"qdp {command}: '{target}' is not a regular file", done.stderr)
+                    self.assertIn(f"{prefix}'{target}' is not a regular file", done.stderr)
+        self.assertFalse(output.exists())
+
+
+class OutputTargetTest(ToolTest):
+    """What -o names is replaced only when it is a regular file or a link to
+    one: a fifo, a device, a folder or a link to one of them is refused and
+    left as it was, by every command that writes a package."""
+
+    def refused_targets(self):
+        """name -> (path, test of its lstat mode)"""
+        fifo = self.dir / "FIFO.QDP"
+        os.mkfifo(fifo)
+        folder = self.dir / "FOLDER.QDP"
+        folder.mkdir()
+        (self.dir / "LINK.QDP").symlink_to(fifo.name)
+        targets = {"fifo": (fifo, stat.S_ISFIFO), "folder": (folder, stat.S_ISDIR),
+                   "link to a fifo": (self.dir / "LINK.QDP", stat.S_ISLNK)}
+        try:
+            # A copy of /dev/full in the test's own folder.
+            os.mknod(self.dir / "FULL.QDP", stat.S_IFCHR | 0o666, os.makedev(1, 7))
+            targets["device"] = (self.dir / "FULL.QDP", stat.S_ISCHR)
+        except PermissionError:
+            pass
+        return targets
+
+    def commands(self):
+        source = self.dir / "source.txt"
+        source.write_text(source_text(simple_header(), [["text A", "ref 1"]]), encoding="utf-8")
+        verses = self.dir / "verses.txt"
+        verses.write_text("John 3:16\n", encoding="utf-8")
+        return {"build": lambda out: ["build", source, "-o", out],
+                "make": lambda out: ["make", "nt", "--module", "KJV", "-o", out],
+                "verses": lambda out: ["verses", verses, "--module", "KJV", "-o", out]}
+
+    def test_what_is_not_a_regular_file_is_refused_and_kept(self):
+        targets = self.refused_targets()
+        for command, arguments in self.commands().items():
+            for name, (path, kind) in targets.items():
+                with self.subTest(command=command, target=name):
+                    done = run_qdp(*arguments(path), cwd=self.dir)
+                    self.assertEqual(done.returncode, 1, done.stderr)
+                    self.assertIn(f"'{path}' is not a regular file", done.stderr)
+                    self.assertTrue(kind(os.lstat(path).st_mode), f"{name} was replaced")
+                    self.assertEqual([p.name for p in self.dir.iterdir() if p.name.startswith(".")], [])
+
+    def test_a_regular_file_or_a_link_to_one_is_replaced(self):
+        build = self.commands()["build"]
+        (self.dir / "OLD.QDP").write_bytes(b"old")
+        (self.dir / "LINKED.QDP").write_bytes(b"linked")
+        (self.dir / "LINK.QDP").symlink_to("LINKED.QDP")
+        (self.dir / "DANGLING.QDP").symlink_to("NOWHERE")
+        for name in ("OLD.QDP", "LINK.QDP", "DANGLING.QDP", "NEW.QDP"):
+            with self.subTest(name):
+                done = run_qdp(*build(self.dir / name), cwd=self.dir)
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertTrue(stat.S_ISREG(os.lstat(self.dir / name).st_mode))
+                self.assertTrue(run_qdp("info", self.dir / name).stdout.startswith("Daily Reading"))
+        self.assertEqual((self.dir / "LINKED.QDP").read_bytes(), b"linked", "the link was followed")
 
 
 class InfoTest(ToolTest):

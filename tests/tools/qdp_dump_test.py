@@ -86,6 +86,9 @@ class RoundTripTest(ToolTest):
             "empty_first_record": (simple_header("none"), ["text \\|shown nowhere"]),
             "reference_only": (simple_header("~"), ["ref John 3:16"]),
             "marker_earlier_in_the_text": (simple_header("-"), ["text well-known" + "." * 600]),
+            "layout_codes": (["layout codes"] + simple_header("~"),
+                             ["text Ruth 1 \\hRuth 1\\p \\v1 Now " + "w " * 150 + "\\p\\v2 And\\x1C", "ref (day 1)"]),
+            "layout_codes_in_a_package_without_them": (simple_header("~"), ["text \\h\\p\\v\\x1D", "ref \\p"]),
         }
         for name, (header, day_one) in cases.items():
             with self.subTest(name):
@@ -121,6 +124,19 @@ class DumpTextTest(ToolTest):
         self.assertTrue(dumped.stdout.startswith(expected_start), dumped.stdout[:400])
         self.assertIn("\nday 356  # Dec 22\n", dumped.stdout)
         self.assertTrue(dumped.stdout.endswith("\nday 366  # Feb 29\n"))
+
+    def test_dump_writes_layout_codes_by_name(self):
+        header = ["layout codes", "marker ~", "title Through the Bible in a Year", "description A plan."]
+        days = [["text Ruth 1 \\hRuth 1\\p \\v1 Now it came \\p\\v2 And", "ref (day 1 of 365)"]]
+        _, package = self.build(source_text(header, days, plan=True))
+        data = package.read_bytes()
+        self.assertEqual(data[1], 1, "the layout byte")
+        self.assertIn(b"Ruth 1 \x1dRuth 1\x1e \x1f1 Now it came \x1e\x1f2 And~(day 1 of 365)", data)
+        dumped = run_qdp("dump", package)
+        self.assertEqual(dumped.returncode, 0, dumped.stderr)
+        self.assertTrue(dumped.stdout.startswith("format 0\nlayout codes\nmarker ~\n"), dumped.stdout[:200])
+        self.assertIn("\nday 1\ntext Ruth 1 \\hRuth 1\\p \\v1 Now it came \\p\\v2 And\nref (day 1 of 365)\n",
+                      dumped.stdout)
 
     def test_records_split_unlike_the_tool_keep_their_boundaries(self):
         _, package = self.build(source_text(simple_header("~"), [["text " + "a" * 300, "ref Gen 1:1"]]))

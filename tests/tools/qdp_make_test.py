@@ -104,7 +104,8 @@ class YearWithTextTest(ToolTest):
         layout, days = day_texts(MadePackages.get(self, module, "year", text=True))
         self.assertEqual(layout.titles[0][0], f"Through the Bible in a Year ({module})".encode())
         self.assertEqual(chr(layout.marker), "~")
-        passages = []  # (day, name, body bytes)
+        chapters_read = []  # (day, book, chapter, the chapter's text without its heading)
+        paragraphs = 0
         for day in range(365):
             text = days[day]
             self.assertLessEqual(len(text), MAX_DAY_BYTES, f"{module} day {day + 1}")
@@ -113,36 +114,50 @@ class YearWithTextTest(ToolTest):
             self.assertTrue(body.endswith(b"~" + (DAY_OF[module] % (day + 1)).encode("cp850")),
                             f"{module} day {day + 1}")
             body = body[:body.rindex(b"~")]
-            # The passages, each headed by its name in brackets, in the order of the references.
-            at = 0
-            names = head.split(b", ")
-            for index, name in enumerate(names):
-                start = body.find(b" [" + name + b"] ", at)
-                self.assertEqual(start, at, f"{module} day {day + 1}: {name}")
-                at = start + len(name) + 4
-                end = body.find(b" [" + names[index + 1] + b"] ", at) if index + 1 < len(names) else len(body)
-                passages.append((day, name.decode("cp850"), body[at:end]))
-                at = end
+            # Each chapter of the references under its own heading, in their order.
+            self.assertTrue(body.startswith(b" \x1d"), f"{module} day {day + 1}")
+            expected_headings = []
+            for name in head.decode("cp850").split(", "):
+                # "Psalms 1, 31": a bare number is a chapter of the book named before.
+                book, numbers = re.match(r"^(?:(.+) )?(\d+(?:-\d+)?)$", name).groups()
+                book = book or expected_headings[-1][0]
+                first, _, last = numbers.partition("-")
+                expected_headings += [(book, c) for c in range(int(first), int(last or first) + 1)]
+            headings = []
+            for part in body[len(b" \x1d"):].split(b" \x1d"):
+                heading, _, chapter_text = part.partition(b"\x1e")
+                book, chapter = re.match(r"^(.+) (\d+)$", heading.decode("cp850")).groups()
+                headings.append((book, int(chapter)))
+                # A paragraph begins only before a verse, never right after the heading.
+                self.assertNotIn(b"\x1e", chapter_text.replace(b" \x1e\x1f", b" \x1f"), f"{module} {heading}")
+                self.assertFalse(chapter_text.startswith(b" \x1e"), f"{module} {heading}")
+                paragraphs += chapter_text.count(b"\x1e")
+                chapters_read.append((day, book, int(chapter), chapter_text.replace(b"\x1e", b"")))
+            self.assertEqual(headings, expected_headings, f"{module} day {day + 1}")
+        if module == "RV1909":
+            # Its markup closes one paragraph at the end of every chapter and
+            # none within: the headings alone break its text.
+            self.assertEqual(paragraphs, 0, f"{module}: paragraphs within chapters")
+        else:
+            self.assertGreater(paragraphs, 3000, f"{module}: the module's paragraphs")
         # The chapters of each book, in the order the days read them.
-        books, chapters = [], []
-        for _, name, _ in passages:
-            book, numbers = re.match(r"^(.+) (\d+(?:-\d+)?)$", name).groups()
-            first, _, last = numbers.partition("-")
+        books = []
+        for _, book, _, _ in chapters_read:
             if not books or books[-1] != book:
                 books.append(book)
-            chapters += [(book, c) for c in range(int(first), int(last or first) + 1)]
         self.assertEqual(len(books), len(set(books)), f"{module}: a book is read in two places")
         self.assertGreaterEqual(len(books), 66)
         for book in books:
-            numbers = [c for b, c in chapters if b == book]
+            numbers = [c for _, b, c, _ in chapters_read if b == book]
             self.assertEqual(numbers, list(range(1, len(numbers) + 1)), f"{module} {book}")
             # No chapter is left out at the end of the book.
             self.assertIsNone(tomus_show(f"{book} {len(numbers) + 1}:1", module), f"{module} {book}")
-        # Each passage is the module's own text, as the library renders it.
-        # The whole books are asked for a few at a time.
+        # Each chapter is the module's own text, as the library renders it,
+        # every verse after its marked number. The whole books are asked for a
+        # few at a time.
         whole_books = []
         for book in books:
-            count = len([1 for b, _ in chapters if b == book])
+            count = len([1 for _, b, _, _ in chapters_read if b == book])
             whole_books.append(f"{book} 1-{count}" if count > 1 else f"{book} 1")
         verses_of = {}
         for batch in batches(whole_books):
@@ -150,18 +165,9 @@ class YearWithTextTest(ToolTest):
             self.assertIsNotNone(shown, f"{module}: Tomus refuses {batch!r}")
             for book, chapter, verse, text in shown:
                 verses_of.setdefault(book, {}).setdefault(chapter, []).append((verse, text))
-        for book in books:
-            expected_of = verses_of.get(book, {})
-            for day, name, body in passages:
-                if not name.startswith(book + " ") or re.match(r"^(.+) \d", name)[1] != book:
-                    continue
-                first, _, last = name[len(book) + 1:].partition("-")
-                words = []
-                for chapter in range(int(first), int(last or first) + 1):
-                    for verse, text in expected_of[chapter]:
-                        number = f"{chapter}:{verse}" if verse == 1 else str(verse)
-                        words.append(f"{number} ".encode() + cp850(text))
-                self.assertEqual(body, b" ".join(words), f"{module} day {day + 1} {name}")
+        for day, book, chapter, chapter_text in chapters_read:
+            expected = b"".join(b" \x1f%d " % verse + cp850(text) for verse, text in verses_of[book][chapter])
+            self.assertEqual(chapter_text, expected, f"{module} day {day + 1} {book} {chapter}")
 
     def test_kjv(self):
         self.check_module("KJV")
@@ -411,6 +417,18 @@ class ProgressTest(ToolTest):
         self.assertTrue(all(t == total for _, t in steps))
         self.assertEqual([d for d, _ in steps], sorted(d for d, _ in steps))
         self.assertGreater(len(steps), 10)
+        # A step per book of the King James versification, and the package.
+        self.assertEqual(total, 66 + 1)
+
+    def test_the_last_step_only_once_the_package_is_in_place(self):
+        missing = self.dir / "gone" / "PP.QDP"
+        done = qdp("make", "psalms-proverbs", "--progress", "-o", missing)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertFalse(missing.exists())
+        steps = done.stdout.splitlines()
+        self.assertTrue(steps, "no progress before the write")
+        self.assertEqual(steps[-1], "progress 66 67")
+        self.assertRegex(done.stderr, r"^qdp: .*gone/PP\.QDP")
 
     def test_a_bar_on_a_terminal_with_text_only(self):
         for text in (True, False):
@@ -450,30 +468,64 @@ class HelpTest(ToolTest):
                 self.assertIn(f"\n  {command} ", qdp("--help").stdout)
 
 
+def listing(output, item_pattern):
+    """The items of a listing with the lines "  - KEY: VALUE" under each:
+    [(match groups, {key: value})]. Every line is one or the other."""
+    items = []
+    for line in output.splitlines():
+        attribute = re.match(r"^  - ([a-z]+): (.+)$", line)
+        if attribute:
+            items[-1][1][attribute[1]] = attribute[2]
+            continue
+        item = re.match(item_pattern, line)
+        assert item, line
+        items.append((item.groups(), {}))
+    return items
+
+
 class ListsTest(ToolTest):
-    def test_plans_lists_the_catalogue(self):
+    def test_plans_lists_the_catalogue_with_names(self):
         done = qdp("plans")
         self.assertEqual(done.returncode, 0)
-        rows = [re.match(r"^([a-z0-9-]+) +(\d+)  ([^:]+): (\S.*)$", line).groups()
-                for line in done.stdout.splitlines()]
-        self.assertEqual([(plan, int(days), name) for plan, days, name, _ in rows],
-                         [("year", 365, "The Bible in a Year"),
-                          ("year-two", 365, "The Bible in a Year, Morning and Evening"),
-                          ("nt", 365, "New Testament, Psalms and Proverbs"),
-                          ("psalms-proverbs", 366, "Psalms and Proverbs for the Day")])
+        plans = [(groups[0], int(groups[1]), attributes)
+                 for groups, attributes in listing(done.stdout, r"^([a-z0-9-]+) +(\d+)  (\S.*)$")]
+        self.assertEqual([(plan, days) for plan, days, _ in plans],
+                         [("year", 365), ("year-two", 365), ("nt", 365), ("psalms-proverbs", 366)])
+        self.assertEqual([attributes.get("name") for _, _, attributes in plans],
+                         ["The Bible in a Year", "The Bible in a Year, Morning and Evening",
+                          "New Testament, Psalms and Proverbs", "Psalms and Proverbs for the Day"])
+        self.assertEqual([attributes.get("deuterocanon") for _, _, attributes in plans], ["yes", "yes", None, None])
         # Each id is what make takes.
-        for plan, _, _, _ in rows:
+        for plan, _, _ in plans:
             refused = qdp("make", plan, "--module", "NoSuchBible", "-o", self.dir / "X.QDP")
             self.assertTrue(refused.stderr.startswith("qdp: unknown module"), (plan, refused.stderr))
 
     def test_modules_lists_the_installed_bibles(self):
         done = qdp("modules")
         self.assertEqual(done.returncode, 0, done.stderr)
-        rows = [re.match(r"^(\S+) (\S+) (.+)$", line).groups() for line in done.stdout.splitlines()]
+        modules = listing(done.stdout, r"^(\S+) (\S+) (.+)$")
+        rows = [groups for groups, _ in modules]
         abbreviations = [abbreviation for _, abbreviation, _ in rows]
         for module in MODULES:
             self.assertIn(module, abbreviations)
         self.assertIn(("engKJV2006eb", "KJV", "King James Version"), rows)
+        deuterocanon = {groups[1]: attributes.get("deuterocanon") for groups, attributes in modules}
+        self.assertIsNone(deuterocanon["KJV"])
+        self.assertIsNone(deuterocanon["RV1909"])
+        self.assertIn("Tobit", deuterocanon["WEB"].split(", "))
+
+    def test_the_deuterocanon_listed_is_what_the_plans_read(self):
+        """Every book the WEB module's line names is read by the plans marked
+        for it (year-two: in the mornings), and by no other plan."""
+        done = qdp("modules")
+        books = [attributes["deuterocanon"].split(", ")
+                 for groups, attributes in listing(done.stdout, r"^(\S+) (\S+) (.+)$") if groups[1] == "WEB"][0]
+        self.assertGreater(len(books), 3)
+        for plan, reads in (("year-two", True), ("nt", False)):
+            text = "\n".join(day.decode("cp850") for day in day_texts(MadePackages.get(self, "WEB", plan))[1])
+            for book in books:
+                with self.subTest(plan=plan, book=book):
+                    self.assertEqual(re.search(rf"(^|[:;,/] ?){re.escape(book)} \d", text, re.M) is not None, reads)
 
     def test_modules_of_the_working_folder_are_not_read(self):
         # A folder someone else prepared names a module of its own; only a

@@ -94,15 +94,45 @@ class TodayTest(ToolTest):
             "february_29_of_2028_a_day_forward": (["--date", "2028-02-29", "--offset", "1"], 59, 59),
             "year_2100_is_a_common_year": (["--date", "2100-03-01"], 59, 59),
             "february_28_of_2100": (["--date", "2100-02-28"], 58, 58),
-            "december_31_and_a_day_forward": (["--date", "2023-12-31", "--offset", "1"], 365, 0),
-            "december_31_and_two_days_forward": (["--date", "2023-12-31", "--offset", "2"], 0, 0),
-            "january_1_and_a_day_back": (["--date", "2023-01-01", "--offset", "-1"], 365, 0),
+            "march_2_of_2028_two_days_back_is_february_29": (["--date", "2028-03-02", "--offset", "-2"], 365, 58),
+            "march_2_of_2028_three_days_back_is_february_28": (["--date", "2028-03-02", "--offset", "-3"], 58, 58),
+            "december_31_and_a_day_forward": (["--date", "2023-12-31", "--offset", "1"], 0, 0),
+            "december_31_and_two_days_forward": (["--date", "2023-12-31", "--offset", "2"], 1, 1),
+            "january_1_and_a_day_back": (["--date", "2023-01-01", "--offset", "-1"], 364, 364),
             "plan_started_20_days_after_day_10": (["--date", "2023-01-11", "--plan-offset", "20"], 10, 355),
             "plan_started_on_the_day": (["--date", "2023-01-21", "--plan-offset", "20"], 20, 0),
         }
         for name, (args, slot, plan_slot) in cases.items():
             with self.subTest(name):
                 self.assert_lines(["--method", "3", *args], lines_for(slot, plan_slot))
+
+    def test_a_day_step_shows_what_the_date_stepped_to_shows(self):
+        cases = [
+            # (date, offset, the date it reaches)
+            ("2026-12-31", 1, "2027-01-01"),
+            ("2026-12-31", 2, "2027-01-02"),
+            ("2027-01-01", -1, "2026-12-31"),
+            ("2027-12-31", 1, "2028-01-01"),
+            ("2029-01-01", -1, "2028-12-31"),
+            ("2028-03-02", -2, "2028-02-29"),
+            ("2028-03-02", -3, "2028-02-28"),
+            ("2028-02-28", 1, "2028-02-29"),
+            ("2028-02-28", 2, "2028-03-01"),
+            ("2000-03-01", -1, "2000-02-29"),
+            ("2100-03-01", -1, "2100-02-28"),
+            ("1900-02-28", 1, "1900-03-01"),
+            ("2026-06-15", 400, "2027-07-20"),
+        ]
+        for method in ("0", "3"):
+            for date, offset, reached in cases:
+                with self.subTest(method=method, date=date, offset=offset):
+                    stepped = self.today("--dir", self.packages, "--method", method, "--plan-offset", "10",
+                                         "--date", date, "--offset", str(offset))
+                    direct = self.today("--dir", self.packages, "--method", method, "--plan-offset", "10",
+                                        "--date", reached)
+                    self.assertEqual((stepped.returncode, stepped.stderr), (0, ""))
+                    self.assertEqual((direct.returncode, direct.stderr), (0, ""))
+                    self.assertEqual(stepped.stdout, direct.stdout)
 
     def test_february_29_without_a_reading_of_its_own_shows_february_28(self):
         # Only the plan and a verse package whose day 366 is empty; the plan
@@ -120,13 +150,17 @@ class TodayTest(ToolTest):
                 f"Morning: Genesis {plan_day} / Evening: Matthew {plan_day} (day {plan_day})",
                 "Daily Verse (King James Version)", f"Verse {verse_day} - Book {verse_day}:1"]) + "\n"
         cases = {
-            "february_28": ("2028-02-28", lines(90, 59)),
-            "february_29": ("2028-02-29", lines(90, 59)),
-            "march_1": ("2028-03-01", lines(91, 60)),
+            # name: (date, offset, lines)
+            "february_28": ("2028-02-28", 0, lines(90, 59)),
+            "february_29": ("2028-02-29", 0, lines(90, 59)),
+            "march_1": ("2028-03-01", 0, lines(91, 60)),
+            "february_29_from_march_2": ("2028-03-02", -2, lines(90, 59)),
+            "february_29_from_february_27": ("2028-02-27", 2, lines(90, 59)),
         }
-        for name, (date, expected) in cases.items():
+        for name, (date, offset, expected) in cases.items():
             with self.subTest(name):
-                self.assert_lines(["--method", "3", "--plan-offset", "334", "--date", date], expected)
+                self.assert_lines(["--method", "3", "--plan-offset", "334", "--date", date, "--offset", str(offset)],
+                                  expected)
 
     def test_other_methods_show_no_reading_plan(self):
         self.assert_lines(["--method", "0", "--date", "2024-03-01"], lines_for(59))

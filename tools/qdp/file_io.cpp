@@ -63,7 +63,15 @@ bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, st
   return error.empty();
 }
 
+bool IsReplaceableTarget(const std::string& path, std::string& error) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  error = FormatMessage("'%s' is not a regular file", path.c_str());
+  return false;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+  if (!IsReplaceableTarget(path, error)) return false;
   PmReplacement replacement;
   if (!PmStartReplacement(replacement, path, PmNewFileMode())) {
     error = SystemError("create a temporary file for", path);

@@ -19,9 +19,15 @@ int OpenForReading(const std::string& path, FileKind kind, std::string& error);
 bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error,
                    FileKind kind = FileKind::Any);
 
+// False, saying why in `error`, when `path` names something a written file
+// must not replace: anything but a regular file or a link to one (a fifo, a
+// device, a folder, a link to one of them). A name not there yet, or a
+// link to nothing, may be written.
+bool IsReplaceableTarget(const std::string& path, std::string& error);
+
 // Writes the bytes to a hidden, locked temporary file beside `path`, flushes
 // it to disk and renames it over `path` (a link there is replaced, never
 // followed); on any failure the temporary file is removed and `path` is
-// untouched. Temporaries left by a build that was killed are removed first.
-// Returns false and says why in `error`.
+// untouched. A target IsReplaceableTarget refuses is left as it is. Temporaries left by a build that was killed are
+// removed first. Returns false and says why in `error`.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);

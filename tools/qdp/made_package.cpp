@@ -23,6 +23,7 @@ bool AssemblePackage(const MadePackage& made, PackageImage& image, std::string& 
   image.titles.push_back({made.title.substr(0, TitleFieldSize), ""});
   image.description = made.description.substr(0, MaxRecordLength);
   image.marker = made.marker;
+  image.reserved[0] = made.layoutCodes ? LayoutCodesOn : 0;
   for (size_t slot = 0; slot < DaySlots; ++slot) {
     if (slot >= made.days.size()) {
       image.slots[slot] = {""};

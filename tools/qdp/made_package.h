@@ -25,6 +25,7 @@ struct MadePackage {
   std::string title;        // at most 40 bytes
   std::string description;  // cut to 255 bytes
   unsigned char marker = 0;
+  bool layoutCodes = false;   // the days' text holds layout codes (packages/package_layout.h)
   std::vector<MadeDay> days;  // day 1 first; days not given stay empty
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pm/process.h"
 #include "qdp_arguments.h"
 
 namespace {
@@ -37,6 +38,7 @@ constexpr Command Commands[] = {{"build", RunBuild}, {"dump", RunDump}, {"info",
 }  // namespace
 
 int main(int argc, char** argv) {
+  PmOpenStandardStreams();
   if (argc < 2) {
     std::fputs(ToolHelp, stderr);
     return ExitUsage;

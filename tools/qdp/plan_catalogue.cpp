@@ -15,10 +15,10 @@ namespace {
 constexpr size_t PlanDays = 365;
 
 const std::vector<PlanInfo> Catalogue = {
-    {"year", PlanKind::Plan, 365},
-    {"year-two", PlanKind::Plan, 365},
-    {"nt", PlanKind::Plan, 365},
-    {"psalms-proverbs", PlanKind::Calendar, 366},
+    {"year", PlanKind::Plan, 365, true},
+    {"year-two", PlanKind::Plan, 365, true},
+    {"nt", PlanKind::Plan, 365, false},
+    {"psalms-proverbs", PlanKind::Calendar, 366, false},
 };
 
 // A unit of a plan's run and the verses it covers.

@@ -18,7 +18,8 @@ enum class PlanKind {
 struct PlanInfo {
   const char* name;  // the id a user asks for: "year"
   PlanKind kind;
-  size_t days;  // 365 for a plan, 366 for a calendar
+  size_t days;             // 365 for a plan, 366 for a calendar
+  bool readsDeuterocanon;  // reads a module's deuterocanonical books, when it has them
 };
 
 // Every plan, in the order `qdp plans` lists them.

@@ -27,8 +27,10 @@ namespace {
 
 constexpr const char* PlansHelp =
     "Usage: qdp plans\n"
-    "Lists the reading plans and calendars 'qdp make' makes, one a line: the name\n"
-    "'qdp make' takes, the number of days, then the plan's own name and what it reads.\n"
+    "Lists the reading plans and calendars 'qdp make' makes: name, number of days,\n"
+    "description; under each, lines '  - KEY: VALUE': 'name' (what a reader knows\n"
+    "the plan by) and 'deuterocanon: yes' for a plan that reads a module's\n"
+    "deuterocanonical books when the module has them.\n"
     "\n"
     "  -h, --help   show this help\n";
 
@@ -61,7 +63,9 @@ int RunPlans(const std::vector<std::string>& args) {
   const LanguageWords& english = WordsOfLanguage("en");
   for (const PlanInfo& plan : PlanCatalogue()) {
     const PlanWords& words = WordsOfPlan(english, plan);
-    list += FormatMessage("%-16s %3zu  %s: %s\n", plan.name, plan.days, words.name, words.description);
+    list += FormatMessage("%-16s %3zu  %s\n", plan.name, plan.days, words.description);
+    list += FormatMessage("  - name: %s\n", words.name);
+    if (plan.readsDeuterocanon) list += "  - deuterocanon: yes\n";
   }
   return PrintText(list) ? ExitSuccess : Failure("plans", "cannot write to standard output");
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "plan_text.h"
 
+#include "packages/package_layout.h"
+
 namespace {
 
 bool WholeChapters(const BibleOutline& outline, const PlanPassage& passage) {
@@ -26,13 +28,25 @@ VersePlace NextVerse(const BibleOutline& outline, VersePlace at) {
   return {at.book, at.chapter + 1, 1};
 }
 
+// The heading of a passage's chapter: the chapter, or the part of it read.
+void AppendChapterHeading(const BibleOutline& outline, const PlanPassage& passage, int chapter, std::string& out) {
+  const PlanPassage& p = passage;
+  const int first = chapter == p.first.chapter ? p.first.verse : 1;
+  const int last = chapter == p.last.chapter ? p.last.verse : VerseCount(outline, p.first.book, chapter);
+  out += ' ';
+  out += HeadingCode;
+  out += PassageName(outline, {{p.first.book, chapter, first}, {p.first.book, chapter, last}});
+  out += ParagraphCode;
+}
+
 void AppendPassageText(const BibleOutline& outline, const PlanPassage& passage, const VerseTextOf& textOf,
-                       std::string& out) {
-  out += "[" + PassageName(outline, passage) + "]";
+                       const OpensParagraphAt& opensParagraph, std::string& out) {
   for (VersePlace at = passage.first; at <= passage.last; at = NextVerse(outline, at)) {
     const bool chapterStart = at == passage.first || at.verse == 1;
+    if (chapterStart) AppendChapterHeading(outline, passage, at.chapter, out);
     out += ' ';
-    if (chapterStart) out += std::to_string(at.chapter) + ":";
+    if (!chapterStart && opensParagraph(at)) out += ParagraphCode;
+    out += VerseNumberCode;
     out += std::to_string(at.verse) + " " + textOf(at);
   }
 }
@@ -65,19 +79,18 @@ std::string DayReferences(const BibleOutline& outline, const PlanDay& day) {
   return references;
 }
 
-uint32_t VerseBytes(const VersePlace& place, size_t textBytes) {
-  const size_t number = std::to_string(place.verse).size() +
-                        (place.verse == 1 ? std::to_string(place.chapter).size() + 1 : 0);
-  return uint32_t(1 + number + 1 + textBytes);
+uint32_t VerseBytes(const VersePlace& place, size_t bookNameBytes, size_t textBytes, bool opensParagraph) {
+  // " <V>3 text"; a heading " <H>Name 2<P>" before a chapter's first verse.
+  const size_t verse = 3 + std::to_string(place.verse).size() + textBytes;
+  const size_t heading = 4 + bookNameBytes + std::to_string(place.chapter).size();
+  return uint32_t(verse + (place.verse == 1 ? heading : opensParagraph ? 1 : 0));
 }
 
-std::string DayPassagesText(const BibleOutline& outline, const PlanDay& day, const VerseTextOf& textOf) {
+std::string DayPassagesText(const BibleOutline& outline, const PlanDay& day, const VerseTextOf& textOf,
+                            const OpensParagraphAt& opensParagraph) {
   std::string text;
   for (const Reading& reading : day.readings) {
-    for (const PlanPassage& passage : reading) {
-      if (!text.empty()) text += ' ';
-      AppendPassageText(outline, passage, textOf, text);
-    }
+    for (const PlanPassage& passage : reading) AppendPassageText(outline, passage, textOf, opensParagraph, text);
   }
   return text;
 }

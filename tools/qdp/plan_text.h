@@ -2,7 +2,7 @@
 // The written form of a plan's days: references in the module's book names,
 // in a form Tomus reads back ("Exodus 40; Leviticus 1-2", "Psalms 1, 31,
 // 61", "Psalms 119:1-88"), and, for a package with text, each passage's
-// verses with their numbers inline.
+// verses set out under headings, in paragraphs, with marked numbers.
 #pragma once
 
 #include <functional>
@@ -25,11 +25,21 @@ std::string DayReferences(const BibleOutline& outline, const PlanDay& day);
 
 // A verse's text.
 using VerseTextOf = std::function<const std::string&(const VersePlace&)>;
+// Whether the module begins a paragraph with a verse.
+using OpensParagraphAt = std::function<bool(const VersePlace&)>;
 
-// The bytes a verse takes in a day's text: its number ("3 ", or "2:1 " at a
-// chapter's start) and its text with a blank after it.
-uint32_t VerseBytes(const VersePlace& place, size_t textBytes);
+// The bytes a verse takes in a day's text: its marked number, its text, a
+// paragraph code when it begins a paragraph within its chapter, and at a
+// chapter's first verse the heading of the whole chapter ("Ruth 2"); a
+// book's name takes bookNameBytes.
+uint32_t VerseBytes(const VersePlace& place, size_t bookNameBytes, size_t textBytes, bool opensParagraph);
 
-// The passages of a day, each headed by its name in brackets, the verses
-// numbered inline: "[Genesis 1-2] 1:1 In the beginning ... 2 And the earth ...".
-std::string DayPassagesText(const BibleOutline& outline, const PlanDay& day, const VerseTextOf& textOf);
+// The passages of a day set out with the layout codes of
+// packages/package_layout.h: each chapter of a passage under a heading that
+// names the part read ("Genesis 2", "Psalms 119:1-88"), a new paragraph
+// wherever the module begins one, each verse number marked, every code
+// after a blank: " <H>Ruth 1<P> <V>1 Now it came to pass ... <V>2 And the
+// name ...". A reader that drops the codes reads "Ruth 1 1 Now it came to
+// pass ... 2 And the name ...".
+std::string DayPassagesText(const BibleOutline& outline, const PlanDay& day, const VerseTextOf& textOf,
+                            const OpensParagraphAt& opensParagraph);

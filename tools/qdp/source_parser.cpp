@@ -27,8 +27,18 @@ struct DayDraft {
 constexpr size_t NoDay = static_cast<size_t>(-1);
 
 // Directives that may be given once, by their index in onceLines.
-enum OnceDirective { OnceFormat, OnceReserved, OnceMarker, OnceDescription, OnceSpare, OnceFill, OnceCount };
-constexpr const char* OnceNames[OnceCount] = {"format", "reserved", "marker", "description", "spare-offsets", "fill"};
+enum OnceDirective {
+  OnceFormat,
+  OnceReserved,
+  OnceMarker,
+  OnceDescription,
+  OnceSpare,
+  OnceFill,
+  OnceLayout,
+  OnceCount
+};
+constexpr const char* OnceNames[OnceCount] = {"format",        "reserved", "marker", "description",
+                                              "spare-offsets", "fill",     "layout"};
 
 // How the days the source does not write get their reading.
 enum class Fill {
@@ -108,10 +118,24 @@ void HandleReserved(ParserState& state, const std::string& value) {
   const std::vector<std::string> words = Words(value);
   unsigned long bytes[2] = {0, 0};
   if (!TakeOnce(state, OnceReserved)) return;
+  if (state.onceLines[OnceLayout] != 0) {
+    return state.Error("layout codes and reserved both set the byte after the format byte; give one of them");
+  }
   if (words.size() != 2 || !ParseNumber(words[0], 16, 255, bytes[0]) || !ParseNumber(words[1], 16, 255, bytes[1])) {
     return state.Error("reserved takes two bytes in hex, such as '00 00'");
   }
   state.result.image.reserved = {static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1])};
+}
+
+// "layout codes": the days' text holds layout codes, which the first
+// reserved byte tells the program to keep.
+void HandleLayout(ParserState& state, const std::string& value) {
+  if (!TakeOnce(state, OnceLayout)) return;
+  if (value != "codes") return state.Error("layout takes 'codes' (the days' text holds \\h, \\p and \\v)");
+  if (state.onceLines[OnceReserved] != 0) {
+    return state.Error("layout codes and reserved both set the byte after the format byte; give one of them");
+  }
+  state.result.image.reserved[0] = LayoutCodesOn;
 }
 
 void HandleSpareOffsets(ParserState& state, const std::string& value) {
@@ -291,6 +315,7 @@ constexpr Directive Directives[] = {
     {"ref", HandleRef},
     {"spare-offsets", HandleSpareOffsets},
     {"fill", HandleFill},
+    {"layout", HandleLayout},
 };
 
 void ParseLine(ParserState& state, const std::string& raw) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "format_message.h"
+#include "packages/package_layout.h"
 #include "pm/cp850.h"
 #include "pm/utf8.h"
 #include "transliterate.h"
@@ -59,6 +60,23 @@ std::string AppendPlainRun(const std::string& run, SourceValue& value) {
   return "";
 }
 
+// The escapes of the layout codes: \h a heading, \p a paragraph, \v a verse number.
+constexpr char LayoutEscapes[][2] = {{'h', HeadingCode}, {'p', ParagraphCode}, {'v', VerseNumberCode}};
+
+char LayoutCodeOfEscape(char kind) {
+  for (const auto& [escape, code] : LayoutEscapes) {
+    if (escape == kind) return code;
+  }
+  return 0;
+}
+
+char EscapeOfLayoutCode(char code) {
+  for (const auto& [escape, layoutCode] : LayoutEscapes) {
+    if (layoutCode == code) return escape;
+  }
+  return 0;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -75,6 +93,10 @@ std::string DecodeEscape(const std::string& written, size_t& i, bool allowBreaks
     value.breaks.push_back(value.bytes.size());
   } else if (kind == '|') {
     return "a record boundary \\| is allowed only in a day's text and reference";
+  } else if (const char code = LayoutCodeOfEscape(kind); code != 0 && allowBreaks) {
+    value.bytes += code;
+  } else if (code != 0) {
+    return std::string("a layout code \\") + kind + " is allowed only in a day's text and reference";
   } else if (kind == 'x') {
     const int high = i + 2 < written.size() ? HexDigit(written[i + 2]) : -1;
     const int low = i + 3 < written.size() ? HexDigit(written[i + 3]) : -1;
@@ -106,7 +128,7 @@ std::string DecodeSourceValue(const std::string& written, bool allowBreaks, Sour
   return "";
 }
 
-std::string EncodeSourceValue(const std::string& bytes, const std::vector<size_t>& breaks) {
+std::string EncodeSourceValue(const std::string& bytes, const std::vector<size_t>& breaks, bool dayValue) {
   std::string written;
   size_t nextBreak = 0;
   for (size_t i = 0; i <= bytes.size(); ++i) {
@@ -115,6 +137,8 @@ std::string EncodeSourceValue(const std::string& bytes, const std::vector<size_t
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c == '\\') {
       written += "\\\\";
+    } else if (const char escape = dayValue ? EscapeOfLayoutCode(bytes[i]) : 0) {
+      written += std::string("\\") + escape;
     } else if (c < 32 || c == 127) {
       written += FormatMessage("\\x%02X", c);
     } else {

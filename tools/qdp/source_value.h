@@ -21,5 +21,6 @@ std::string DecodeSourceValue(const std::string& written, bool allowBreaks, Sour
 
 // The written form of bytes with record boundaries at the given ascending
 // positions: the inverse of DecodeSourceValue. Spaces at either end are
-// escaped, because a source line's ends are trimmed.
-std::string EncodeSourceValue(const std::string& bytes, const std::vector<size_t>& breaks);
+// escaped, because a source line's ends are trimmed. In a day's text or
+// reference (dayValue) the layout codes are written as \h, \p and \v.
+std::string EncodeSourceValue(const std::string& bytes, const std::vector<size_t>& breaks, bool dayValue);

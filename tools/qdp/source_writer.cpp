@@ -24,21 +24,23 @@ std::string HexBytes(const std::string& bytes) {
 std::string MarkerLine(unsigned char marker) {
   if (marker == 0) return "marker none\n";
   if (marker == '\\') return "marker \\\n";
-  return "marker " + EncodeSourceValue(std::string(1, static_cast<char>(marker)), {}) + "\n";
+  return "marker " + EncodeSourceValue(std::string(1, static_cast<char>(marker)), {}, false) + "\n";
 }
 
 void WriteHeader(const PackageImage& image, std::string& source) {
   source += FormatMessage("format %u\n", unsigned{image.format});
-  if (image.reserved[0] != 0 || image.reserved[1] != 0) {
+  if (image.reserved[0] == LayoutCodesOn && image.reserved[1] == 0) {
+    source += "layout codes\n";
+  } else if (image.reserved[0] != 0 || image.reserved[1] != 0) {
     source += FormatMessage("reserved %02X %02X\n", unsigned{image.reserved[0]}, unsigned{image.reserved[1]});
   }
   source += MarkerLine(image.marker);
   for (const PackageTitle& title : image.titles) {
-    source += DirectiveLine("title", EncodeSourceValue(title.text, {}));
+    source += DirectiveLine("title", EncodeSourceValue(title.text, {}, false));
     const size_t used = title.fill.find_last_not_of('\0');
     if (used != std::string::npos) source += DirectiveLine("title-fill", HexBytes(title.fill.substr(0, used + 1)));
   }
-  source += DirectiveLine("description", EncodeSourceValue(image.description, {}));
+  source += DirectiveLine("description", EncodeSourceValue(image.description, {}, false));
   const auto& spare = image.spareEntries;
   if (std::any_of(spare.begin(), spare.end(), [](uint32_t entry) { return entry != 0; })) {
     source += FormatMessage("spare-offsets %u %u %u\n", spare[0], spare[1], spare[2]);
@@ -59,11 +61,11 @@ void WriteDayBody(const DayReading& day, std::string& source) {
   const size_t textEnd = hasRef ? day.markerAt : day.bytes.size();
   const std::vector<size_t> textBreaks = BreaksWithin(day.breaks, 0, textEnd + 1);
   if (textEnd > 0 || !textBreaks.empty()) {
-    source += DirectiveLine("text", EncodeSourceValue(day.bytes.substr(0, textEnd), textBreaks));
+    source += DirectiveLine("text", EncodeSourceValue(day.bytes.substr(0, textEnd), textBreaks, true));
   }
   if (hasRef) {
     const std::vector<size_t> refBreaks = BreaksWithin(day.breaks, textEnd + 1, day.bytes.size() + 1);
-    source += DirectiveLine("ref", EncodeSourceValue(day.bytes.substr(textEnd + 1), refBreaks));
+    source += DirectiveLine("ref", EncodeSourceValue(day.bytes.substr(textEnd + 1), refBreaks, true));
   }
 }
 

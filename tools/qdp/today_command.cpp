@@ -32,6 +32,7 @@ constexpr const char* TodayHelp =
     "  --date YYYY-MM-DD  the date to load (default: today)\n"
     "  --method M         0 unset, 1 Random, 2 Incremental, 3 Date (shows reading plans)\n"
     "  --offset N         days stepped forward (negative: backward) from the chosen day\n"
+    "                     (methods 0 and 3: calendar days, the readings of the date reached)\n"
     "  --plan-offset N    the reading plans' start day, 0 to 365\n"
     "  -h, --help         show this help\n";
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "pm/process.h"
 #include "qdp_arguments.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr Command Commands[] = {{"build", RunBuildModule}, {"info", RunModuleInf
 }  // namespace
 
 int main(int argc, char** argv) {
+  PmOpenStandardStreams();
   if (argc < 2) {
     std::fputs(ToolHelp, stderr);
     return ExitUsage;

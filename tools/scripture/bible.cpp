@@ -10,10 +10,12 @@
 #include <listkey.h>
 #include <localemgr.h>
 #include <markupfiltmgr.h>
+#include <swconfig.h>
 #include <swlocale.h>
 #include <swlog.h>
 #include <swmgr.h>
 #include <swmodule.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <versekey.h>
 
@@ -78,6 +80,35 @@ auto OutsideWorkingFolder(Ask ask) {
   return answer;
 }
 
+// The first configuration file SWORD would read that is not a regular file
+// (a fifo or a device named *.conf); empty when there is none. SWORD opens
+// such a file as any other and would wait on it for good.
+std::string FindBlockingConfiguration() {
+  for (const std::string& path : SwordConfigurationPaths()) {
+    struct stat info;
+    if (!path.ends_with(".conf") || stat(path.c_str(), &info) != 0) continue;
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+const std::string& BlockingConfiguration() {
+  static const std::string found = FindBlockingConfiguration();
+  return found;
+}
+
+namespace {
+
+// SWORD's manager of the installed modules; of none while a configuration
+// file would make it wait.
+sword::SWMgr* NewManager() {
+  auto* filters = new sword::MarkupFilterMgr(sword::FMT_PLAIN);
+  if (!BlockingConfiguration().empty()) return new sword::SWMgr(new sword::SWConfig(), nullptr, true, filters);
+  return OutsideWorkingFolder([filters] { return new sword::SWMgr(filters); });
+}
+
 sword::SWMgr& Manager() {
   static sword::SWMgr* manager = [] {
     sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
@@ -85,7 +116,7 @@ sword::SWMgr& Manager() {
       OwnLocales = new ModuleLocales();
       sword::LocaleMgr::setSystemLocaleMgr(OwnLocales);
     }
-    auto* made = OutsideWorkingFolder([] { return new sword::SWMgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN)); });
+    auto* made = NewManager();
     for (const char* option : {"Footnotes", "Headings", "Strong's Numbers", "Morphological Tags", "Cross-references",
                                "Words of Christ in Red", "Lemmas", "Textual Variants"}) {
       made->setGlobalOption(option, "Off");
@@ -158,17 +189,22 @@ std::string BookNameOf(const BibleModule& module, int testament, int book) {
   return key->getBookName();
 }
 
+std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
+  return bookName + " " + std::to_string(id.chapter) + ":" + std::to_string(id.verse);
+}
+
+// The verse at the key, with the paragraphs its markup begins and ends.
 // SWORD renders the prepared raw entry: its option filters drop notes,
 // headings and numbers, its plain filter the remaining tags. Rendering a
 // given text skips the entry attributes, which no caller reads.
-std::string VerseText(sword::SWModule* sword, const sword::VerseKey& key) {
+Verse VerseAt(sword::SWModule* sword, const sword::VerseKey& key) {
+  const VerseId id = IdOf(key);
   sword->setKey(key);
-  const std::string prepared = PreparedForPlainText(sword->getRawEntry());
-  return TidiedVerseText(sword->renderText(prepared.c_str()).c_str());
-}
-
-std::string ReferenceOf(const std::string& bookName, const VerseId& id) {
-  return bookName + " " + std::to_string(id.chapter) + ":" + std::to_string(id.verse);
+  const std::string raw = sword->getRawEntry();
+  const std::string prepared = PreparedForPlainText(raw);
+  const ParagraphMarks marks = ParagraphMarksOf(raw);
+  return {id, ReferenceOf(key.getBookName(), id), TidiedVerseText(sword->renderText(prepared.c_str()).c_str()),
+          marks.opens, marks.closes};
 }
 
 // "First John", "Second Timothy", "1st Cor" and the like as SWORD's "1 John".
@@ -517,6 +553,10 @@ const BibleModule* FindModule(const std::string& asked) { return FindModuleIn(Bi
 const BibleModule* DefaultModule() { return DefaultModuleIn(BibleModules()); }
 
 std::string InstallAdvice(const std::string& asked) {
+  if (!BlockingConfiguration().empty()) {
+    return "no module is read while SWORD's configuration file " + BlockingConfiguration() +
+           " is not a regular file (remove it or put a regular file in its place)";
+  }
   const std::string wanted = Lowered(asked);
   if (wanted == "web" || wanted.starts_with("engweb")) return "apt install sword-text-web";
   if (wanted == "rv1909" || wanted.starts_with("sparv")) return "apt install sword-text-sparv";
@@ -564,8 +604,7 @@ std::vector<Verse> PassageVerses(const BibleModule& module, const Passage& passa
   for (const auto& [first, last] : passage.ranges) {
     SetKey(key.get(), first);
     while (verses.size() < limit && Order(IdOf(*key)) <= Order(last)) {
-      const VerseId id = IdOf(*key);
-      verses.push_back({id, ReferenceOf(key->getBookName(), id), VerseText(sword, *key)});
+      verses.push_back(VerseAt(sword, *key));
       key->increment();
       if (key->popError()) break;
     }
@@ -616,9 +655,8 @@ void ForEachVerse(const BibleModule& module, const std::function<void(const Vers
   if (!sword || !key) return;
   key->setPosition(sword::TOP);
   for (; !key->popError(); key->increment()) {
-    const VerseId id = IdOf(*key);
-    if (id.chapter < 1 || id.verse < 1) continue;
-    visit({id, ReferenceOf(key->getBookName(), id), VerseText(sword, *key)});
+    if (key->getChapter() < 1 || key->getVerse() < 1) continue;
+    visit(VerseAt(sword, *key));
   }
 }
 
@@ -633,6 +671,31 @@ std::vector<Book> BooksOf(const BibleModule& module) {
       books.push_back(
           {testament, book, BookNameOf(module, testament, book), ChapterMax(module, {testament, book, 1, 1})});
     }
+  }
+  return books;
+}
+
+std::vector<Book> DeuterocanonicalBooks(const BibleModule& module) {
+  static const std::vector<std::string> HebrewCanon = {
+      "Gen",  "Exod", "Lev",  "Num",  "Deut", "Josh",  "Judg", "Ruth", "1Sam", "2Sam", "1Kgs", "2Kgs", "1Chr",
+      "2Chr", "Ezra", "Neh",  "Esth", "Job",  "Ps",    "Prov", "Eccl", "Song", "Isa",  "Jer",  "Lam",  "Ezek",
+      "Dan",  "Hos",  "Joel", "Amos", "Obad", "Jonah", "Mic",  "Nah",  "Hab",  "Zeph", "Hag",  "Zech", "Mal"};
+  std::vector<Book> books;
+  auto key = KeyOf(module, false);
+  if (!key) return books;
+  for (const Book& book : BooksOf(module)) {
+    if (book.testament != 1) continue;
+    SetKey(key.get(), {book.testament, book.book, 1, 1});
+    const char* osis = key->getOSISBookName();
+    if (osis == nullptr || std::find(HebrewCanon.begin(), HebrewCanon.end(), osis) != HebrewCanon.end()) continue;
+    // The first verse of each chapter: a book of the versification that the
+    // module leaves out has none, and some books start after chapter 1.
+    Passage openings{{}, book.name};
+    for (int chapter = 1; chapter <= book.chapters; ++chapter) {
+      const VerseId opening = {book.testament, book.book, chapter, 1};
+      openings.ranges.push_back({opening, opening});
+    }
+    if (AnyText(PassageVerses(module, openings))) books.push_back(book);
   }
   return books;
 }

@@ -22,7 +22,15 @@ const BibleModule* FindModule(const std::string& asked);
 // The King James module when installed, else the first; null when there is
 // no Bible module at all.
 const BibleModule* DefaultModule();
+// The first of SWORD's configuration files that is a fifo or a device,
+// which SWORD would open and wait on for good; empty when there is none.
+// While there is one, no module is read.
+const std::string& BlockingConfiguration();
+
 // What a user installs to get the module asked for ("apt install sword-text-kjv").
+// While one of SWORD's configuration files (a module's .conf in mods.d) is a
+// fifo or a device, which SWORD would wait on for good, no module is read,
+// and this names that file instead.
 std::string InstallAdvice(const std::string& asked);
 
 // A verse by its place in the module's versification: testament (1 or 2),
@@ -54,6 +62,8 @@ struct Verse {
   VerseId id;
   std::string reference;  // "Genesis 1:1", in the module's language
   std::string text;
+  bool opensParagraph = false;   // the module begins a paragraph with it
+  bool closesParagraph = false;  // and ends one with it
 };
 
 // The verses of a passage, in order; at most limit of them.
@@ -91,6 +101,11 @@ struct Book {
   int chapters = 0;
 };
 std::vector<Book> BooksOf(const BibleModule& module);
+// The books of the module's Old Testament outside the 39 of the Hebrew
+// canon (the Deuterocanon and the Apocrypha: Tobit, 2 Esdras ...) that
+// hold text (at the start of a chapter), in order. A versification that names such
+// books for a module that has no text for them gives none.
+std::vector<Book> DeuterocanonicalBooks(const BibleModule& module);
 // The book a user names ("Rom", "1 Cor", "Song of Solomon"); false when the
 // text names no book of the module.
 bool FindBook(const BibleModule& module, const std::string& text, Book* book);

@@ -140,6 +140,52 @@ std::string PreparedForPlainText(const std::string& raw) {
   return out;
 }
 
+namespace {
+
+bool IsParagraphType(const std::string& tag) {
+  for (const char* type : {"type=\"x-p\"", "type=\"paragraph\"", "type='x-p'", "type='paragraph'"}) {
+    if (tag.find(type) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// What one tag says about paragraphs: a milestone "div" or "milestone"
+// starts one unless it is the end (eID) of a pair.
+void ReadParagraphTag(const std::string& tag, ParagraphMarks& marks) {
+  const Tag read = ReadTag(tag);
+  if (read.name == "p" || read.name == "P") {
+    (read.end ? marks.closes : marks.opens) = true;
+  } else if (read.name == "CM") {
+    marks.closes = true;
+  } else if (read.name == "lb") {
+    if (tag.find("x-end-paragraph") != std::string::npos) marks.closes = true;
+    if (tag.find("x-begin-paragraph") != std::string::npos) marks.opens = true;
+  } else if ((read.name == "div" || read.name == "milestone") && !read.end && IsParagraphType(tag)) {
+    (tag.find("eID=") != std::string::npos ? marks.closes : marks.opens) = true;
+  }
+}
+
+}  // namespace
+
+ParagraphMarks ParagraphMarksOf(const std::string& raw) {
+  ParagraphMarks marks;
+  bool textSeen = false;
+  for (size_t at = 0; at < raw.size();) {
+    if (raw[at] != '<') {
+      const size_t end = std::min(raw.find('<', at), raw.size());
+      const size_t first = raw.find_first_not_of(" \t\r\n", at);
+      if (!textSeen && first < end && raw.compare(first, 2, "\xC2\xB6") == 0) marks.opens = true;
+      textSeen = textSeen || first < end;
+      at = end;
+      continue;
+    }
+    const size_t end = std::min(raw.find('>', at), raw.size() - 1);
+    ReadParagraphTag(raw.substr(at, end + 1 - at), marks);
+    at = end + 1;
+  }
+  return marks;
+}
+
 std::string TidiedVerseText(const char* rendered) {
   std::string out;
   bool blank = false;

@@ -21,6 +21,17 @@ std::string PreparedForPlainText(const std::string& raw);
 // words, none at the ends, no marks left.
 std::string TidiedVerseText(const char* rendered);
 
+// The paragraph boundaries a raw entry's markup gives at its verse: a
+// paragraph element or milestone that starts or ends in it (OSIS "p",
+// "div" and "milestone" of type "x-p" or "paragraph", "lb" of type
+// "x-begin-paragraph" or "x-end-paragraph", GBF's "CM"), or the pilcrow
+// that opens a paragraph in the King James text ("¶ And God said").
+struct ParagraphMarks {
+  bool opens = false;   // a paragraph begins with this verse
+  bool closes = false;  // a paragraph ends with it: the next verse begins one
+};
+ParagraphMarks ParagraphMarksOf(const std::string& raw);
+
 // The words of a plain text: blank-separated runs that hold a letter or
 // digit of any script ("—" alone is no word, "God’s" is one).
 int WordCount(const std::string& text);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "pm/process.h"
 #include "tools/tomus/options.h"
 #include "tools/tomus/quick_search.h"
 #include "tools/tomus/user_files.h"
@@ -34,6 +35,7 @@ std::string FullProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PmOpenStandardStreams();
   Options options;
   if (!ReadOptions(argc, argv, &options)) return 2;
   if (options.action == Options::Action::Help || options.action == Options::Action::Version) {

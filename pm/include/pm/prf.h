@@ -27,7 +27,7 @@ HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 // last stored, in one replacement of the file, and closes the handle. FALSE
 // for a handle that PrfOpenProfile did not give or that is closed, and when
 // the values could not be stored (the handle is closed all the same and the
-// file stays as it was).
+// file stays as it was; errno says why, for the user to be told).
 BOOL PrfCloseProfile(HINI hini);
 
 // Copies at most *pulBufferMax bytes of the stored value into pBuffer and
@@ -54,7 +54,8 @@ BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
 // stored at once. Storing is atomic; a damaged file is first kept beside
 // itself as NAME.bak. A file that is not the user's to change (another
 // user's, or not writable by its owner) is never written: the write fails.
-// Writes to HINI_SYSTEMPROFILE fail.
+// Writes to HINI_SYSTEMPROFILE fail. When a write that was to be stored
+// fails, errno says why.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG ulDataLen);
 
 // Stores the string with its terminating NUL; a null string deletes the key.

@@ -2,7 +2,8 @@
 // Other programs started by this one, never through a shell: a program run
 // for its result, whose output is read as it comes without blocking the
 // caller (so a window can go on answering while it works), and a program
-// started and left to run on its own.
+// started and left to run on its own; and this program's own standard
+// streams, which every program of the project makes sure of first.
 #pragma once
 
 #include <sys/types.h>
@@ -10,10 +11,19 @@
 #include <string>
 #include <vector>
 
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so
+// that no file opened later becomes a standard stream and takes what is
+// written to standard output or error (a Bible module opened as descriptor
+// 2 took a progress report once). Called first in every main(), before
+// anything is opened. Ends the program (status 127) when /dev/null cannot be
+// opened: no file could then be opened safely.
+void PmOpenStandardStreams();
+
 struct PmChildProcess {
   pid_t pid = -1;   // the running child, -1 when none
   int output = -1;  // read end of its standard output, non-blocking
   int errors = -1;  // read end of its standard error, non-blocking
+  int signal = 0;   // the signal that ended it, once PmProcessEnded saw it end; else 0
 };
 
 // The program `name` in the folder of the running program when it is there
@@ -36,8 +46,9 @@ bool PmStartProcess(PmChildProcess& child, const std::vector<std::string>& argv)
 bool PmReadProcessOutput(PmChildProcess& child, std::string& output, std::string& errors);
 
 // Without waiting: true when the child has ended, with its exit code (128 +
-// the signal number when a signal ended it); the pipes are then closed once
-// read to the end. False while it runs.
+// the signal number when a signal ended it, and that signal in
+// child.signal); the pipes are then closed once read to the end. False
+// while it runs.
 bool PmProcessEnded(PmChildProcess& child, int* exitCode);
 
 // Ends a child that still runs (SIGTERM, then SIGKILL after a second),

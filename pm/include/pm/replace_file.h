@@ -36,6 +36,7 @@ bool PmFinishReplacement(PmReplacement& replacement);
 void PmAbandonReplacement(PmReplacement& replacement);
 
 // The whole replacement in one call: bytes become the new contents of path.
+// On failure (as for each call above) errno says why.
 bool PmReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 
 // Writes all of bytes to fd (retrying short writes); false on an error.

@@ -17,9 +17,11 @@ constexpr uint32_t PmReplacementCharacter = 0xFFFD;
 constexpr bool PmIsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Decodes the UTF-8 sequence at text[i] and advances i past it. A byte that
-// cannot lead a sequence, or a sequence that is cut off or broken by a byte
-// that cannot continue it, decodes as PmReplacementCharacter and takes one
-// byte, so that a walk over bad text always moves on.
+// cannot lead a sequence, a sequence that is cut off or broken by a byte
+// that cannot continue it, and one that is not well formed (an overlong
+// form, a surrogate, a code point above U+10FFFF) decode as
+// PmReplacementCharacter and take one byte, so that a walk over bad text
+// always moves on and never yields what is not a character.
 uint32_t PmNextCodePoint(std::string_view text, size_t& i);
 
 // Appends the UTF-8 bytes of a code point.

@@ -41,6 +41,10 @@
 #define WM_BUTTON2UP 0x0075
 #define WM_BUTTON2DBLCLK 0x0076
 #define WM_CHAR 0x007A
+// mp1: where the pointer is, in the window's coordinates (x low, y high 16
+// bits); mp2 high 16 bits: TRUE when the pointer (button 2) asked for the
+// menu, FALSE when the keyboard did (the menu key, Shift+F10).
+#define WM_CONTEXTMENU 0x0424
 #define WM_USER 0x1000
 
 // WM_DDE_* (0x00A0 to 0x00AF) are in pm/dde.h.
@@ -237,6 +241,7 @@ struct SWP {
 #define MIT_END ((SHORT)-1)
 #define MIT_NONE ((SHORT)-1)
 #define MIT_ERROR ((SHORT)-1)
+#define MIT_MEMERROR ((SHORT)-1)
 
 #define MIS_TEXT 0x0001
 #define MIS_BITMAP 0x0002
@@ -271,6 +276,31 @@ struct SWP {
 #define MM_QUERYITEMATTR 0x0191
 #define MM_SETITEMATTR 0x0192
 #define MM_ISITEMVALID 0x0193
+
+// An item for MM_INSERTITEM (mp1; mp2 is the text, code page 850 with "~").
+// iPosition is where it goes (MIT_END: last); submenus are not inserted.
+struct MENUITEM {
+  SHORT iPosition;
+  USHORT afStyle;      // MIS_TEXT or MIS_SEPARATOR
+  USHORT afAttribute;  // MIA_*
+  USHORT id;
+  HWND hwndSubMenu;
+  ULONG hItem;
+};
+
+// WinPopupMenu options.
+#define PU_POSITIONONITEM 0x0001
+#define PU_HCONSTRAIN 0x0002
+#define PU_VCONSTRAIN 0x0004
+#define PU_NONE 0x0000
+#define PU_MOUSEBUTTON1DOWN 0x0008
+#define PU_MOUSEBUTTON2DOWN 0x0010
+#define PU_MOUSEBUTTON3DOWN 0x0018
+#define PU_SELECTITEM 0x0020
+#define PU_MOUSEBUTTON1 0x0040
+#define PU_MOUSEBUTTON2 0x0080
+#define PU_MOUSEBUTTON3 0x0100
+#define PU_KEYBOARD 0x0200
 
 // ---- Accelerators -----------------------------------------------------------
 #define AF_CHAR 0x0001
@@ -497,6 +527,21 @@ BOOL WinPeekMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULO
 #define PM_NOREMOVE 0x0000
 MRESULT WinDispatchMsg(HAB hab, QMSG* pqmsg);
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- Pop-up menus ---------------------------------------------------------------
+// Makes a menu from template idMenu of module hmod (0: the program's own),
+// owned by hwndFrame and known by the id idMenu; it stays hidden until
+// WinPopupMenu. 0 when there is no such template. WinDestroyWindow ends it.
+HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
+// Shows the menu at (x, y) of hwndParent, for hwndOwner: the owner gets
+// WM_INITMENU (the menu's id and window) before it shows, WM_INITMENU for
+// each submenu before that opens, WM_COMMAND (posted, CMDSRC_MENU) for the
+// item chosen and WM_MENUEND when the menu closes. The menu opens as the
+// desktop opens context menus at that point (down and to the right, kept on
+// the screen); with PU_SELECTITEM the item idItem is selected, so the
+// keyboard starts there. Returns at once; FALSE for a window that is not
+// such a menu.
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs);
 
 // ---- Timers -----------------------------------------------------------------
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);

@@ -22,6 +22,40 @@ else
   work=$(mktemp -d /tmp/quillday-e2e.XXXXXX)
   own_work=1
 fi
+
+# The programs of the project a test reaches through PATH (Quillday starts
+# Tomus and qdp so) are the build tree's, never an installed copy: PATH is
+# a folder of links to them, then $QD_SYSTEM_PATH, a folder of links to the
+# system's programs (${QD_SYSTEM_FOLDERS:-/usr/local/bin:/usr/bin:/bin}, the
+# first of a name) without the project's names. A test that must find no
+# Tomus puts $QD_SYSTEM_PATH alone behind its own folder. The outer test
+# owns no display and no session bus until run_driver gives it its own.
+project_programs=(quillday qdp qdp-sword tomus tomus-full resmod)
+own_path() {
+  local links=$work/.path/build system=$work/.path/system folder program name
+  local -A taken=()
+  local -a chosen=()
+  for name in "${project_programs[@]}"; do taken[$name]=1; done
+  mkdir -p "$links" "$system"
+  for program in src/quillday tools/qdp/qdp tools/tomus/tomus tools/resmod/resmod; do
+    ln -s "$build_dir/$program" "$links/${program##*/}"
+  done
+  local IFS=:
+  for folder in ${QD_SYSTEM_FOLDERS:-/usr/local/bin:/usr/bin:/bin}; do
+    for program in "$folder"/*; do
+      name=${program##*/}
+      [ -n "${taken[$name]:-}" ] || [ ! -x "$program" ] && continue
+      taken[$name]=1
+      chosen+=("$program")
+    done
+  done
+  [ "${#chosen[@]}" -eq 0 ] || ln -s "${chosen[@]}" "$system/"
+  export QD_SYSTEM_PATH=$system PATH=$links:$system
+}
+if [ -n "$own_work" ]; then
+  own_path
+  unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET DBUS_SESSION_BUS_ADDRESS
+fi
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
   [ -n "$own_work" ] && rm -rf "$work"

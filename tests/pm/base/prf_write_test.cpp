@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -112,15 +113,20 @@ TEST_F(ProfileWriteTest, DeletionsAndListsBeforeTheCloseSeeTheWaitingChanges) {
 }
 
 // A store that fails at the close (a full disk) keeps the old file whole,
-// leaves no temporary file and reports the failure through the close.
+// leaves no temporary file and reports the failure through the close, with
+// errno saying why.
 TEST_F(ProfileWriteTest, AStoreThatFailsAtTheCloseKeepsTheOldFileAndSaysSo) {
   WriteFileBytes("P.INI", known_profile::Image());
   HINI hini = PrfOpenProfile(0, "P.INI");
   EXPECT_TRUE(WriteNumber(hini, "x", 7));
   EXPECT_TRUE(WriteNumber(hini, "y", 8));
   PmSeamFailCall(PmSeamCall::FileWrite, true);
-  EXPECT_FALSE(PrfCloseProfile(hini));
+  errno = 0;
+  const BOOL closed = PrfCloseProfile(hini);
+  const int reason = errno;
   PmSeamFailCall(PmSeamCall::FileWrite, false);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(reason, ENOSPC);
   EXPECT_EQ(ReadFileBytes("P.INI"), known_profile::Image());
   EXPECT_EQ(FolderNames("."), std::vector<std::string>{"P.INI"});
   EXPECT_EQ(StoredInFile("P.INI", "Quillday", "y"), std::nullopt);
@@ -230,9 +236,13 @@ TEST_P(ForbiddenProfileTest, IsLeftAloneAndTheWriteFails) {
 
   HINI hini = PrfOpenProfile(0, "P.INI");
   EXPECT_EQ(Stored(hini, "B", "k"), "v");  // it is still read
+  errno = 0;
   EXPECT_FALSE(PrfWriteProfileString(hini, "App", "key", "value"));
+  EXPECT_EQ(errno, EACCES) << "the reason the write failed";
   EXPECT_TRUE(PrfCloseProfile(hini));
+  errno = 0;
   EXPECT_FALSE(PrfWriteProfileString(HINI_USERPROFILE, "App", "key", "value"));
+  EXPECT_EQ(errno, EACCES);
 
   for (size_t i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(paths[i]);

@@ -4,6 +4,7 @@
 #include "pm/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,26 @@ TEST_F(TempDirTest, OutputErrorsAndExitCodeOfAChild) {
   EXPECT_EQ(errors, "err\n");
   EXPECT_EQ(child.output, -1);
   EXPECT_EQ(child.errors, -1);
+}
+
+// A child that dies of a signal is told from one that exits with 128 and
+// the signal's number.
+TEST_F(TempDirTest, TheSignalThatEndedAChild) {
+  struct Row {
+    const char* body;
+    int code;
+    int signal;
+  };
+  for (const Row& row :
+       {Row{"ulimit -c 0; kill -s SEGV $$\n", 128 + SIGSEGV, SIGSEGV}, Row{"kill -s TERM $$\n", 128 + SIGTERM, SIGTERM},
+        Row{"exit 139\n", 139, 0}, Row{"exit 0\n", 0, 0}}) {
+    WriteScript(dir() + "/end", row.body);
+    PmChildProcess child;
+    ASSERT_TRUE(PmStartProcess(child, {dir() + "/end"}));
+    std::string output, errors;
+    EXPECT_EQ(RunToEnd(child, output, errors), row.code) << row.body;
+    EXPECT_EQ(child.signal, row.signal) << row.body;
+  }
 }
 
 TEST_F(TempDirTest, ArgumentsReachTheChildUnchangedByAnyShell) {

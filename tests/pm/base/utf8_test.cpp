@@ -35,6 +35,17 @@ TEST(Utf8, DecodesEachCharacterAndTakesOneByteOfADamagedOne) {
       {"cutOffAtTheEnd", "a\xE2\x80", {'a', Bad, Bad}},
       {"brokenByAnAsciiByte", "\xE2\x28\xA1", {Bad, '(', Bad}},
       {"leadBytesOfNoSequence", "\xF8\x81\x81\x81\xFF", {Bad, Bad, Bad, Bad, Bad}},
+      {"overlongTwoBytes",
+       "\xC0\xAF"
+       "a",
+       {Bad, Bad, 'a'}},
+      {"overlongThreeBytes", "\xE0\x80\xAF", {Bad, Bad, Bad}},
+      {"overlongFourBytes", "\xF0\x8F\xBF\xBF", {Bad, Bad, Bad, Bad}},
+      {"surrogate", "\xED\xA0\x80", {Bad, Bad, Bad}},
+      {"justBeyondTheLastCodePoint", "\xF4\x90\x80\x80", {Bad, Bad, Bad, Bad}},
+      {"largestFourByteForm", "\xF7\xBF\xBF\xBFz", {Bad, Bad, Bad, Bad, 'z'}},
+      {"lastCodePoint", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
+      {"encodedReplacementCharacter", "\xEF\xBF\xBD", {0xFFFD}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/win/dialog_fixture.h"
 #include "win/dialog.h"
@@ -461,6 +463,56 @@ TEST_F(ListBox, ANarrowListShowsTwoDigitsWhole) {
     EXPECT_EQ(last - first, wholeLast - wholeFirst) << "the text is cut";
     EXPECT_LT(last, shown.width() - 1) << "the text touches the scroll bar";
   }
+}
+
+// Ink columns of each x of a row: whether any pixel of that column differs
+// from the background.
+std::vector<bool> InkByColumn(const QImage& row, QRgb background) {
+  std::vector<bool> ink(size_t(row.width()), false);
+  for (int x = 0; x < row.width(); ++x) {
+    for (int y = 0; y < row.height(); ++y) {
+      if (std::abs(qGray(row.pixel(x, y)) - qGray(background)) >= 60) ink[size_t(x)] = true;
+    }
+  }
+  return ink;
+}
+
+// A tab starts a column at the right edge: the text after it ends at the
+// row's right edge, whole, and a text before it too long for the rest of
+// the row is cut short with room left before the column.
+TEST_F(ListBox, ATabStartsAColumnAtTheRightEdge) {
+  const HWND wide = WinCreateWindow(dialog_, WC_LISTBOX, "", WS_VISIBLE, 10, 10, 300, 120, dialog_, HWND_BOTTOM, 62,
+                                    nullptr, nullptr);
+  const std::string longTitle(80, 'W');
+  for (const std::string& text : {std::string("Title\tFILE.QDP"), longTitle + "\tFILE.QDP", std::string("Title")}) {
+    WinSendMsg(wide, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(text.c_str()));
+  }
+  PumpUntilIdle();
+  auto* widget = static_cast<QListWidget*>(DialogTest::Widget(62));
+  EXPECT_EQ(widget->item(0)->text().toStdString(), "Title\tFILE.QDP") << "the item's text is kept as given";
+  EXPECT_EQ(widget->item(0)->data(Qt::AccessibleTextRole).toString().toStdString(), "Title, FILE.QDP");
+  EXPECT_FALSE(widget->item(2)->data(Qt::AccessibleTextRole).isValid()) << "a text without a tab read otherwise";
+  const QImage shown = widget->viewport()->grab().toImage();
+  const QRgb background = widget->palette().color(QPalette::Base).rgb();
+  const int columnWidth = widget->fontMetrics().horizontalAdvance(QStringLiteral("FILE.QDP"));
+  const auto rowInk = [&](int row) {
+    return InkByColumn(shown.copy(widget->visualItemRect(widget->item(row)) & shown.rect()), background);
+  };
+  const std::vector<bool> first = rowInk(0), cut = rowInk(1), plain = rowInk(2);
+  const int width = int(first.size());
+  const auto lastInk = [](const std::vector<bool>& ink) {
+    return int(std::find(ink.rbegin(), ink.rend(), true).base() - ink.begin()) - 1;
+  };
+  EXPECT_GE(lastInk(first), width - 8) << "the column does not reach the right edge";
+  EXPECT_LT(lastInk(plain), width / 2) << "a text without a tab is not at the left";
+  // The column's own room, and the gap before it, in the cut row: ink in
+  // the column, none in the gap just before it.
+  const int columnStart = width - 2 - columnWidth;
+  EXPECT_TRUE(std::find(cut.begin() + columnStart, cut.end(), true) != cut.end()) << "the column is gone";
+  EXPECT_TRUE(std::find(cut.begin() + columnStart - 6, cut.begin() + columnStart - 1, true) ==
+              cut.begin() + columnStart - 1)
+      << "the long text runs into the column";
+  EXPECT_TRUE(cut[5]) << "the long text is not shown at all";
 }
 
 TEST_F(ListBox, TopIndexScrolls) {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/program/program_fixture.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "days/date_label.h"
 #include "days/day_index.h"
 #include "dialogs/dialog_common.h"
+#include "display/reading_places.h"
 #include "display/scroll.h"
 #include "packages/entry_list.h"
 #include "pm/dos.h"
@@ -32,6 +36,8 @@ void ResetProgramState() {
   std::memset(&CurrentDate, 0, sizeof CurrentDate);
   DateLabel[0] = '\0';
   ScrollState = SCROLLSTATE{};
+  ReadingPlaces.clear();
+  AttentionReading = -1;
   DailyReminder = 0;
 }
 
@@ -82,6 +88,24 @@ void ProgramTest::TearDown() {
   ReleaseCustomControls();
   WinTerminate(anchor);
   PmSeamSetClock(nullptr);
+  PmSeamFailCall(PmSeamCall::FileWrite, false);
+}
+
+void PrintTo(StoreFailure how, std::ostream* out) {
+  *out << (how == StoreFailure::FullDisk ? "FullDisk" : "ReadOnlyProfile");
+}
+
+std::string MakeStoresFail(StoreFailure how) {
+  const std::string path = std::filesystem::current_path().string() + "/QUILLDAY.INI";
+  if (how == StoreFailure::FullDisk) {
+    PmSeamFailCall(PmSeamCall::FileWrite, true);
+    return "The settings could not be saved in " + path + ": No space left on device.";
+  }
+  const HINI ini = PrfOpenProfile(NULLHANDLE, "QUILLDAY.INI");
+  PrfWriteProfileString(ini, "Test", "made", "so that the file exists");
+  PrfCloseProfile(ini);
+  EXPECT_EQ(chmod(path.c_str(), 0444), 0);
+  return "The settings could not be saved in " + path + ": Permission denied.";
 }
 
 void ProgramTest::WriteProgramProfile(const std::vector<std::pair<std::string, std::string>>& keys) {

@@ -27,6 +27,15 @@ void ResetProgramState();
 std::string ShortValue(SHORT value);
 std::string LongValue(LONG value);
 
+// The ways a store in QUILLDAY.INI fails, for the tests of what the program
+// then tells and shows: a full disk (every write of file contents fails) and
+// a profile that is not the user's to change (read-only for its owner).
+enum class StoreFailure { FullDisk, ReadOnlyProfile };
+void PrintTo(StoreFailure how, std::ostream* out);
+// Makes the stores in the current folder's QUILLDAY.INI fail so until
+// ProgramTest::TearDown; returns the message the program should show.
+std::string MakeStoresFail(StoreFailure how);
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override;

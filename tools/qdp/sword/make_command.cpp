@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "file_io.h"
 #include "format_message.h"
 #include "module_outline.h"
 #include "plan_catalogue.h"
@@ -28,8 +29,9 @@ constexpr const char* MakeHelp =
     "  -o, --output FILE   the package file to write\n"
     "  -h, --help          show this help\n";
 
-// What a day holds besides its passages: the references before them, the
-// passages' bracketed names, the marker and "(day 365 of 365)".
+// What a day holds besides its verses and the headings of whole chapters:
+// the references before them, the longer headings of chapters read in
+// part, the marker and "(day 365 of 365)".
 constexpr uint64_t DayOverhead = 1024;
 constexpr uint64_t NoByteLimit = UINT64_MAX / 4;
 
@@ -59,6 +61,9 @@ std::optional<int> ReadRequest(const std::vector<std::string>& args, MakeRequest
   request.text = parsed.options.count("--text") != 0;
   request.progress = parsed.options.count("--progress") != 0;
   request.output = parsed.options["--output"];
+  // Refused before the module is read, and again when the package is written.
+  std::string error;
+  if (!IsReplaceableTarget(request.output, error)) return SwordFailure(error);
   return std::nullopt;
 }
 
@@ -74,10 +79,14 @@ MadePackage PackageOf(const MakeRequest& request, const BibleModule& module, con
   const VerseTextOf textOf = [&](const VersePlace& at) -> const std::string& {
     return read.texts[size_t(at.book)][size_t(at.chapter - 1)][size_t(at.verse - 1)];
   };
+  const OpensParagraphAt opensParagraph = [&](const VersePlace& at) {
+    return read.paragraphStarts[size_t(at.book)][size_t(at.chapter - 1)][size_t(at.verse - 1)];
+  };
+  made.layoutCodes = request.text;
   for (size_t d = 0; d < days.size(); ++d) {
     MadeDay day;
     day.head = PlainCp850(DayReferences(read.outline, days[d]), report);
-    if (request.text) day.body = " " + PlainCp850(DayPassagesText(read.outline, days[d], textOf), report);
+    if (request.text) day.body = PlainCp850(DayPassagesText(read.outline, days[d], textOf, opensParagraph), report);
     if (plan.kind == PlanKind::Plan) day.reference = DayOfPlan(language, d + 1, days.size());
     made.days.push_back(std::move(day));
   }
@@ -136,7 +145,9 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   PlainTextReport report;
   const MadePackage made = PackageOf(request, *module, read, days, report);
   const int status = WritePackage(made, request.output);
-  ShowProgress(progress, total, total);
+  // The last step is shown only once the package is in place, so that a
+  // program reading the lines is never told of a package that is not there.
+  if (status == ExitSuccess) ShowProgress(progress, total, total);
   EndProgress(progress);
   WarnConversions(report);
   return status;

@@ -15,6 +15,8 @@ struct ModuleOutline {
   BibleOutline outline;
   // texts[book][chapter - 1][verse - 1], UTF-8 as the module gives it.
   std::vector<std::vector<std::vector<std::string>>> texts;
+  // paragraphStarts[book][chapter - 1][verse - 1]: the module begins a paragraph there.
+  std::vector<std::vector<std::vector<bool>>> paragraphStarts;
 };
 
 // Called as the reading proceeds: books read so far, of how many.

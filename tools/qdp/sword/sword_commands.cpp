@@ -49,10 +49,24 @@ int WritePackage(const MadePackage& made, const std::string& path) {
   return written ? ExitSuccess : SwordFailure(error);
 }
 
+namespace {
+
+// "  - deuterocanon: Tobit, Judith, ...\n" for a module that holds such
+// books, in its own book names; "" for one that holds none.
+std::string DeuterocanonLine(const BibleModule& module) {
+  std::string names;
+  for (const Book& book : DeuterocanonicalBooks(module)) names += (names.empty() ? "" : ", ") + book.name;
+  return names.empty() ? "" : "  - deuterocanon: " + names + "\n";
+}
+
+}  // namespace
+
 int RunModulesCommand(const std::vector<std::string>& args) {
   ParsedArguments parsed = ParseArguments(args, {});
   if (parsed.help) {
-    return PrintHelp("Usage: qdp modules\nLists the installed SWORD Bible modules: name, abbreviation, description.\n");
+    return PrintHelp(
+        "Usage: qdp modules\nLists the installed SWORD Bible modules: name, abbreviation, description; under\n"
+        "a module that holds deuterocanonical books, a line '  - deuterocanon: BOOK, BOOK ...'.\n");
   }
   if (parsed.error.empty() && !parsed.operands.empty()) parsed.error = "takes no operands";
   if (!parsed.error.empty()) return UsageError("modules", parsed.error);
@@ -62,6 +76,9 @@ int RunModulesCommand(const std::vector<std::string>& args) {
     const bool plain = !abbreviation.empty() && abbreviation != module.name &&
                        abbreviation.find_first_of(" \t") == std::string::npos;
     list += module.name + " " + (plain ? abbreviation : "-") + " " + module.description + "\n";
+    list += DeuterocanonLine(module);
   }
+  // An empty list is no answer when the modules could not be read.
+  if (!BlockingConfiguration().empty()) return SwordFailure(InstallAdvice("KJV"));
   return PrintText(list) ? ExitSuccess : SwordFailure("cannot write to standard output");
 }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pm/process.h"
 #include "qdp_arguments.h"
 #include "sword_commands.h"
 
 int main(int argc, char** argv) {
+  PmOpenStandardStreams();
   const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
   const char* command = argc >= 2 ? argv[1] : "";
   if (std::strcmp(command, "make") == 0) return RunMakeCommand(args);

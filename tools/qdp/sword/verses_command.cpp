@@ -117,7 +117,7 @@ int RunVersesCommand(const std::vector<std::string>& args) {
 
   std::string text, error;
   std::vector<ListedVerse> list;
-  if (!ReadWholeFile(listPath, MaxListSize, text, error)) return SwordFailure(error);
+  if (!ReadWholeFile(listPath, MaxListSize, text, error, FileKind::RegularOnly)) return SwordFailure(error);
   if (!ReadVerseList(text, list, error)) return SwordFailure(listPath + ": " + error);
   const BibleModule* module = ModuleAsked(parsed.options["--module"]);
   if (module == nullptr) return ExitFailure;
