@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -105,6 +109,90 @@ TEST(PlanPartition, PrefersToEndADayAtAChaptersEnd) {
   std::string error;
   ASSERT_TRUE(PartitionUnits(units, {UINT64_MAX, UINT64_MAX}, days, error)) << error;
   EXPECT_EQ(days, (std::vector<size_t>{0, 5}));
+}
+
+// The cost the cut minimises: the squared distance of each day's words from
+// the mean, and a quarter of the mean squared for each day that ends inside
+// a chapter.
+double CutCost(const std::vector<PartitionUnit>& units, const std::vector<size_t>& days) {
+  double total = 0;
+  for (const PartitionUnit& unit : units) total += unit.words;
+  const double mean = total / double(days.size());
+  double cost = 0;
+  for (const uint64_t words : DayWords(units, days)) cost += (double(words) - mean) * (double(words) - mean);
+  for (size_t d = 0; d < days.size(); ++d) {
+    const size_t last = d + 1 < days.size() ? days[d + 1] - 1 : units.size() - 1;
+    if (!units[last].endsChapter) cost += mean * mean / 4;
+  }
+  return cost;
+}
+
+// Every cut of the units into the days within the caps and with no day above
+// `longest` words, one at a time.
+void EachCut(const std::vector<PartitionUnit>& units, const std::vector<uint64_t>& caps, uint64_t longest,
+             std::vector<size_t>& days, const std::function<void(const std::vector<size_t>&)>& visit) {
+  const size_t day = days.size();
+  const size_t first = day == 0 ? 0 : days.back();
+  if (day == caps.size()) return;
+  const bool last = day + 1 == caps.size();
+  uint64_t words = 0, bytes = 0;
+  for (size_t end = first + 1; end + (caps.size() - day - 1) <= units.size(); ++end) {
+    words += units[end - 1].words;
+    bytes += units[end - 1].bytes;
+    if (words > longest || bytes > caps[day]) return;
+    if (last && end != units.size()) continue;
+    days.push_back(end);
+    if (last) {
+      std::vector<size_t> starts = {0};
+      starts.insert(starts.end(), days.begin(), days.end() - 1);
+      visit(starts);
+    } else {
+      EachCut(units, caps, longest, days, visit);
+    }
+    days.pop_back();
+  }
+}
+
+TEST(PlanPartition, RunsOfUnitsWithoutWordsAreCutAtTheLeastCost) {
+  // Verses a module leaves empty, or that hold only punctuation, have no
+  // words: the cut must still be the cheapest of those whose longest day is
+  // no longer than its own (every one of them is looked at here).
+  // Runs of them long and short, between verses of a few lengths.
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<PartitionUnit> units;
+    while (units.size() < 36) {
+      const uint32_t words = std::array<uint32_t, 5>{0, 0, 5, 17, 40}[random() % 5];
+      const size_t run = words == 0 && random() % 2 ? 16 + random() % 10 : 1;
+      for (size_t i = 0; i < run; ++i) units.push_back({words, words * 6 + 3, random() % 3 != 0});
+    }
+    const std::vector<uint64_t> caps(4, round % 2 ? 280 : UINT64_MAX);
+    std::vector<size_t> days;
+    std::string error;
+    if (!PartitionUnits(units, caps, days, error)) continue;
+    ExpectValidCut(days, caps.size(), units.size());
+    for (size_t d = 0; d < days.size(); ++d) {
+      uint64_t bytes = 0;
+      for (size_t i = days[d]; i < (d + 1 < days.size() ? days[d + 1] : units.size()); ++i) bytes += units[i].bytes;
+      EXPECT_LE(bytes, caps[d]) << "round " << round << ", day " << d;
+    }
+    const std::vector<uint64_t> words = DayWords(units, days);
+    double cheapest = INFINITY;
+    std::vector<size_t> ends;
+    EachCut(units, caps, *std::max_element(words.begin(), words.end()), ends,
+            [&](const std::vector<size_t>& cut) { cheapest = std::min(cheapest, CutCost(units, cut)); });
+    EXPECT_NEAR(CutCost(units, days), cheapest, 1e-6) << "round " << round;
+  }
+}
+
+TEST(PlanPartition, ThousandsOfUnitsWithoutWordsAreCutInOneStepEach) {
+  // A module whose verses hold only punctuation: every cut costs the same,
+  // and the cut is found without trying every run of units for every day.
+  std::vector<PartitionUnit> units(8000, PartitionUnit{0, 4, true});
+  std::vector<size_t> days;
+  std::string error;
+  ASSERT_TRUE(PartitionUnits(units, std::vector<uint64_t>(365, UINT64_MAX), days, error)) << error;
+  ExpectValidCut(days, 365, units.size());
 }
 
 TEST(PlanPartition, RefusesWhatCannotBeCut) {

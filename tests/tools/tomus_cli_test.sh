@@ -98,10 +98,11 @@ expect "no module at all" 1 - "$(want "tomus: no SWORD Bible module is installed
   -- env SWORD_PATH="$work/nosword" HOME="$work" "$tomus" --show "Gen 1:1"
 
 # A module whose data is missing or damaged has no text to show: that is an
-# error with the advice a search gives, not an empty verse. Each row: a
-# name | what becomes of the module's data folder.
+# error naming what cannot be read, with the advice a search gives, not an
+# empty verse. Each row: a name | what becomes of the module's data folder |
+# the message (an extended regular expression).
 kjv_data=/usr/share/sword/modules/texts/ztext/engKJV2006eb
-while IFS='|' read -r name damage; do
+while IFS='|' read -r name damage message; do
   broken="$work/broken"
   rm -rf "$broken" && mkdir -p "$broken/mods.d" "$broken/modules/texts/ztext"
   cp /usr/share/sword/mods.d/engKJV2006eb.conf "$broken/mods.d/"
@@ -118,13 +119,13 @@ while IFS='|' read -r name damage; do
   status=$?
   [ "$status" -eq 1 ] || fail "show, data $name: exit status $status, want 1"
   [ ! -s "$work/out" ] || fail "show, data $name: printed $(head -c 200 "$work/out")"
-  [ "$(tail -n 1 "$work/err")" = "tomus: the module engKJV2006eb has no text for Genesis 1:1; apt install sword-text-kjv" ] ||
+  tail -n 1 "$work/err" | grep -qE "^tomus: $message; apt install sword-text-kjv\$" ||
     fail "show, data $name: said $(cat "$work/err")"
 done <<'ROWS'
-folder missing|missing
-folder empty|empty
-files reading as zeros|zeros
-files of random bytes|random
+folder missing|missing|the data of the module engKJV2006eb is missing \(.*/engKJV2006eb/\)
+folder empty|empty|the data of the module engKJV2006eb is missing \(.*/engKJV2006eb/\)
+files reading as zeros|zeros|the module engKJV2006eb is damaged: Genesis cannot be read \(ot.bzs is not a file\)
+files of random bytes|random|the module engKJV2006eb is damaged: Genesis cannot be read \(.+\)
 ROWS
 # A verse a module leaves out, among verses it has, is shown empty.
 expect "show a verse the module leaves out" 0 "$(want \

@@ -6,7 +6,11 @@
 // costs more than several slightly long ones; an optimal cut, not a greedy
 // one, which would push all the slack to the end. Days are looked for only
 // among runs up to the longest day, which keeps the work near units x days
-// x a few dozen.
+// x a few dozen. Units without words (a verse a module leaves empty, or a
+// module whose verses hold only punctuation) do not lengthen a day, so a
+// long run of them is taken in one step: every start among them gives the
+// day the same words, and the best of them is found in a table of least
+// costs. Short runs are scanned, which costs less than the table.
 #include "plan_partition.h"
 
 #include <algorithm>
@@ -19,6 +23,8 @@ namespace {
 constexpr double Unreachable = std::numeric_limits<double>::infinity();
 // How far above the mean a day may go when no single unit forces more.
 constexpr double LongestDayRoom = 1.2;
+// Runs of units without words at least this long are taken in one step.
+constexpr size_t LongWordlessRun = 16;
 
 struct Sums {
   std::vector<uint64_t> words;  // words[i]: the words of units 0 .. i-1
@@ -77,11 +83,59 @@ uint64_t LeastLongestDay(const std::vector<PartitionUnit>& units, const std::vec
   return low;
 }
 
+// The place of the least of costs[low .. high], the highest place of equal
+// least ones (the one a scan from high down keeps), from a sparse table.
+class LeastCosts {
+ public:
+  void Build(const std::vector<double>& costs) {
+    costs_ = &costs;
+    levels_.assign(1, std::vector<uint32_t>(costs.size()));
+    for (size_t i = 0; i < costs.size(); ++i) levels_[0][i] = uint32_t(i);
+    for (size_t width = 2; width <= costs.size(); width *= 2) {
+      const std::vector<uint32_t>& below = levels_.back();
+      std::vector<uint32_t> level(costs.size() - width + 1);
+      for (size_t i = 0; i < level.size(); ++i) level[i] = Better(below[i], below[i + width / 2]);
+      levels_.push_back(std::move(level));
+    }
+  }
+  size_t Least(size_t low, size_t high) const {
+    size_t level = 0;
+    while ((size_t(2) << level) <= high - low + 1) ++level;
+    return Better(levels_[level][low], levels_[level][high + 1 - (size_t(1) << level)]);
+  }
+
+ private:
+  uint32_t Better(uint32_t lower, uint32_t higher) const {
+    return (*costs_)[lower] < (*costs_)[higher] ? lower : higher;
+  }
+  const std::vector<double>* costs_ = nullptr;
+  std::vector<std::vector<uint32_t>> levels_;  // levels_[p][i]: the least of 2^p places from i
+};
+
+// sameWords[i]: the lowest place with as many words before it as i (the
+// units between hold none).
+std::vector<size_t> SameWordsFrom(const Sums& sums) {
+  std::vector<size_t> from(sums.words.size());
+  for (size_t i = 0; i < from.size(); ++i) from[i] = i > 0 && sums.words[i] == sums.words[i - 1] ? from[i - 1] : i;
+  return from;
+}
+
+// The lowest place i with the units i .. j-1 within cap bytes.
+size_t FirstWithinBytes(const Sums& sums, size_t j, uint64_t cap) {
+  if (sums.bytes[j] <= cap) return 0;
+  return size_t(std::lower_bound(sums.bytes.begin(), sums.bytes.begin() + long(j), sums.bytes[j] - cap) -
+                sums.bytes.begin());
+}
+
 // The dynamic programme, with no day above `longest` words.
 bool CutWithin(const std::vector<PartitionUnit>& units, const Sums& sums, const std::vector<uint64_t>& dayCaps,
                double mean, uint64_t longest, std::vector<size_t>& days) {
   const size_t n = units.size(), dayCount = dayCaps.size();
   const double midChapterCost = mean * mean / 4;
+  const std::vector<size_t> sameWords = SameWordsFrom(sums);
+  bool longRuns = false;
+  for (size_t i = 0; i < sameWords.size(); ++i) longRuns = longRuns || i - sameWords[i] >= LongWordlessRun;
+  LeastCosts least;
   // best[j]: the least cost of cutting units 0 .. j-1 into the days so far;
   // start[k][j]: where the last of those days begins.
   std::vector<double> previous(n + 1, Unreachable), best(n + 1, Unreachable);
@@ -89,18 +143,25 @@ bool CutWithin(const std::vector<PartitionUnit>& units, const Sums& sums, const 
   previous[0] = 0;
   for (size_t k = 1; k <= dayCount; ++k) {
     std::fill(best.begin(), best.end(), Unreachable);
+    if (longRuns) least.Build(previous);
     // Day k ends after unit j - 1; the days after it need one unit each.
     for (size_t j = k; j + (dayCount - k) <= n; ++j) {
       const double endCost = units[j - 1].endsChapter ? 0 : midChapterCost;
       for (size_t i = j; i-- > k - 1;) {
         const uint64_t words = sums.words[j] - sums.words[i];
         if (sums.bytes[j] - sums.bytes[i] > dayCaps[k - 1] || (i + 1 < j && words > longest)) break;
-        if (previous[i] == Unreachable) continue;
+        size_t from = i;
+        if (i - sameWords[i] >= LongWordlessRun && (i + 1 < j || words <= longest)) {
+          const size_t low = std::max({sameWords[i], k - 1, FirstWithinBytes(sums, j, dayCaps[k - 1])});
+          from = least.Least(low, i);
+          i = low;
+        }
+        if (previous[from] == Unreachable) continue;
         const double off = double(words) - mean;
-        const double cost = previous[i] + off * off + endCost;
+        const double cost = previous[from] + off * off + endCost;
         if (cost < best[j]) {
           best[j] = cost;
-          start[k][j] = uint32_t(i);
+          start[k][j] = uint32_t(from);
         }
       }
     }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <tuple>
 
+#include "tools/scripture/module_data.h"
 #include "tools/scripture/plain_text.h"
 
 namespace {
@@ -430,6 +431,108 @@ bool ParseSegment(const BibleModule& module, const std::string& segment, const s
   return true;
 }
 
+// The index in its testament's files of each book's first entry (its
+// introduction), and of the entry after the testament's last verse.
+struct TestamentLayout {
+  std::vector<std::pair<long, std::string>> books;  // first entry, name
+  long end = 0;
+};
+
+TestamentLayout LayoutOf(const BibleModule& module, int testament) {
+  TestamentLayout layout;
+  auto key = KeyOf(module, false);
+  if (!key) return layout;
+  key->setIntros(true);
+  key->setTestament(char(testament));
+  const int count = key->getBookMax();
+  for (int book = 1; book <= count; ++book) {
+    SetKey(key.get(), {testament, book, 1, 1});
+    const std::string name = key->getBookName();
+    key->setChapter(0);
+    key->setVerse(0);
+    layout.books.push_back({key->getTestamentIndex(), name});
+    key->setChapter(key->getChapterMax());
+    key->setVerse(key->getVerseMax());
+    layout.end = std::max(layout.end, key->getTestamentIndex() + 1);
+  }
+  return layout;
+}
+
+// The books that hold the entries, in order, each once; the testament's
+// name when that is all of them. Entries before the first book (headings of
+// the module and the testament) name no book.
+std::vector<std::string> BooksOfEntries(const TestamentLayout& layout, const std::vector<uint32_t>& entries,
+                                        int testament) {
+  std::vector<std::string> books;
+  for (const uint32_t entry : entries) {
+    const std::string* name = nullptr;
+    for (const auto& [first, book] : layout.books) {
+      if (first <= long(entry)) name = &book;
+    }
+    if (name && (books.empty() || books.back() != *name)) books.push_back(*name);
+  }
+  if (books.size() > 1 && books.size() == layout.books.size())
+    return {testament == 1 ? "the Old Testament" : "the New Testament"};
+  return books;
+}
+
+// The entries of each testament a passage reads, from the first to the
+// last (one run in each testament).
+void PassageEntries(const BibleModule& module, const Passage& passage, const TestamentLayout (&layouts)[2],
+                    ModuleFiles& files) {
+  auto key = KeyOf(module, false);
+  ModuleFiles::Entries* entries = files.entries;
+  entries[0] = entries[1] = {SIZE_MAX, 0};
+  const auto take = [&](int testament, size_t first, size_t end) {
+    entries[testament - 1] = {std::min(entries[testament - 1].first, first), std::max(entries[testament - 1].end, end)};
+  };
+  for (const auto& [first, last] : passage.ranges) {
+    SetKey(key.get(), first);
+    const auto from = size_t(key->getTestamentIndex());
+    SetKey(key.get(), last);
+    const auto to = size_t(key->getTestamentIndex()) + 1;
+    if (first.testament == last.testament) {
+      take(first.testament, from, to);
+    } else {
+      take(1, from, size_t(layouts[0].end));
+      take(2, 0, to);
+    }
+  }
+  for (ModuleFiles::Entries& testament : files.entries) testament.first = std::min(testament.first, testament.end);
+}
+
+// What cannot be read of the module, or of the passage when one is given;
+// empty when all of it can.
+std::string DamageOf(const BibleModule& module, const Passage* passage) {
+  sword::SWModule* sword = SwordModule(module);
+  if (!sword) return {};
+  ModuleFiles files{ModuleEntry(module, "AbsoluteDataPath"),   ModuleEntry(module, "ModDrv"),
+                    ModuleEntry(module, "BlockType"),          ModuleEntry(module, "CompressType"),
+                    !ModuleEntry(module, "CipherKey").empty(), {}};
+  const TestamentLayout layouts[2] = {LayoutOf(module, 1), LayoutOf(module, 2)};
+  files.entries[0] = {0, size_t(layouts[0].end)};
+  files.entries[1] = {0, size_t(layouts[1].end)};
+  if (passage) PassageEntries(module, *passage, layouts, files);
+  const ModuleDamage damage = CheckModuleFiles(files);
+  if (!damage.checked) return {};
+  if (!damage.anyData) return "the data of the module " + module.name + " is missing (" + files.dataPath + ")";
+  std::vector<std::string> books;
+  std::string reason;
+  for (int testament = 0; testament < 2; ++testament) {
+    const TestamentDamage& found = damage.testaments[testament];
+    if (found.reason.empty()) continue;
+    if (reason.empty()) reason = found.reason;
+    for (std::string& book : BooksOfEntries(layouts[testament], found.entries, testament + 1))
+      books.push_back(std::move(book));
+  }
+  if (reason.empty()) return {};
+  std::string what = books.empty()       ? std::string("its text")
+                     : books.size() == 1 ? books[0]
+                     : books.size() == 2 ? books[0] + " and " + books[1]
+                                         : books[0] + " and " + std::to_string(books.size() - 1) + " other books";
+  return "the module " + module.name + " is damaged: " + what + " cannot be read (" + reason + ")";
+}
+
 }  // namespace
 
 const std::vector<BibleModule>& BibleModules() {
@@ -531,6 +634,19 @@ bool InPassage(const Passage& passage, const VerseId& id) {
 
 bool AnyText(const std::vector<Verse>& verses) {
   return std::any_of(verses.begin(), verses.end(), [](const Verse& verse) { return !verse.text.empty(); });
+}
+
+bool ModuleReadable(const BibleModule& module, std::string* reason) {
+  static std::map<std::string, std::string> damages;
+  auto [found, added] = damages.try_emplace(module.name);
+  if (added) found->second = DamageOf(module, nullptr);
+  *reason = found->second;
+  return reason->empty();
+}
+
+bool PassageReadable(const BibleModule& module, const Passage& passage, std::string* reason) {
+  *reason = DamageOf(module, &passage);
+  return reason->empty();
 }
 
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit) {

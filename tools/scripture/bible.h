@@ -78,6 +78,17 @@ bool InPassage(const Passage& passage, const VerseId& id);
 // that one.
 bool AnyText(const std::vector<Verse>& verses);
 
+// Whether the module's data can be read whole: its files there, every verse
+// lying in them, no verse or block larger than the limits of module_data.h.
+// When not, why, naming the module and the books that cannot be read ("the
+// module engKJV2006eb is damaged: Exodus and 37 other books cannot be read
+// (ot.bzz is cut short)"). A verse the translation leaves out is no damage.
+// The module's files are checked once a program.
+bool ModuleReadable(const BibleModule& module, std::string* reason);
+// The same for the verses of a passage alone: only what they read is checked
+// (a few of the module's blocks, where the whole module's are many).
+bool PassageReadable(const BibleModule& module, const Passage& passage, std::string* reason);
+
 // Walks every verse of the module in order (for building a search index).
 void ForEachVerse(const BibleModule& module, const std::function<void(const Verse&)>& visit);
 

@@ -38,6 +38,10 @@ int Show(const Options& options) {
     Complain(reason);
     return 1;
   }
+  if (!PassageReadable(*module, passage, &reason)) {
+    Complain(reason + "; " + InstallAdvice(module->abbreviation));
+    return 1;
+  }
   const std::vector<Verse> verses = PassageVerses(*module, passage);
   if (!AnyText(verses)) {
     Complain("the module " + module->name + " has no text for " + passage.name + "; " +

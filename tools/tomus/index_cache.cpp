@@ -15,6 +15,12 @@ WordIndex LoadIndex(const BibleModule& module, std::string* note) {
     if (index.FromFile(path, signature, &reason)) return index;
     *note = "rebuilt the search index: " + reason;
   }
+  // A module that cannot be read whole would give an index that misses
+  // verses without a trace; none is built, and none kept.
+  if (!ModuleReadable(module, &reason)) {
+    *note = reason;
+    return WordIndex();
+  }
   index = WordIndex::Build([&](const auto& visit) { ForEachVerse(module, visit); }, signature);
   if (path.empty()) {
     *note = "the search index is not kept: there is no home or cache directory";

@@ -79,6 +79,12 @@ std::vector<Verse> VersesToShow(const BibleModule& module, const Passage& passag
 // module has no text for it.
 bool ShowPassage(const Passage& passage) {
   const BibleModule& module = *TomusState().module;
+  std::string damage;
+  if (!ModuleReadable(module, &damage)) {
+    ShowMessage(IdPassage, "Tomus could not read " + ModuleLabel(module) + ": " + damage +
+                               ". Reinstall the module: " + InstallAdvice(module.abbreviation));
+    return false;
+  }
   const std::vector<Verse> verses = VersesToShow(module, passage);
   if (!AnyText(verses)) {
     ShowMessage(IdPassage, "Tomus could not read the text of " + passage.name + " in " + ModuleLabel(module) +
@@ -135,7 +141,10 @@ bool EnsureIndex() {
   std::string note;
   tomus.index = std::make_unique<WordIndex>(LoadIndex(*tomus.module, &note));
   if (!note.empty()) Log(note);
-  return tomus.index->VerseCount() > 0;
+  // No index is kept from a module that could not be read: the next search
+  // tries again, and finds the module repaired.
+  if (tomus.index->VerseCount() == 0) tomus.index.reset();
+  return tomus.index != nullptr;
 }
 
 std::string LimitName(const SearchQuery& query) {

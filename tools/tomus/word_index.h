@@ -111,7 +111,9 @@ std::string IndexPath(const BibleModule& module);
 // The module's index: read from the cache when it is there and current,
 // else built and written to the cache (atomically: a temporary file
 // renamed into place). note says what happened when the cache could not be
-// used ("rebuilt: the index file is damaged", "could not write ...").
+// used ("rebuilt: the index file is damaged", "could not write ..."). A
+// module that cannot be read whole gives an empty index, nothing kept, and
+// note says why (ModuleReadable).
 WordIndex LoadIndex(const BibleModule& module, std::string* note);
 
 // The byte ranges of a verse text that a query marks: its words, or its

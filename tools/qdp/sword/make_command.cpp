@@ -93,6 +93,22 @@ MadePackage PackageOf(const MakeRequest& request, const BibleModule& module, con
   return made;
 }
 
+// The books whose text holds not one word ("Matthew", or "Matthew and 26
+// other books"), empty when there are none: a module made of punctuation
+// alone, whose days would be cut by nothing.
+std::string WordlessBooks(const BibleOutline& outline) {
+  std::vector<std::string> names;
+  for (const OutlineBook& book : outline.books) {
+    uint64_t words = 0;
+    for (const auto& chapter : book.chapters) {
+      for (const VerseSize& verse : chapter) words += verse.words;
+    }
+    if (words == 0) names.push_back(book.name);
+  }
+  if (names.size() <= 1) return names.empty() ? "" : names[0];
+  return FormatMessage("%s and %zu other books", names[0].c_str(), names.size() - 1);
+}
+
 }  // namespace
 
 int RunMakeCommand(const std::vector<std::string>& args) {
@@ -100,6 +116,8 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   if (std::optional<int> status = ReadRequest(args, request)) return *status;
   const BibleModule* module = ModuleAsked(request.module);
   if (module == nullptr) return ExitFailure;
+  std::string damage;
+  if (!ModuleReadable(*module, &damage)) return SwordFailure(damage);
 
   Progress progress = StartProgress(request.progress, request.text, "Reading " + module->description);
   ModuleOutline read;
@@ -112,6 +130,10 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   if (!hasText) {
     EndProgress(progress);
     return SwordFailure("the module " + module->name + " holds no text");
+  }
+  if (const std::string wordless = WordlessBooks(read.outline); !wordless.empty()) {
+    EndProgress(progress);
+    return SwordFailure("the module " + module->name + " is damaged: the text of " + wordless + " holds no words");
   }
   std::vector<PlanDay> days;
   std::string error;

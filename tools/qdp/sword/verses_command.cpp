@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // qdp verses: a daily verse package from a list of references, the text
 // from a module; a list shorter than the year is repeated from its start.
+#include <cstdio>
 #include <optional>
 
 #include "file_io.h"
@@ -31,20 +32,67 @@ constexpr size_t MaxTitleLength = 40;
 // the dash marker ("- Proverbs 3:5-6"), the form the daily verse link reads.
 constexpr unsigned char VerseMarker = '~';
 
+// A day's text is at most MaxDayBytes, and each verse of a passage takes at
+// least two bytes of it (its number and a blank): a passage of more verses
+// is refused before they are read.
+constexpr size_t MaxDayVerses = MaxDayBytes / 2;
+
 // The verses of a passage: the text alone for one verse, else each verse
 // with its number ("16 For God ... 17 For God sent ..."), "3:1" where a
-// chapter starts. Paragraph signs are left out: a day's verse is shown as
+// chapter starts. Verses without text (those the translation leaves out)
+// are left out. Paragraph signs are left out too: a day's verse is shown as
 // one paragraph, where they would mark nothing.
 std::string PassageText(const std::vector<Verse>& verses) {
   if (verses.size() == 1) return WithoutParagraphSigns(verses[0].text);
   std::string text;
-  for (size_t i = 0; i < verses.size(); ++i) {
-    const bool newChapter = i > 0 && verses[i].id.chapter != verses[i - 1].id.chapter;
+  int chapter = verses.empty() ? 0 : verses[0].id.chapter;
+  for (const Verse& verse : verses) {
+    if (verse.text.empty()) continue;
     if (!text.empty()) text += ' ';
-    if (newChapter) text += std::to_string(verses[i].id.chapter) + ":";
-    text += std::to_string(verses[i].id.verse) + " " + WithoutParagraphSigns(verses[i].text);
+    if (verse.id.chapter != chapter) text += std::to_string(verse.id.chapter) + ":";
+    chapter = verse.id.chapter;
+    text += std::to_string(verse.id.verse) + " " + WithoutParagraphSigns(verse.text);
   }
   return text;
+}
+
+// "Acts 8:37, Acts 15:34": the verses of the passage that have no text.
+std::string VersesWithoutText(const std::vector<Verse>& verses) {
+  std::string names;
+  for (const Verse& verse : verses) {
+    if (!verse.text.empty()) continue;
+    names += (names.empty() ? "" : ", ") + verse.reference;
+  }
+  return names;
+}
+
+// The day of one line of the list; false and why when the passage has no
+// text or more than a day holds. Verses without text among others are
+// named in a warning.
+bool DayOf(const BibleModule& module, const Passage& passage, MadeDay& day, PlainTextReport& report,
+           std::string& error) {
+  const std::vector<Verse> verses = PassageVerses(module, passage, MaxDayVerses + 1);
+  if (verses.size() > MaxDayVerses) {
+    error = FormatMessage("%s holds more than the %zu verses a day may hold", passage.name.c_str(), MaxDayVerses);
+    return false;
+  }
+  const std::string missing = VersesWithoutText(verses);
+  if (!AnyText(verses)) {
+    error = "the module " + module.name + " has no text for " + missing;
+    return false;
+  }
+  if (!missing.empty()) {
+    std::fprintf(stderr, "qdp: warning: the module %s has no text for %s; the day leaves it out\n", module.name.c_str(),
+                 missing.c_str());
+  }
+  day = {PlainCp850(PassageText(verses), report), "", ReferencePrefix(DashMarker) + PlainCp850(passage.name, report)};
+  // The text, the marker and the reference.
+  const size_t bytes = day.head.size() + 1 + day.reference.size();
+  if (bytes > MaxDayBytes) {
+    error = FormatMessage("%s holds %zu bytes, more than the 32,767 a day may hold", passage.name.c_str(), bytes);
+    return false;
+  }
+  return true;
 }
 
 // "Daily Verse (King James Version)": the translation's name is what the
@@ -73,6 +121,7 @@ int RunVersesCommand(const std::vector<std::string>& args) {
   if (!ReadVerseList(text, list, error)) return SwordFailure(listPath + ": " + error);
   const BibleModule* module = ModuleAsked(parsed.options["--module"]);
   if (module == nullptr) return ExitFailure;
+  if (!ModuleReadable(*module, &error)) return SwordFailure(error);
 
   PlainTextReport report;
   MadePackage made;
@@ -87,8 +136,11 @@ int RunVersesCommand(const std::vector<std::string>& args) {
     if (!ParseReference(*module, listed.reference, &passage, &reason)) {
       return SwordFailure(FormatMessage("%s:%zu: %s", listPath.c_str(), listed.line, reason.c_str()));
     }
-    distinct.push_back({PlainCp850(PassageText(PassageVerses(*module, passage)), report), "",
-                        ReferencePrefix(DashMarker) + PlainCp850(passage.name, report)});
+    MadeDay day;
+    if (!DayOf(*module, passage, day, report, reason)) {
+      return SwordFailure(FormatMessage("%s:%zu: %s", listPath.c_str(), listed.line, reason.c_str()));
+    }
+    distinct.push_back(std::move(day));
   }
   for (size_t day = 1; day <= DaySlots; ++day) made.days.push_back(distinct[(day - 1) % distinct.size()]);
   const int status = WritePackage(made, parsed.options["--output"]);
