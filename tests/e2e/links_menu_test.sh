@@ -24,7 +24,8 @@ answer_box() {
   wait_until 30 bash -c "! xdotool search --onlyvisible --name '^$1\$' | grep -q ." || fail "\"$1\" stayed open"
 }
 
-USER_INI="$WORK/OS2.INI" start_quillday
+# No Tomus on its PATH: the link finds no concordance program to start.
+PATH="$QD_SYSTEM_PATH" USER_INI="$WORK/OS2.INI" start_quillday
 
 choose m
 answer_box "DDE Error"

@@ -30,7 +30,7 @@ start_accessibility
 cd "$WORK/$BIBLE"
 rm -f QUILLDAY.TXT
 start_quillday '2027-01-01 10:00:00'
-wait_until 30 file_has QUILLDAY.TXT "(day 1 of 365)" || fail "$BIBLE: the plan's first day was not loaded"
+wait_until 30 file_has QUILLDAY.TXT "$DAY_ONE" || fail "$BIBLE: the plan's first day was not loaded"
 # page: the lines of the page of readings as a screen reader reads them.
 page() { /usr/bin/python3 "$fixtures/atspi_dump.py" quillday Quillday | awk -F'\t' '$1 == "document frame" { print $4 }'; }
 wait_until 30 bash -c "$(declare -f page); fixtures='$fixtures'; page | grep -q -F '$FIRST_WORDS'" ||
@@ -47,11 +47,11 @@ exit_quillday
 DRIVE
 
 run_bible() {
-  BIBLE=$1 FIRST_WORDS=$2 HEADING=$3 PALETTE=$4 run_driver dbus-run-session --
+  BIBLE=$1 FIRST_WORDS=$2 HEADING=$3 DAY_ONE=$4 PALETTE=$5 run_driver dbus-run-session --
 }
 for palette in default dark; do
-  run_bible KJV "In the beginning God created the heaven and the earth." "Genesis 1" "$palette" || exit 1
-  run_bible RV1909 "EN el principio crió Dios los cielos y la tierra." "Génesis 1" "$palette" || exit 1
+  run_bible KJV "In the beginning God created the heaven and the earth." "Genesis 1" "(day 1 of 365)" "$palette" || exit 1
+  run_bible RV1909 "EN el principio crió Dios los cielos y la tierra." "Génesis 1" " 1 de 365)" "$palette" || exit 1
 done
 
 for bible in KJV RV1909; do

@@ -32,8 +32,8 @@ start_accessibility
 
 seen() { /usr/bin/python3 "$fixtures/atspi_dump.py" quillday "$@"; }
 page() { seen Quillday | awk -F'\t' '$1 == "document frame" { print $4 }'; }
-page_has() { page | grep -q -F -- "$1"; }
-told() { seen | grep -q -F -- "The settings could not be saved in $PWD/QUILLDAY.INI: Permission denied."; }
+page_has() { page | grep -F -- "$1" >/dev/null; }
+told() { seen | grep -F -- "The settings could not be saved in $PWD/QUILLDAY.INI: Permission denied." >/dev/null; }
 mark=$'Through the Bible \u25a0 read'
 
 start_quillday '2026-01-21 10:00:00'
