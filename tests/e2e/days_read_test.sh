@@ -33,7 +33,7 @@ seen() { /usr/bin/python3 "$fixtures/atspi_dump.py" quillday "$@"; }
 # The page of the main window, whose title names the shown day while a day
 # offset is in force.
 page() { seen "$(xdotool getwindowname "$win")" | awk -F'\t' '$1 == "document frame" { print $4 }'; }
-page_has() { page | grep -q -F -- "$1"; }
+page_has() { page | grep -F -- "$1" >/dev/null; }
 # read_days: the plan days marked read in QUILLDAY.INI, e.g. "0 1 2".
 read_days() {
   python3 -c 'import fixtures as f

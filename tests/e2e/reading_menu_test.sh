@@ -37,7 +37,7 @@ wait_until 20 file_has "$WORK/peer.out" ready || fail "the Tomus stand-in did no
 
 seen() { /usr/bin/python3 "$fixtures/atspi_dump.py" quillday "$@"; }
 page() { seen Quillday | awk -F'\t' '$1 == "document frame" { print $4 }'; }
-page_has() { page | grep -q -F -- "$1"; }
+page_has() { page | grep -F -- "$1" >/dev/null; }
 # listen_for_menu: a screen reader's listener waits for the next menu whose
 # item takes the focus and writes its items to menu.txt.
 listen_for_menu() {
