@@ -11,7 +11,7 @@
 namespace {
 
 TEST(MadePackage, HeadStandsInTheFirstRecordAndTheReferenceLast) {
-  MadePackage made{"Through the Bible in a Year", "A plan.", '~', {}};
+  MadePackage made{"Through the Bible in a Year", "A plan.", '~', false, {}};
   made.days.push_back({"Morning: Genesis 1-2 / Evening: Matthew 1", " " + std::string(600, 'x'), "(day 1 of 365)"});
   PackageImage image;
   std::string error;
@@ -34,7 +34,7 @@ TEST(MadePackage, HeadStandsInTheFirstRecordAndTheReferenceLast) {
 TEST(MadePackage, RefusesADayOverTheProgramsLimit) {
   // Head, body, marker and reference together exactly at the limit.
   const size_t fits = MaxDayBytes - std::string("Psalms 119").size() - 1 - std::string("(day 1 of 365)").size();
-  MadePackage made{"Through the Bible in a Year", "A plan.", '~', {}};
+  MadePackage made{"Through the Bible in a Year", "A plan.", '~', false, {}};
   made.days.push_back({"Psalms 119", std::string(fits, 'x'), "(day 1 of 365)"});
   PackageImage image;
   std::string error;
@@ -45,7 +45,7 @@ TEST(MadePackage, RefusesADayOverTheProgramsLimit) {
 }
 
 TEST(MadePackage, RefusesAReferenceTheProgramWouldCut) {
-  MadePackage made{"Daily Verse (King James Version)", "Verses.", '-', {}};
+  MadePackage made{"Daily Verse (King James Version)", "Verses.", '-', false, {}};
   made.days.push_back({"Text", "", std::string(300, 'r')});
   PackageImage image;
   std::string error;
@@ -57,7 +57,7 @@ TEST(MadePackage, RefusesAReferenceThatHoldsTheMarker) {
   // The program takes the reference from the marker's last occurrence: a
   // dash marker would leave "- 6" of "Proverbs 3:5-6".
   for (const char marker : {'-', '~'}) {
-    MadePackage made{"Daily Verse (King James Version)", "Verses.", static_cast<unsigned char>(marker), {}};
+    MadePackage made{"Daily Verse (King James Version)", "Verses.", static_cast<unsigned char>(marker), false, {}};
     made.days.push_back({"Trust in the LORD.", "", "Proverbs 3:5-6"});
     made.days.push_back({"In all thy ways.", "", std::string("Proverbs ") + marker + " 3:6"});
     PackageImage image;

@@ -226,7 +226,7 @@ TEST_F(ReminderLines, ReadingsPastTheBoundAreCounted) {
     SCOPED_TRACE(::testing::Message() << row.entries << " in " << row.bound);
     std::vector<PackageEntry*> entries;
     for (size_t i = 0; i < row.entries; ++i) {
-      char title[16], reference[16];
+      char title[32], reference[32];
       std::snprintf(title, sizeof title, "Reading %02zu", i);
       std::snprintf(reference, sizeof reference, "Ref %02zu", i);
       entries.push_back(NewEntry(title, "x", '~', reference));

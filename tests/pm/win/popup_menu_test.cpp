@@ -197,7 +197,9 @@ TEST_F(ContextMenuRequest, ShiftF10LeftToTheDefaultProcedureAsksFromTheKeyboard)
     PumpUntilIdle();
     const std::vector<RecordedMessage> got = RecordedFor(client_, {WM_CONTEXTMENU});
     ASSERT_EQ(got.size(), row.requests);
-    if (row.requests) EXPECT_EQ(got[0].mp2, Pair(0, FALSE));
+    if (row.requests) {
+      EXPECT_EQ(got[0].mp2, Pair(0, FALSE));
+    }
   }
 }
 
